@@ -1,0 +1,42 @@
+# The two entry points: `make play` and `make test`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PLAY_DIR ?= $(HOME)/.local/share/grove-isles-play
+
+.PHONY: all bootstrap configure build test test-release test-asan play bench format clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap.sh
+
+build/release/CMakeCache.txt:
+	cmake --preset release
+
+build/asan/CMakeCache.txt:
+	cmake --preset asan
+
+build: bootstrap build/release/CMakeCache.txt
+	cmake --build --preset release -j $(JOBS)
+
+test-release: bootstrap build/release/CMakeCache.txt
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+
+test-asan: bootstrap build/asan/CMakeCache.txt
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+test: test-release test-asan
+
+play: build
+	./build/release/app/grove-headless --seconds 60 --report
+
+bench: bootstrap build/release/CMakeCache.txt
+	cmake --build --preset release -j $(JOBS) --target grove-bench
+	./build/release/bench/grove-bench
+
+format:
+	find app bench content engine game tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

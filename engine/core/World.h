@@ -1,0 +1,99 @@
+#pragma once
+// The loaded level: owns the root objects, dispatches the lifecycle and per-frame steps,
+// runs routines and flushes deferred destruction.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/routines/RoutineRunner.h"
+
+namespace engine {
+
+class World {
+public:
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // A new active object, a root or a child of `parent` (local values zero).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    // Destroys at the end of the frame: the object with its children, or one component.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    // While building, objects and components collect without lifecycle calls; the outermost
+    // EndBuild then runs the creation and enable steps in execution order: of `subtree`
+    // (a template's new root), or of the whole world (a level).
+    void BeginBuild();
+    void EndBuild(GameObject* subtree = nullptr);
+    bool building() const { return building_ > 0; }
+
+    // Per-frame dispatch, in frame order.
+    void RunFirstEnables();
+    void RunPhysicsStep();
+    void RunFrame();
+    void RunRoutines() { routines_.ResumeFrame(); }
+    void RunLateFrame();
+    void RunEndOfFrame() { routines_.ResumeEndOfFrame(); }
+    void FlushDestroyed();
+
+    // Destroys every object not kept across loads (immediately, with their destroy steps).
+    void Clear(bool keepPersistent);
+
+    RoutineRunner& routines() { return routines_; }
+
+    // Look-ups over the active objects (or all, with includeInactive).
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    size_t objectCount() const;
+
+    // Engine-internal: keeps the lifecycle in step with the tree.
+    void OnComponentAdded(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+    void OnHierarchyActivityChanged(GameObject& object, bool wasActiveInHierarchy);
+    std::unique_ptr<GameObject> DetachOwned(GameObject& object);
+    void AdoptRoot(std::unique_ptr<GameObject> object);
+
+private:
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void CollectActive(GameObject& object, std::vector<Component*>& out) const;
+    void CreateAndEnable(std::vector<Component*>& components);
+    void DisableComponent(Component& component);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Unregister(Component& component);
+    template <class Step>
+    void ForEachRunnable(Step step);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // registration order; nulled on destroy
+    std::vector<Ref<Component>> pendingFirstEnable_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    RoutineRunner routines_;
+    int building_ = 0;
+    bool componentsCompactPending_ = false;
+};
+
+}  // namespace engine

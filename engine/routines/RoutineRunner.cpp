@@ -1,0 +1,165 @@
+#include "engine/routines/RoutineRunner.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/io/Log.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+RoutineRunner::~RoutineRunner() {
+    for (auto& slot : slots_) DestroySlot(slot);
+}
+
+void RoutineRunner::DestroySlot(Slot& slot) {
+    for (auto it = slot.stack.rbegin(); it != slot.stack.rend(); ++it) it->destroy();
+    slot.stack.clear();
+}
+
+RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    Slot slot;
+    slot.id = nextId_++;
+    slot.owner = Ref<Component>(&owner);
+    slot.stack.push_back(h);
+    RoutineId id{slot.id};
+    // The first step runs now, before the slot is listed, so a routine started inside another
+    // routine's step cannot disturb the walk over slots_.
+    if (Advance(slot) && owner.gameObject().activeInHierarchy())
+        slots_.push_back(std::move(slot));
+    else
+        DestroySlot(slot);
+    return id;
+}
+
+void RoutineRunner::Stop(RoutineId id) {
+    for (auto& slot : slots_) {
+        if (slot.id != id.value) continue;
+        if (slot.running) {
+            slot.stopRequested = true;
+        } else if (!slot.stack.empty()) {
+            DestroySlot(slot);
+            compactPending_ = true;
+        }
+    }
+}
+
+void RoutineRunner::StopAll(const Component& owner) {
+    for (auto& slot : slots_) {
+        Component* o = slot.owner.get();
+        if (o != &owner && o != nullptr) continue;
+        if (slot.running) {
+            slot.stopRequested = true;
+        } else if (!slot.stack.empty()) {
+            DestroySlot(slot);
+            compactPending_ = true;
+        }
+    }
+}
+
+bool RoutineRunner::Ready(const Routine::WaitState& wait, Point point) const {
+    long long frame = Time::frameCount();
+    switch (wait.kind) {
+        case WaitKind::None:
+            return true;
+        case WaitKind::NextFrame:
+            return point == Point::Frame && frame > wait.sinceFrame;
+        case WaitKind::GameSeconds:
+            return point == Point::Frame && frame > wait.sinceFrame &&
+                   Time::timeAsDouble() >= wait.until;
+        case WaitKind::RealSeconds:
+            return point == Point::Frame && frame > wait.sinceFrame &&
+                   Time::realtimeAsDouble() >= wait.until;
+        case WaitKind::EndOfFrame:
+            return point == Point::EndOfFrame;
+    }
+    return true;
+}
+
+void RoutineRunner::Prepare(Routine::Handle h) { h.promise().wait = {}; }
+
+bool RoutineRunner::Advance(Slot& slot) {
+    while (!slot.stack.empty()) {
+        Routine::Handle top = slot.stack.back();
+        Prepare(top);
+        top.resume();
+        auto& promise = top.promise();
+        if (promise.exception) {
+            try {
+                std::rethrow_exception(promise.exception);
+            } catch (const FatalError& e) {
+                ReportFatal(e);
+            } catch (const std::exception& e) {
+                ReportStepFailure("routine", &e);
+            } catch (...) {
+                ReportStepFailure("routine", nullptr);
+            }
+            DestroySlot(slot);
+            return false;
+        }
+        if (top.done()) {
+            top.destroy();
+            slot.stack.pop_back();
+            // The parent continues right away from where it awaited the child.
+            continue;
+        }
+        if (promise.child) {
+            slot.stack.push_back(std::exchange(promise.child, {}));
+            continue;
+        }
+        return true;  // waiting
+    }
+    return false;
+}
+
+void RoutineRunner::ResumeAt(Point point) {
+    const size_t count = slots_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Index access: Advance may start routines that append to slots_.
+        if (slots_[i].stack.empty()) continue;
+        if (!slots_[i].owner) {
+            DestroySlot(slots_[i]);
+            compactPending_ = true;
+            continue;
+        }
+        if (!Ready(slots_[i].stack.back().promise().wait, point)) continue;
+        Slot slot = std::move(slots_[i]);
+        slots_[i] = Slot{};
+        slots_[i].id = slot.id;
+        slots_[i].owner = slot.owner;
+        slots_[i].running = true;
+        bool alive = Advance(slot);
+        // A routine may have stopped itself or its owner meanwhile.
+        if (alive && !slots_[i].stopRequested && slot.owner) {
+            slots_[i] = std::move(slot);
+        } else {
+            slots_[i].running = false;
+            DestroySlot(slot);
+            compactPending_ = true;
+        }
+    }
+    if (compactPending_) Compact();
+}
+
+void RoutineRunner::ResumeFrame() { ResumeAt(Point::Frame); }
+void RoutineRunner::ResumeEndOfFrame() { ResumeAt(Point::EndOfFrame); }
+
+void RoutineRunner::Compact() {
+    std::erase_if(slots_, [](const Slot& s) { return s.stack.empty(); });
+    compactPending_ = false;
+}
+
+size_t RoutineRunner::count() const {
+    return std::count_if(slots_.begin(), slots_.end(), [](auto& s) { return !s.stack.empty(); });
+}
+
+bool RoutineRunner::IsRunning(RoutineId id) const {
+    return std::any_of(slots_.begin(), slots_.end(),
+                       [&](auto& s) { return s.id == id.value && !s.stack.empty(); });
+}
+
+}  // namespace engine
