@@ -74,8 +74,9 @@ void Runtime::BuildLevel(const LevelBuilder& builder) {
 
 void Runtime::RunFrame(double realDelta) {
     inFrame_ = true;
-    clock_.Advance(realDelta);
+    // First-enable steps see the clock as it was before this frame: at start-up, time 0.
     world_->RunFirstEnables();
+    clock_.Advance(realDelta);
     if (pollInput) Guarded("input", pollInput);
 
     // Physics steps catch up with game time; a very long frame runs a bounded number of them.

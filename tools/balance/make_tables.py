@@ -35,7 +35,7 @@ THEME = 0                 # one visual theme for now; no game rule reads it
 # Income per second, M_s(kind, level) = base(kind) * LEVEL_GROWTH^level * RANGE_BONUS^range
 OAK_INCOME = 10           # M_s of a fresh Oak
 KIND_INCOME_STEP = 2.0    # level-0 income of a kind / level-0 income of the kind before it
-LEVEL_GROWTH = 1.07       # income growth of an ordinary upgrade
+LEVEL_GROWTH = 1.05       # income growth of an ordinary upgrade
 RANGE_BONUS = 1.5         # extra income when a plant grows into its next range (new model)
 
 # Upgrade cost, UpgradeCost(kind, level) = payback(kind) * base(kind) * COST_GROWTH^level,
@@ -45,8 +45,10 @@ EVOLVE_SURCHARGE = 1.6
 OAK_PAYBACK = 5.0         # cost of an Oak's first upgrade, in seconds of the Oak's own income
 KIND_PAYBACK_STEP = 1.9  # later kinds make the player wait longer for the same upgrade
 
-# Shop price = PRICE_IN_UPGRADES * the kind's first upgrade cost (Oak: 10 * 50 = 500)
-PRICE_IN_UPGRADES = 10
+# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind - 1). Prices climb faster than what a kind
+# earns, so every kind has its turn instead of being skipped.
+OAK_PRICE = 500
+KIND_PRICE_STEP = 5.0
 
 # Money per tap = TAP_RATIO(kind) * M_s, at least 1. Tapping is the main early income.
 OAK_TAP_RATIO = 2.0
@@ -136,7 +138,7 @@ def plant_rows(i, max_lv):
 
 
 def kind_price(i):
-    return nice(PRICE_IN_UPGRADES * OAK_PAYBACK * KIND_PAYBACK_STEP ** i * kind_base_income(i))
+    return nice(OAK_PRICE * KIND_PRICE_STEP ** i)
 
 
 def plants_table():

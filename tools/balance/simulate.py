@@ -35,10 +35,16 @@ TABLES = os.path.join(ROOT, "content", "tables")
 
 SLOTS_PER_ISLAND = 6      # plants a player fits on one island
 START_MONEY = 1000
-LOOKAHEAD = 12            # levels a plan may look ahead
+LOOKAHEAD = 12            # levels an upgrade plan may look ahead
+SAVE_SECONDS = 60         # the player saves up to a minute of income for a newer tree
+REPLACE_GAIN = 2.0        # a finished plant is replaced by a kind that can earn twice as much
 TUTORIAL_OVERHEAD = 25.0  # seconds of hints and popups between the first lesson and the shop
 BATTLE_SECONDS = 25.0     # a battle plays 20 s, the castle falls 5 s later; no tapping meanwhile
 HORIZON = 30 * 3600.0     # stop after 30 hours of play
+UPGRADE_SECONDS = 0.5     # a press on the upgrade button
+RANGE_UP_SECONDS = 3.0    # a new model: the upgrade button is locked for 3 s
+BUY_SECONDS = 4.0         # back to the map, tap a free spot, shop, buy
+SWITCH_SECONDS = 2.0      # back to the map and into another plant's upgrade screen
 
 # name: (taps per second while playing, seconds between rewarded balloons or None, gift period)
 PROFILES = {
@@ -75,6 +81,7 @@ class Game:
         self.upgrades = 0
         self.paybacks = []          # (kind, level, payback seconds) of each upgrade taken
         self.ads_seen = 0
+        self.focus = None           # the plant whose upgrade screen is open
 
     # ---- table helpers
     def row(self, kind, lv):
@@ -89,6 +96,8 @@ class Game:
     def tap_income(self):
         if not self.plants or self.tap_rate == 0:
             return 0.0
+        if self.focus is not None:
+            return self.tap_rate * self.row(*self.plants[self.focus])["M_Tap"]
         return self.tap_rate * max(self.row(k, lv)["M_Tap"] for k, lv in self.plants)
 
     def rate(self):
@@ -160,56 +169,83 @@ class Game:
         self.money += self.row(kind, lv)["Sell_value"]
 
     # ---- the player's choice
-    def plans(self):
-        """Yield (first step cost, total cost, extra income, action)."""
+    def wanted_tree(self):
+        """The tree the player saves for, as (money needed, action), or None.
+
+        It is the newest kind the player can pay for within SAVE_SECONDS of income, and never
+        older than the newest kind it already owns. A free spot takes it; with every spot taken,
+        the weakest finished (top level) plant is sold to make room for it. When no upgrade is
+        left at all, the player saves for the next kind however long that takes."""
+        newest = max((k for k, _ in self.plants), default=1)
+        free = len(self.plants) < self.slots()
+        done = [i for i, (k, lv) in enumerate(self.plants) if lv == self.top(k)]
+        if not free and not done:
+            return None
+        reach = self.money + SAVE_SECONDS * self.rate()
+        kinds = [k for k in self.P if k >= newest and self.P[k]["Price"] <= reach]
+        if not free:
+            weakest = min(done, key=lambda i: self.row(*self.plants[i])["M_s"])
+            kinds = [k for k in kinds if k > self.plants[weakest][0]]
+        if not kinds and len(done) == len(self.plants):
+            kinds = [min(k for k in self.P if k >= newest and
+                         (free or k > self.plants[weakest][0]))] if newest < max(self.P) or free \
+                else []
+        if not kinds:
+            return None
+        kind = max(kinds)
+        if free:
+            return (self.P[kind]["Price"], ("buy", kind))
+        refund = self.row(*self.plants[weakest])["Sell_value"]
+        return (max(0, self.P[kind]["Price"] - refund), ("replace", weakest, kind))
+
+    def upgrade_plans(self):
+        """Yield (first step cost, total cost, extra income, action): raise one plant by 1 to
+        LOOKAHEAD levels (looking ahead lets the player see the jump of the next model)."""
         for i, (kind, lv) in enumerate(self.plants):
             total, base = 0, self.row(kind, lv)["M_s"]
             for j in range(lv, min(self.top(kind), lv + LOOKAHEAD)):
-                total += self.row(kind, j)["UpgradeCost"]
+                total += self.row(kind, j)["UpgradeCost"] + 1
                 gain = self.row(kind, j + 1)["M_s"] - base
-                yield (self.row(kind, lv)["UpgradeCost"] + 1, total + 1, gain, ("up", i))
-        free = len(self.plants) < self.slots()
-        done = [i for i, (k, lv) in enumerate(self.plants) if lv == self.top(k)]
-        weakest = min(done, key=lambda i: self.row(*self.plants[i])["M_s"]) if done else None
-        for kind in self.P:
-            if free:
-                refund, lost, action = 0, 0, ("buy", kind)
-            elif weakest is not None:
-                refund = self.row(*self.plants[weakest])["Sell_value"]
-                lost = self.row(*self.plants[weakest])["M_s"]
-                action = ("replace", weakest, kind)
-            else:
-                continue
-            price = self.P[kind]["Price"]
-            total = price - refund
-            for n in range(0, min(self.top(kind), LOOKAHEAD) + 1):
-                if n:
-                    total += self.row(kind, n - 1)["UpgradeCost"] + 1
-                gain = self.row(kind, n)["M_s"] - lost
-                if gain > 0:
-                    yield (max(0, price - refund), total, gain, action)
+                yield (self.row(kind, lv)["UpgradeCost"] + 1, total, gain, ("up", i))
 
     def choose(self):
+        """(money needed for the next step, action), or None when nothing is left to do.
+
+        A tree worth saving for comes first; otherwise the upgrade plan that pays for itself
+        soonest: time to afford it plus its cost over its extra income."""
+        tree = self.wanted_tree()
+        if tree is not None:
+            return tree
         rate = max(self.rate(), 1e-9)
         best = None
-        for first, total, gain, action in self.plans():
+        for first, total, gain, action in self.upgrade_plans():
             score = max(0.0, total - self.money) / rate + total / gain
             if best is None or score < best[0]:
                 best = (score, first, action)
-        return best
+        return best[1:] if best else None
 
     def act(self, action):
         if action[0] == "up":
-            self.upgrade(action[1])
-        elif action[0] == "buy":
-            self.buy(action[1])
+            i = action[1]
+            if self.focus != i:
+                self.advance(SWITCH_SECONDS, tapping=False)
+                self.focus = i
+            self.upgrade(i)
+            ranged = self.plants[i][1] % self.P[self.plants[i][0]]["Range_lv"] == 0
+            self.advance(RANGE_UP_SECONDS if ranged else UPGRADE_SECONDS, tapping=False)
         else:
-            self.sell(action[1])
-            self.buy(action[2])
+            self.focus = None
+            if action[0] == "replace":
+                self.sell(action[1])
+                self.buy(action[2])
+            else:
+                self.buy(action[1])
+            self.advance(BUY_SECONDS, tapping=False)
 
     # ---- the tutorial, then free play
     def tutorial(self, tap_rate):
         self.plants.append([1, 0])
+        self.focus = 0
         self.upgrade(0, free=True)
         saved, self.tap_rate = self.tap_rate, tap_rate
         while self.plants[0][1] < 10:
@@ -219,6 +255,7 @@ class Game:
             else:
                 self.advance(max(1.0, (cost + 1 - self.money) / self.rate()))
         self.tutorial_oak_done = self.t
+        self.focus = None
         self.advance(TUTORIAL_OVERHEAD, tapping=False)
         self.money += self.A[self.level]["balloon"]        # the free tutorial balloon
         price = self.P[1]["Price"]
@@ -238,7 +275,7 @@ class Game:
             best = self.choose()
             if best is None:
                 break
-            _, first, action = best
+            first, action = best
             if self.money >= first:
                 self.act(action)
                 continue

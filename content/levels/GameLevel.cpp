@@ -1,0 +1,87 @@
+#include "content/levels/GameLevel.h"
+
+#include <string>
+
+#include "content/plants/PlantCatalog.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/analytics/GameAnalyticsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveManager.h"
+#include "game/data/DatabaseManager.h"
+#include "game/feedback/GameHapticManager.h"
+#include "game/feedback/GameSoundManager.h"
+#include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace content {
+
+namespace {
+
+// Islands run in a chain along +z, each a flat ground large enough for a 5 x 5 grid of cells.
+constexpr float kIslandSpacing = 28.0f;
+constexpr float kIslandSize = 15.0f;
+
+engine::GameObject& BuildCameras(engine::World& world) {
+    engine::GameObject& rig = world.CreateObject("ScrollCamera");
+    rig.transform().SetLocalPosition({0.0f, 22.0f, -18.0f});
+    engine::GameObject& cam = world.CreateObject("Main Camera", &rig.transform());
+    cam.set_tag("MainCamera");
+    cam.transform().SetLocalEulerAngles({50.0f, 0.0f, 0.0f});
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.fieldOfView = 40.0f;
+    return rig;
+}
+
+void BuildIslands(engine::World& world, game::LevelManager& levels) {
+    engine::GameObject& root = world.CreateObject("Islands");
+    for (int i = 0; i < kIslandCount; ++i) {
+        engine::GameObject& ground =
+            world.CreateObject("IslandBlock" + std::to_string(i), &root.transform());
+        ground.set_layer(kGroundLayer);
+        ground.transform().SetLocalPosition({0.0f, 0.0f, kIslandSpacing * static_cast<float>(i)});
+        auto& collider = ground.AddComponent<engine::BoxCollider>();
+        collider.size = {kIslandSize, 0.2f, kIslandSize};
+        collider.center = {0.0f, -0.1f, 0.0f};
+        levels.IslandBlock.emplace_back(&ground);
+    }
+}
+
+engine::TemplateRef EffectTemplate(const std::string& name) {
+    return engine::MakeTemplate(name, [](engine::GameObject&) {});
+}
+
+}  // namespace
+
+void BuildGameLevel(engine::World& world) {
+    engine::GameObject& rig = BuildCameras(world);
+
+    engine::GameObject& hubObject = world.CreateObject("GameManager");
+    auto& hub = hubObject.AddComponent<game::GameManager>();
+    hub.SetScrollCamera(&rig);
+    hubObject.AddComponent<game::PlantSpawnManager>();
+    hubObject.AddComponent<game::MenuManager>();
+    auto& plants = hubObject.AddComponent<game::PlantManager>();
+    hubObject.AddComponent<game::SaveManager>();
+    auto& levels = hubObject.AddComponent<game::LevelManager>();
+    hubObject.AddComponent<game::GameSoundManager>();
+    hubObject.AddComponent<game::GameHapticManager>();
+    hubObject.AddComponent<game::GameAnalyticsManager>();
+    hubObject.AddComponent<game::GameAdsManager>();
+    hubObject.AddComponent<game::GameTutorialManager>();
+    hubObject.AddComponent<game::DatabaseManager>();
+
+    plants.plantDatabase = MakePlantCatalog();
+    plants.plantLayer = 1 << kPlantLayer;
+    plants.realTileSize = 3.0f;
+    plants.vfxPlantBuild = EffectTemplate("Special (6)");
+    plants.vfxPlantPick = EffectTemplate("Map Open");
+
+    BuildIslands(world, levels);
+}
+
+}  // namespace content

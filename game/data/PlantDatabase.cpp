@@ -1,0 +1,45 @@
+#include "game/data/PlantDatabase.h"
+
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "game/data/ContentTable.h"
+
+namespace game {
+
+std::unordered_map<int, PlantDataset> PlantDatabase::_plantDatabase;
+
+void PlantDatabase::LoadPlantDatabase() {
+    std::unordered_map<int, PlantDataset> table;
+    ReadContentTable("Plants", [&](int id, const engine::JsonNode& value) {
+        PlantDataset dataset = PlantDataset::FromJSON(id, value);
+        const PlantInfo info = dataset.GetPlantInfo();
+        // A plant reaches every level below Max_lv and divides by Range_lv.
+        if (info.MaxLevel() < 1) throw engine::JsonError("\"Max_lv\" must be at least 1");
+        if (info.RangeLevel() < 1) throw engine::JsonError("\"Range_lv\" must be positive");
+        if (dataset.LevelCount() < static_cast<size_t>(info.MaxLevel()))
+            throw engine::JsonError("\"data\" has " + std::to_string(dataset.LevelCount()) +
+                                    " rows, \"Max_lv\" needs " + std::to_string(info.MaxLevel()));
+        table.emplace(id, std::move(dataset));
+    });
+    _plantDatabase = std::move(table);
+}
+
+const PlantDataset& PlantDatabase::Find(int id) {
+    auto it = _plantDatabase.find(id);
+    if (it == _plantDatabase.end())
+        throw engine::EngineError("Plant table has no kind " + std::to_string(id));
+    return it->second;
+}
+
+PlantDataset PlantDatabase::GetPlantDataset(int id) { return Find(id); }
+
+PlantLevel PlantDatabase::GetPlantLevelInfo(int id, int level) {
+    return Find(id).GetPlantLevel(level);
+}
+
+bool PlantDatabase::Contains(int id) { return _plantDatabase.count(id) != 0; }
+
+size_t PlantDatabase::Count() { return _plantDatabase.size(); }
+
+}  // namespace game

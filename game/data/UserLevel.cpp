@@ -1,0 +1,66 @@
+#include "game/data/UserLevel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "game/data/ContentTable.h"
+
+namespace game {
+
+std::unordered_map<int, UserLevel> UserLevelDatabase::_userLevelDatabase;
+std::vector<std::pair<int, UserLevel>> UserLevelDatabase::_textOrder;
+std::unordered_map<int, Offer> OffersDatabase::_offersDatabase;
+
+void UserLevelDatabase::LoadUserLevelDatabase() {
+    std::unordered_map<int, UserLevel> table;
+    std::vector<std::pair<int, UserLevel>> order;
+    ReadContentTable("Levels", [&](int id, const engine::JsonNode& v) {
+        UserLevel row(v["Exp"].AsInt(), v["Map_ID_open"].AsInt(), v["Reward"].AsInt());
+        table.emplace(id, row);
+        order.emplace_back(id, row);
+    });
+    _userLevelDatabase = std::move(table);
+    _textOrder = std::move(order);
+}
+
+UserLevel UserLevelDatabase::GetUserLevel(int id) {
+    auto it = _userLevelDatabase.find(id);
+    if (it == _userLevelDatabase.end())
+        throw engine::EngineError("User level table has no level " + std::to_string(id));
+    return it->second;
+}
+
+int32_t UserLevelDatabase::GetLevelToUnlockMap(int map) {
+    for (const auto& [level, row] : _textOrder)
+        if (row.MapIDOpen == map) return level;
+    return -1;
+}
+
+bool UserLevelDatabase::Contains(int id) { return _userLevelDatabase.count(id) != 0; }
+
+int32_t UserLevelDatabase::MaxLevel() {
+    int32_t best = 0;
+    for (const auto& [level, row] : _textOrder) best = std::max(best, level);
+    return best;
+}
+
+void OffersDatabase::LoadOffersDatabase() {
+    std::unordered_map<int, Offer> table;
+    ReadContentTable("Ads", [&](int id, const engine::JsonNode& v) {
+        table.emplace(id, Offer(v["balloon"].AsInt(), v["random"].AsInt(), v["autotap"].AsInt(),
+                                v["happytime"].AsInt()));
+    });
+    _offersDatabase = std::move(table);
+}
+
+Offer OffersDatabase::GetOffer(int id) {
+    auto it = _offersDatabase.find(id);
+    if (it == _offersDatabase.end())
+        throw engine::EngineError("Offer table has no level " + std::to_string(id));
+    return it->second;
+}
+
+bool OffersDatabase::Contains(int id) { return _offersDatabase.count(id) != 0; }
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/plants/Plant.h"
+
+#include "engine/core/Errors.h"
+#include "engine/runtime/Time.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/data/PlantDatabase.h"
+#include "game/util/SaturatingMath.h"
+
+namespace game {
+
+Plant::Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPostion,
+             PlantInfo plantInfo, PlantLevel plantLevel)
+    : _id(id),
+      _currentPlantLevel(plantLevel),
+      _currentPlantInfo(std::move(plantInfo)),
+      _go(go),
+      _level(level),
+      _cameraFocusPostion(cameraFocusPostion) {}
+
+void Plant::SetLevel(int32_t level) {
+    PlantLevel row = PlantDatabase::GetPlantLevelInfo(_id, level);
+    _level = level;
+    _currentPlantLevel = row;
+}
+
+int32_t Plant::GetInstanceId() const {
+    engine::GameObject* go = _go.get();
+    return go ? go->GetInstanceID() : 0;
+}
+
+float Plant::GetOffsetPercent() const {
+    const int32_t range = _currentPlantInfo.RangeLevel();
+    return static_cast<float>(_level % range) / static_cast<float>(range);
+}
+
+engine::TemplateRef Plant::PrefabLevel() const {
+    const int32_t range = GetRangeIndex();
+    if (range < 0 || static_cast<size_t>(range) >= plantsPrefab.size() || !plantsPrefab[range])
+        throw engine::EngineError("Plant " + std::to_string(_id) + " has no model for range " +
+                                  std::to_string(range));
+    return plantsPrefab[static_cast<size_t>(range)];
+}
+
+std::string Plant::GetDescription() const {
+    return "Plant: {\n\t instanceID: " + std::to_string(GetInstanceId()) + "\n\t name: " +
+           _currentPlantInfo.Name() + "\n\t price: " + std::to_string(_currentPlantInfo.Price()) +
+           "}";
+}
+
+void Plant::Update() {
+    if (!_ready) return;
+    const int32_t m = _currentPlantLevel.M_s;
+    GameManager* hub = GameManager::Instance();
+    const bool h = hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime();
+    if (startTime == 0.0f) {
+        startTime = engine::Time::time();
+        return;
+    }
+    _percentMPS = engine::Time::time() - startTime;
+    const int64_t perSecond = h ? static_cast<int64_t>(m) * 2 : m;
+    while (engine::Time::time() - startTime >= 1.0f) {
+        startTime += 1.0f;
+        if (hub) {
+            GameState& state = hub->GameState();
+            state.Money = SaturatingAdd(state.Money, perSecond);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// The islands and their battles: which islands show, which battle button is up, and the
+// battle that unlocks the next island.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class LevelManager : public engine::Component {
+public:
+    using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
+
+    // Authored lists, one entry per island or battle, in island order.
+    ObjectList MapObjectsToHide;
+    ObjectList FightWinIsland;
+    ObjectList FightLoseIsland;
+    ObjectList BattleButton;
+    ObjectList Castle;
+    ObjectList IslandBlock;
+    ObjectList MiniFightingButton;
+    float musicFadeInSeconds = 1.0f;
+    float musicFadeOutSeconds = 1.0f;
+
+    void OnFirstEnable() override;
+
+    void UnlockMap(int id);
+    void UserLevelChanged();
+    bool IsBattle() const { return _inBattle; }
+    // Island `id`'s ground object; throws for an id outside the list or a destroyed ground.
+    engine::GameObject& GetIslandBlock(int id) const;
+    const ObjectList& GetIslandBlocks() const { return IslandBlock; }
+    // Index of the island whose ground has that instance id; 0 when none has.
+    int GetMapIDByInstanceID(int instanceID) const;
+    void EnterUpgrading();
+    void ExitUpgrading();
+    void MapObject(bool show);
+
+private:
+    bool _inBattle = false;
+};
+
+}  // namespace game

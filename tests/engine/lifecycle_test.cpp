@@ -1,0 +1,412 @@
+// Lifecycle steps, guarded steps and the order of one frame.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TestRuntime.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Template.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/runtime/Time.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::World;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Lines = std::vector<std::string>;
+
+// Writes "<name>.<step>" for every engine-called step and runs the hook set for that step.
+class Probe : public Component {
+public:
+    Probe(Lines& journal, std::string name, int order = 0)
+        : journal_(journal), name_(std::move(name)), order_(order) {}
+
+    std::map<std::string, std::function<void()>, std::less<>> hooks;
+
+    int ExecutionOrder() const override { return order_; }
+    void OnCreate() override { Step("OnCreate"); }
+    void OnEnable() override { Step("OnEnable"); }
+    void OnFirstEnable() override { Step("OnFirstEnable"); }
+    void OnPhysicsStep() override { Step("OnPhysicsStep"); }
+    void OnFrame() override { Step("OnFrame"); }
+    void OnLateFrame() override { Step("OnLateFrame"); }
+    void OnDisable() override { Step("OnDisable"); }
+    void OnDestroy() override { Step("OnDestroy"); }
+
+private:
+    void Step(const char* step) {
+        journal_.push_back(name_ + "." + step);
+        if (auto it = hooks.find(step); it != hooks.end()) it->second();
+    }
+
+    Lines& journal_;
+    std::string name_;
+    int order_;
+};
+
+// The lines that contain `part`, in order.
+Lines With(const Lines& lines, std::string_view part) {
+    Lines out;
+    for (const auto& l : lines)
+        if (l.find(part) != std::string::npos) out.push_back(l);
+    return out;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    engine::Runtime rt{engine::testing::QuietOptions()};
+    engine::HeadlessHost host{rt, 60};  // 1/60 s frames: the first frame has no physics step
+    Lines journal;
+
+    World& world() { return rt.world(); }
+    // Runs one frame and returns what it wrote, without the physics steps (their count per
+    // frame varies at 60 fps).
+    Lines Frame() {
+        journal.clear();
+        host.Frame();
+        Lines out;
+        for (auto& l : journal)
+            if (l.find("OnPhysicsStep") == std::string::npos) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(Lifecycle, LevelLoadCreatesInExecutionOrderAndFirstEnablesBeforeTheFirstFrame) {
+    rt.LoadLevel([&](World& w) {
+        GameObject& a = w.CreateObject("a");
+        GameObject& b = w.CreateObject("b", &a.transform());
+        GameObject& c = w.CreateObject("c");
+        // Made in an order that differs from the tree's; ties keep the order of making.
+        b.AddComponent<Probe>(journal, "b");
+        a.AddComponent<Probe>(journal, "a");
+        a.AddComponent<Probe>(journal, "late", 10);
+        c.AddComponent<Probe>(journal, "hub", -100);
+        journal.push_back("built");
+    });
+    EXPECT_THAT(journal, ElementsAre("built", "hub.OnCreate", "hub.OnEnable", "b.OnCreate",
+                                     "b.OnEnable", "a.OnCreate", "a.OnEnable", "late.OnCreate",
+                                     "late.OnEnable"));
+
+    Lines frame = Frame();
+    ASSERT_GE(frame.size(), 4u);
+    EXPECT_THAT(Lines(frame.begin(), frame.begin() + 4),
+                ElementsAre("hub.OnFirstEnable", "b.OnFirstEnable", "a.OnFirstEnable",
+                            "late.OnFirstEnable"));
+    EXPECT_EQ(With(frame, "OnFrame").size(), 4u);
+    EXPECT_THAT(With(Frame(), "OnFirstEnable"), IsEmpty());
+}
+
+TEST_F(Lifecycle, CreationStepsSeeTheWholeLevel) {
+    bool sawLast = false;
+    rt.LoadLevel([&](World& w) {
+        Probe& first = w.CreateObject("first").AddComponent<Probe>(journal, "first");
+        first.hooks["OnCreate"] = [&] { sawLast = world().Find("last") != nullptr; };
+        w.CreateObject("last").AddComponent<Probe>(journal, "last");
+    });
+    EXPECT_TRUE(sawLast);
+}
+
+TEST_F(Lifecycle, InactiveObjectsAreCreatedWhenFirstActivated) {
+    GameObject* box = nullptr;
+    rt.LoadLevel([&](World& w) {
+        box = &w.CreateObject("box");
+        box->AddComponent<Probe>(journal, "box");
+        w.CreateObject("inner", &box->transform()).AddComponent<Probe>(journal, "inner");
+        box->SetActive(false);
+        // A disabled component on an active object is created but not enabled.
+        w.CreateObject("other").AddComponent<Probe>(journal, "off").SetEnabled(false);
+    });
+    EXPECT_THAT(journal, ElementsAre("off.OnCreate"));
+    EXPECT_THAT(With(Frame(), "box"), IsEmpty());
+
+    journal.clear();
+    box->SetActive(true);
+    EXPECT_THAT(journal,
+                ElementsAre("box.OnCreate", "box.OnEnable", "inner.OnCreate", "inner.OnEnable"));
+    Lines frame = Frame();
+    ASSERT_GE(frame.size(), 2u);
+    EXPECT_THAT(Lines(frame.begin(), frame.begin() + 2),
+                ElementsAre("box.OnFirstEnable", "inner.OnFirstEnable"));
+
+    journal.clear();
+    box->SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("box.OnDisable", "inner.OnDisable"));
+    EXPECT_THAT(With(Frame(), "box"), IsEmpty());
+    journal.clear();
+    box->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("box.OnEnable", "inner.OnEnable"));
+    EXPECT_THAT(With(Frame(), "OnFirstEnable"), IsEmpty());
+}
+
+TEST_F(Lifecycle, DestroyDisablesThenDestroysAtTheEndOfTheFrame) {
+    GameObject* victim = nullptr;
+    Probe* killer = nullptr;
+    rt.LoadLevel([&](World& w) {
+        victim = &w.CreateObject("victim");
+        victim->AddComponent<Probe>(journal, "victim");
+        GameObject& child = w.CreateObject("child", &victim->transform());
+        child.AddComponent<Probe>(journal, "child");
+        GameObject& dormant = w.CreateObject("dormant", &victim->transform());
+        dormant.AddComponent<Probe>(journal, "dormant");
+        dormant.SetActive(false);
+        killer = &w.CreateObject("killer").AddComponent<Probe>(journal, "killer");
+    });
+    Frame();
+    engine::Ref<GameObject> ref(victim);
+    killer->hooks["OnFrame"] = [&] { world().Destroy(*victim); };
+    rt.render = [&] { journal.push_back(ref ? "render: alive" : "render: gone"); };
+
+    Lines frame = Frame();
+    EXPECT_THAT(With(frame, "render"), ElementsAre("render: alive"));
+    auto render = std::find(frame.begin(), frame.end(), "render: alive");
+    EXPECT_THAT(Lines(render + 1, frame.end()),
+                ElementsAre("victim.OnDisable", "child.OnDisable", "victim.OnDestroy",
+                            "child.OnDestroy"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world().Find("victim", true), nullptr);
+    EXPECT_EQ(world().objectCount(), 1u);
+}
+
+TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {
+    Probe* doomed = nullptr;
+    GameObject* holder = nullptr;
+    rt.LoadLevel([&](World& w) {
+        holder = &w.CreateObject("holder");
+        doomed = &holder->AddComponent<Probe>(journal, "doomed");
+        holder->AddComponent<Probe>(journal, "kept");
+    });
+    Frame();
+    world().Destroy(*doomed);
+    Lines frame = Frame();
+    EXPECT_THAT(With(frame, "doomed"),
+                ElementsAre("doomed.OnFrame", "doomed.OnLateFrame", "doomed.OnDisable",
+                            "doomed.OnDestroy"));
+    EXPECT_EQ(holder->components().size(), 1u);
+    frame = Frame();
+    EXPECT_THAT(frame, ElementsAre("kept.OnFrame", "kept.OnLateFrame"));
+}
+
+TEST_F(Lifecycle, ComponentsAddedDuringAFrameRunFromTheNextFrame) {
+    Probe* spawner = nullptr;
+    rt.LoadLevel([&](World& w) {
+        spawner = &w.CreateObject("spawner").AddComponent<Probe>(journal, "spawner");
+    });
+    Frame();
+    spawner->hooks["OnFrame"] = [&] {
+        spawner->hooks.erase("OnFrame");
+        spawner->gameObject().AddComponent<Probe>(journal, "added");
+    };
+    EXPECT_THAT(Frame(), ElementsAre("spawner.OnFrame", "added.OnCreate", "added.OnEnable",
+                                     "spawner.OnLateFrame"));
+    EXPECT_THAT(Frame(), ElementsAre("added.OnFirstEnable", "spawner.OnFrame", "added.OnFrame",
+                                     "spawner.OnLateFrame", "added.OnLateFrame"));
+}
+
+TEST_F(Lifecycle, TemplateObjectsAreCreatedAfterTheRecipeFinishes) {
+    auto inner = engine::MakeTemplate("Spark", [&](GameObject& root) {
+        root.AddComponent<Probe>(journal, "spark");
+    });
+    auto tree = engine::MakeTemplate("Tree", [&](GameObject& root) {
+        GameObject& leaf = world().CreateObject("leaf", &root.transform());
+        leaf.AddComponent<Probe>(journal, "leaf");
+        root.AddComponent<Probe>(journal, "root", -1);
+        root.AddComponent<Probe>(journal, "trunk");
+        // Another template built from the recipe, outside the new tree.
+        inner->Instantiate(nullptr);
+        journal.push_back("recipe done");
+    });
+    Probe* spawner = nullptr;
+    rt.LoadLevel([&](World& w) {
+        spawner = &w.CreateObject("spawner").AddComponent<Probe>(journal, "spawner");
+    });
+    Frame();
+    GameObject* made = nullptr;
+    spawner->hooks["OnFrame"] = [&] {
+        spawner->hooks.erase("OnFrame");
+        made = &tree->Instantiate(&spawner->transform());
+    };
+    EXPECT_THAT(Frame(), ElementsAre("spawner.OnFrame", "recipe done", "root.OnCreate",
+                                     "root.OnEnable", "leaf.OnCreate", "leaf.OnEnable",
+                                     "trunk.OnCreate", "trunk.OnEnable", "spark.OnCreate",
+                                     "spark.OnEnable", "spawner.OnLateFrame"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "Tree");
+    EXPECT_EQ(made->transform().parent(), &spawner->transform());
+    EXPECT_THAT(With(Frame(), "OnFirstEnable"),
+                ElementsAre("root.OnFirstEnable", "leaf.OnFirstEnable", "trunk.OnFirstEnable",
+                            "spark.OnFirstEnable"));
+}
+
+TEST_F(Lifecycle, ChangesToLiveObjectsDuringARecipeTakeEffectAtOnce) {
+    Probe* live = nullptr;
+    rt.LoadLevel([&](World& w) { live = &w.CreateObject("live").AddComponent<Probe>(journal, "live"); });
+    Frame();
+    journal.clear();
+    auto tpl = engine::MakeTemplate("Switch", [&](GameObject&) {
+        live->gameObject().SetActive(false);
+        journal.push_back("recipe done");
+    });
+    tpl->Instantiate(world(), nullptr);
+    EXPECT_THAT(journal, ElementsAre("live.OnDisable", "recipe done"));
+    EXPECT_THAT(With(Frame(), "live"), IsEmpty());
+}
+
+// Each step that throws logs one error line; the other components still get that step.
+class GuardedStep : public Lifecycle, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GuardedStep, ThrowingStepLogsOneLineAndOthersRun) {
+    const std::string step = GetParam();
+    engine::LogCapture capture;
+    Probe* bad = nullptr;
+    rt.LoadLevel([&](World& w) {
+        bad = &w.CreateObject("bad").AddComponent<Probe>(journal, "bad");
+        bad->hooks[step] = [&] { throw engine::EngineError("broken " + step); };
+        w.CreateObject("good").AddComponent<Probe>(journal, "good");
+    });
+    host.RunFrames(3);  // the second frame has the first physics step
+    world().Destroy(*world().Find("bad"));
+    world().Destroy(*world().Find("good"));
+    host.Frame();
+
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains("broken " + step, engine::LogLevel::Error));
+    EXPECT_THAT(With(journal, "good." + step), ::testing::Not(IsEmpty()));
+    EXPECT_THAT(With(journal, "good.OnDestroy"), ElementsAre("good.OnDestroy"));
+    EXPECT_FALSE(rt.quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GuardedStep,
+                         ::testing::Values("OnCreate", "OnEnable", "OnFirstEnable",
+                                           "OnPhysicsStep", "OnFrame", "OnLateFrame",
+                                           "OnDisable", "OnDestroy"));
+
+TEST_F(Lifecycle, FatalErrorAsksTheHostToQuitWithFailure) {
+    engine::LogCapture capture;
+    rt.LoadLevel([&](World& w) {
+        Probe& bad = w.CreateObject("bad").AddComponent<Probe>(journal, "bad");
+        bad.hooks["OnFrame"] = [] { throw engine::FatalError("content is broken"); };
+        w.CreateObject("good").AddComponent<Probe>(journal, "good");
+    });
+    EXPECT_EQ(host.RunFrames(10), 1);
+    EXPECT_TRUE(rt.quitRequested());
+    EXPECT_EQ(rt.exitCode(), 1);
+    EXPECT_TRUE(capture.Contains("content is broken", engine::LogLevel::Error));
+    EXPECT_THAT(With(journal, "good.OnLateFrame"), ElementsAre("good.OnLateFrame"));
+}
+
+TEST_F(Lifecycle, FailingLevelBuilderIsLoggedAndWhatWasBuiltStillRuns) {
+    engine::LogCapture capture;
+    rt.LoadLevel([&](World& w) {
+        w.CreateObject("made").AddComponent<Probe>(journal, "made");
+        throw engine::EngineError("missing table");
+    });
+    EXPECT_TRUE(capture.Contains("missing table", engine::LogLevel::Error));
+    EXPECT_THAT(journal, ElementsAre("made.OnCreate", "made.OnEnable"));
+}
+
+TEST_F(Lifecycle, LoadingDuringAFrameHappensAtItsEnd) {
+    Probe* loader = nullptr;
+    rt.RegisterLevel(1, "Next", [&](World& w) {
+        w.CreateObject("next").AddComponent<Probe>(journal, "next");
+    });
+    rt.LoadLevel([&](World& w) {
+        loader = &w.CreateObject("loader").AddComponent<Probe>(journal, "loader");
+        GameObject& kept = w.CreateObject("kept");
+        kept.AddComponent<Probe>(journal, "kept");
+        w.DontDestroyOnLoad(kept);
+    });
+    Frame();
+    loader->hooks["OnFrame"] = [&] { rt.LoadLevel(1); };
+    EXPECT_THAT(Frame(), ElementsAre("loader.OnFrame", "kept.OnFrame", "loader.OnLateFrame",
+                                     "kept.OnLateFrame", "loader.OnDisable", "loader.OnDestroy",
+                                     "next.OnCreate", "next.OnEnable"));
+    EXPECT_EQ(rt.activeLevel(), 1);
+    EXPECT_EQ(rt.activeLevelName(), "Next");
+    EXPECT_NE(world().Find("kept"), nullptr);
+    EXPECT_EQ(world().Find("loader"), nullptr);
+}
+
+// ---- Frame order ----
+
+TEST(FrameOrder, StepsRunInTheContractOrder) {
+    engine::Runtime rt(engine::testing::QuietOptions());
+    Lines journal;
+    Probe* probe = nullptr;
+    rt.LoadLevel([&](World& w) { probe = &w.CreateObject("p").AddComponent<Probe>(journal, "p"); });
+    rt.pollInput = [&] { journal.push_back("input"); };
+    rt.render = [&] { journal.push_back("render"); };
+    rt.RunFrame(0.1);
+    probe->StartRoutine([](Lines& j) -> engine::Routine {
+        for (;;) {
+            co_await engine::NextFrame{};
+            j.push_back("routine");
+        }
+    }(journal));
+    probe->StartRoutine([](Lines& j) -> engine::Routine {
+        for (;;) {
+            co_await engine::EndOfFrame{};
+            j.push_back("end of frame");
+        }
+    }(journal));
+    probe->hooks["OnLateFrame"] = [&] { rt.world().Destroy(*probe); };
+
+    journal.clear();
+    rt.RunFrame(0.1);
+    EXPECT_THAT(journal, ElementsAre("input", "p.OnPhysicsStep", "p.OnPhysicsStep",
+                                     "p.OnPhysicsStep", "p.OnPhysicsStep", "p.OnPhysicsStep",
+                                     "p.OnFrame", "routine", "p.OnLateFrame", "render",
+                                     "end of frame", "p.OnDisable", "p.OnDestroy"));
+}
+
+struct PhysicsCase {
+    int framesPerSecond;
+    float timeScale;
+    int frames;
+    int totalSteps;
+    int minPerFrame;
+    int maxPerFrame;
+};
+
+class PhysicsSteps : public ::testing::TestWithParam<PhysicsCase> {};
+
+TEST_P(PhysicsSteps, CatchUpWithGameTimeInFixedSteps) {
+    const PhysicsCase& c = GetParam();
+    engine::Runtime rt(engine::testing::QuietOptions());
+    engine::HeadlessHost host(rt, c.framesPerSecond);
+    Lines journal;
+    Probe* probe = nullptr;
+    rt.LoadLevel([&](World& w) { probe = &w.CreateObject("p").AddComponent<Probe>(journal, "p"); });
+    std::vector<float> deltas;
+    probe->hooks["OnPhysicsStep"] = [&] { deltas.push_back(engine::Time::deltaTime()); };
+    engine::Time::SetTimeScale(c.timeScale);
+
+    std::vector<int> perFrame;
+    for (int i = 0; i < c.frames; ++i) {
+        size_t before = deltas.size();
+        host.Frame();
+        perFrame.push_back(static_cast<int>(deltas.size() - before));
+    }
+    EXPECT_EQ(static_cast<int>(deltas.size()), c.totalSteps);
+    EXPECT_EQ(*std::min_element(perFrame.begin(), perFrame.end()), c.minPerFrame);
+    EXPECT_EQ(*std::max_element(perFrame.begin(), perFrame.end()), c.maxPerFrame);
+    for (float d : deltas) EXPECT_FLOAT_EQ(d, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PhysicsSteps,
+                         ::testing::Values(PhysicsCase{60, 1.0f, 60, 50, 0, 1},
+                                           PhysicsCase{50, 1.0f, 500, 500, 1, 1},
+                                           PhysicsCase{10, 1.0f, 1000, 5000, 5, 5},
+                                           PhysicsCase{10, 0.5f, 20, 50, 2, 3},
+                                           PhysicsCase{10, 0.0f, 20, 0, 0, 0}));
+
+}  // namespace
