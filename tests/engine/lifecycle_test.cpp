@@ -64,9 +64,9 @@ Lines With(const Lines& lines, std::string_view part) {
 
 class Lifecycle : public ::testing::Test {
 protected:
+    Lines journal;  // outlives the runtime, whose end runs the last steps
     engine::Runtime rt{engine::testing::QuietOptions()};
     engine::HeadlessHost host{rt, 60};  // 1/60 s frames: the first frame has no physics step
-    Lines journal;
 
     World& world() { return rt.world(); }
     // Runs one frame and returns what it wrote, without the physics steps (their count per
@@ -339,8 +339,8 @@ TEST_F(Lifecycle, LoadingDuringAFrameHappensAtItsEnd) {
 // ---- Frame order ----
 
 TEST(FrameOrder, StepsRunInTheContractOrder) {
-    engine::Runtime rt(engine::testing::QuietOptions());
     Lines journal;
+    engine::Runtime rt(engine::testing::QuietOptions());
     Probe* probe = nullptr;
     rt.LoadLevel([&](World& w) { probe = &w.CreateObject("p").AddComponent<Probe>(journal, "p"); });
     rt.pollInput = [&] { journal.push_back("input"); };
@@ -381,9 +381,9 @@ class PhysicsSteps : public ::testing::TestWithParam<PhysicsCase> {};
 
 TEST_P(PhysicsSteps, CatchUpWithGameTimeInFixedSteps) {
     const PhysicsCase& c = GetParam();
+    Lines journal;
     engine::Runtime rt(engine::testing::QuietOptions());
     engine::HeadlessHost host(rt, c.framesPerSecond);
-    Lines journal;
     Probe* probe = nullptr;
     rt.LoadLevel([&](World& w) { probe = &w.CreateObject("p").AddComponent<Probe>(journal, "p"); });
     std::vector<float> deltas;

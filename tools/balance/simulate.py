@@ -82,6 +82,7 @@ class Game:
         self.paybacks = []          # (kind, level, payback seconds) of each upgrade taken
         self.ads_seen = 0
         self.focus = None           # the plant whose upgrade screen is open
+        self.finished = None
 
     # ---- table helpers
     def row(self, kind, lv):
@@ -274,6 +275,7 @@ class Game:
         while self.t < horizon:
             best = self.choose()
             if best is None:
+                self.finished = self.t     # every spot holds a finished Baobab
                 break
             first, action = best
             if self.money >= first:
