@@ -59,6 +59,7 @@ private:
     bool firstEnableDone_ = false;
     bool firstEnableQueued_ = false;
     bool destroyPending_ = false;
+    bool buildPending_ = false;  // made during a build that has not ended yet
 };
 
 }  // namespace engine

@@ -37,14 +37,19 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::BeginBuild() { ++building_; }
 
-void World::EndBuild(GameObject* subtree) {
+void World::EndBuild(GameObject*) {
     if (building_ > 0) --building_;
     if (building_ > 0) return;
+    // Everything made while building, in the order it was made: a template's recipe may also
+    // make objects outside its new tree (a nested template under another parent).
+    std::vector<Ref<Component>> built = std::move(built_);
+    built_.clear();
     std::vector<Component*> active;
-    if (subtree != nullptr) {
-        if (subtree->activeInHierarchy()) CollectActive(*subtree, active);
-    } else {
-        for (size_t i = 0; i < roots_.size(); ++i) CollectActive(*roots_[i], active);
+    for (auto& ref : built) {
+        Component* c = ref.get();
+        if (c == nullptr) continue;
+        c->buildPending_ = false;
+        if (c->owner_->activeInHierarchy()) active.push_back(c);
     }
     CreateAndEnable(active);
 }
@@ -64,7 +69,7 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
     for (auto& ref : refs) {
         Component* c = ref.get();
         if (c == nullptr || c->destroyPending_ || c->owner_->destroying()) continue;
-        if (!c->owner_->activeInHierarchy()) continue;
+        if (c->buildPending_ || !c->owner_->activeInHierarchy()) continue;
         if (!c->created_) {
             c->created_ = true;
             Guarded("OnCreate", [&] { c->OnCreate(); });
@@ -85,13 +90,19 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
 
 void World::OnComponentAdded(Component& component) {
     components_.push_back(&component);
-    if (building_ > 0 || !component.owner_->activeInHierarchy()) return;
+    if (building_ > 0) {
+        component.buildPending_ = true;
+        built_.emplace_back(&component);
+        return;
+    }
+    if (!component.owner_->activeInHierarchy()) return;
     std::vector<Component*> one{&component};
     CreateAndEnable(one);
 }
 
 void World::OnComponentEnabledChanged(Component& component) {
-    if (building_ > 0 || !component.created_ || !component.owner_->activeInHierarchy()) return;
+    if (component.buildPending_ || !component.created_ || !component.owner_->activeInHierarchy())
+        return;
     if (component.enabled_) {
         std::vector<Component*> one{&component};
         CreateAndEnable(one);
@@ -102,7 +113,7 @@ void World::OnComponentEnabledChanged(Component& component) {
 }
 
 void World::OnHierarchyActivityChanged(GameObject& object, bool wasActiveInHierarchy) {
-    if (building_ > 0) return;
+    // Objects made by the build under way are left to its end; live ones change at once.
     bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
     if (now)

@@ -28,9 +28,11 @@ public:
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
 
-    // While building, objects and components collect without lifecycle calls; the outermost
-    // EndBuild then runs the creation and enable steps in execution order: of `subtree`
-    // (a template's new root), or of the whole world (a level).
+    // While building, new components collect without lifecycle calls; the outermost EndBuild
+    // then runs the creation and enable steps of every active one made since the outermost
+    // BeginBuild, in execution order (ties in the order they were made). `subtree` (a
+    // template's new root) is only informative. Objects that existed before the build keep
+    // reacting at once to activity and enable changes.
     void BeginBuild();
     void EndBuild(GameObject* subtree = nullptr);
     bool building() const { return building_ > 0; }
@@ -89,6 +91,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // registration order; nulled on destroy
     std::vector<Ref<Component>> pendingFirstEnable_;
+    std::vector<Ref<Component>> built_;  // made since the outermost BeginBuild
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     RoutineRunner routines_;

@@ -26,7 +26,8 @@ const char* AudioKindName(AudioKind kind) {
 
 void NullAudioOutput::Begin(const AudioVoice& voice) {
     if (requests_.size() >= kMaxRequests) requests_.pop_front();
-    requests_.push_back({voice.kind, voice.clip->name(), voice.targetVolume, voice.id});
+    requests_.push_back({voice.kind, voice.clip->name(), voice.targetVolume, voice.id,
+                         voice.clip->GetInstanceID()});
     playing_[voice.id] = {voice.kind, voice.clip->name(), voice.volume, false};
 }
 

@@ -50,6 +50,7 @@ public:
         std::string clip;  // clip name
         float volume;      // the volume asked for (a fade-in's target)
         int id;
+        int32_t clipId;    // instance id of the clip, to tell same-named clips apart
     };
     struct Playing {
         AudioKind kind;

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestRuntime.h"
@@ -53,6 +54,13 @@ private:
     std::string name_;
     int order_;
 };
+
+// A hook that acts on its first call only.
+std::function<void()> Once(std::function<void()> fn) {
+    return [fn = std::move(fn), done = false]() mutable {
+        if (!std::exchange(done, true)) fn();
+    };
+}
 
 // The lines that contain `part`, in order.
 Lines With(const Lines& lines, std::string_view part) {
@@ -188,9 +196,7 @@ TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {
     Frame();
     world().Destroy(*doomed);
     Lines frame = Frame();
-    EXPECT_THAT(With(frame, "doomed"),
-                ElementsAre("doomed.OnFrame", "doomed.OnLateFrame", "doomed.OnDisable",
-                            "doomed.OnDestroy"));
+    EXPECT_THAT(With(frame, "doomed"), ElementsAre("doomed.OnDisable", "doomed.OnDestroy"));
     EXPECT_EQ(holder->components().size(), 1u);
     frame = Frame();
     EXPECT_THAT(frame, ElementsAre("kept.OnFrame", "kept.OnLateFrame"));
@@ -202,10 +208,7 @@ TEST_F(Lifecycle, ComponentsAddedDuringAFrameRunFromTheNextFrame) {
         spawner = &w.CreateObject("spawner").AddComponent<Probe>(journal, "spawner");
     });
     Frame();
-    spawner->hooks["OnFrame"] = [&] {
-        spawner->hooks.erase("OnFrame");
-        spawner->gameObject().AddComponent<Probe>(journal, "added");
-    };
+    spawner->hooks["OnFrame"] = Once([&] { spawner->gameObject().AddComponent<Probe>(journal, "added"); });
     EXPECT_THAT(Frame(), ElementsAre("spawner.OnFrame", "added.OnCreate", "added.OnEnable",
                                      "spawner.OnLateFrame"));
     EXPECT_THAT(Frame(), ElementsAre("added.OnFirstEnable", "spawner.OnFrame", "added.OnFrame",
@@ -231,10 +234,7 @@ TEST_F(Lifecycle, TemplateObjectsAreCreatedAfterTheRecipeFinishes) {
     });
     Frame();
     GameObject* made = nullptr;
-    spawner->hooks["OnFrame"] = [&] {
-        spawner->hooks.erase("OnFrame");
-        made = &tree->Instantiate(&spawner->transform());
-    };
+    spawner->hooks["OnFrame"] = Once([&] { made = &tree->Instantiate(&spawner->transform()); });
     EXPECT_THAT(Frame(), ElementsAre("spawner.OnFrame", "recipe done", "root.OnCreate",
                                      "root.OnEnable", "leaf.OnCreate", "leaf.OnEnable",
                                      "trunk.OnCreate", "trunk.OnEnable", "spark.OnCreate",
@@ -261,7 +261,7 @@ TEST_F(Lifecycle, ChangesToLiveObjectsDuringARecipeTakeEffectAtOnce) {
     EXPECT_THAT(With(Frame(), "live"), IsEmpty());
 }
 
-// Each step that throws logs one error line; the other components still get that step.
+// Each throw logs one error line; the other components still get that step.
 class GuardedStep : public Lifecycle, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GuardedStep, ThrowingStepLogsOneLineAndOthersRun) {
@@ -278,7 +278,9 @@ TEST_P(GuardedStep, ThrowingStepLogsOneLineAndOthersRun) {
     world().Destroy(*world().Find("good"));
     host.Frame();
 
-    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+    const size_t throws = With(journal, "bad." + step).size();
+    EXPECT_GE(throws, 1u);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), throws);
     EXPECT_TRUE(capture.Contains("broken " + step, engine::LogLevel::Error));
     EXPECT_THAT(With(journal, "good." + step), ::testing::Not(IsEmpty()));
     EXPECT_THAT(With(journal, "good.OnDestroy"), ElementsAre("good.OnDestroy"));

@@ -27,8 +27,8 @@ std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds = 1.0f) {
 }
 
 // 50 frames per second: 0.02 s of real time per frame.
-struct SoundFixture : ::testing::Test {
-    Runtime rt{testing::QuietOptions()};
+struct SoundLibraryTest : ::testing::Test {
+    Runtime rt{engine::testing::QuietOptions()};
     HeadlessHost host{rt, 50};
     SoundLibrary& lib = rt.GetService<SoundLibrary>();
     NullAudioOutput& out = *lib.recorder();
@@ -38,7 +38,7 @@ struct SoundFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SoundFixture, MusicRequestIsRecordedWithKindClipAndVolume) {
+TEST_F(SoundLibraryTest, MusicRequestIsRecordedWithKindClipAndVolume) {
     const int id = lib.PlayMusic(Clip("Theme"), 0.8f, true, false);
     ASSERT_NE(id, 0);
     ASSERT_EQ(out.requests().size(), 1u);
@@ -50,7 +50,7 @@ TEST_F(SoundFixture, MusicRequestIsRecordedWithKindClipAndVolume) {
     EXPECT_EQ(out.requests().size(), 1u);
 }
 
-TEST_F(SoundFixture, StopFadesLinearlyFromTheCurrentVolumeThenStops) {
+TEST_F(SoundLibraryTest, StopFadesLinearlyFromTheCurrentVolumeThenStops) {
     Audio* music = lib.GetAudio(lib.PlayMusic(Clip("Theme"), 0.8f, true, false));
     music->fadeOutSeconds = 0.5f;
     music->Stop();
@@ -59,8 +59,8 @@ TEST_F(SoundFixture, StopFadesLinearlyFromTheCurrentVolumeThenStops) {
         float volume;
         AudioState state;
     };
-    for (const Step& s : {Step{0.1, 0.64f, AudioState::Stopping}, Step{0.15, 0.4f, AudioState::Stopping},
-                          Step{0.25, 0.0f, AudioState::Stopped}}) {
+    for (const Step& s : {Step{0.1, 0.64f, AudioState::Stopping}, Step{0.2, 0.32f, AudioState::Stopping},
+                          Step{0.2, 0.0f, AudioState::Stopped}}) {
         Seconds(s.after);
         EXPECT_NEAR(music->volume(), s.volume, 1e-4);
         EXPECT_EQ(music->state(), s.state);
@@ -70,7 +70,7 @@ TEST_F(SoundFixture, StopFadesLinearlyFromTheCurrentVolumeThenStops) {
     EXPECT_EQ(lib.GetAudio(music->id()), music);
 }
 
-TEST_F(SoundFixture, PlayAgainRestartsAndFadesInToTheTarget) {
+TEST_F(SoundLibraryTest, PlayAgainRestartsAndFadesInToTheTarget) {
     Audio* music = lib.GetAudio(lib.PlayMusic(Clip("Theme"), 1.0f, true, false));
     music->Stop();  // no fade-out time: silent at once
     EXPECT_EQ(music->state(), AudioState::Stopped);
@@ -84,7 +84,7 @@ TEST_F(SoundFixture, PlayAgainRestartsAndFadesInToTheTarget) {
     EXPECT_EQ(music->state(), AudioState::Playing);
 }
 
-TEST_F(SoundFixture, FadesRunOnRealTime) {
+TEST_F(SoundLibraryTest, FadesRunOnRealTime) {
     Time::SetTimeScale(0.0f);
     Audio* music = lib.GetAudio(lib.PlayMusic(Clip("Theme"), 1.0f, true, false));
     music->fadeOutSeconds = 0.5f;
@@ -93,7 +93,7 @@ TEST_F(SoundFixture, FadesRunOnRealTime) {
     EXPECT_EQ(music->state(), AudioState::Stopped);
 }
 
-TEST_F(SoundFixture, PausingFreezesFadesAndKeepsTheOtherKindsAsAsked) {
+TEST_F(SoundLibraryTest, PausingFreezesFadesAndKeepsTheOtherKindsAsAsked) {
     Audio* music = lib.GetAudio(lib.PlayMusic(Clip("Theme"), 1.0f, true, false));
     Audio* sound = lib.GetAudio(lib.PlaySound(Clip("Loop"), 1.0f, true));
     music->fadeOutSeconds = 1.0f;
@@ -116,7 +116,7 @@ TEST_F(SoundFixture, PausingFreezesFadesAndKeepsTheOtherKindsAsAsked) {
     EXPECT_TRUE(sound->IsPaused());
 }
 
-TEST_F(SoundFixture, FinishedSoundsAreForgottenMusicIsNot) {
+TEST_F(SoundLibraryTest, FinishedSoundsAreForgottenMusicIsNot) {
     const int ui = lib.PlayUISound(Clip("Click", 0.1f));
     const int sfx = lib.PlaySound(Clip("Pop", 0.3f));
     const int music = lib.PlayMusic(Clip("Jingle", 0.1f), 1.0f, false, false);
@@ -132,7 +132,7 @@ TEST_F(SoundFixture, FinishedSoundsAreForgottenMusicIsNot) {
     EXPECT_TRUE(out.playing().empty());
 }
 
-TEST_F(SoundFixture, LoadingALevelEndsWhatDoesNotPersist) {
+TEST_F(SoundLibraryTest, LoadingALevelEndsWhatDoesNotPersist) {
     rt.RegisterLevel(0, "A", [](World&) {});
     rt.RegisterLevel(1, "B", [](World&) {});
     rt.LoadLevel(0);
@@ -148,7 +148,7 @@ TEST_F(SoundFixture, LoadingALevelEndsWhatDoesNotPersist) {
 }
 
 TEST(HapticsLibrary, RecordsEveryPatternInOrder) {
-    Runtime rt(testing::QuietOptions());
+    Runtime rt(engine::testing::QuietOptions());
     auto& lib = rt.GetService<HapticsLibrary>();
     const std::vector<HapticType> kinds = {HapticType::Selection, HapticType::Success,
                                            HapticType::Warning, HapticType::Failure,
@@ -180,7 +180,7 @@ TEST(AnalyticsSdk, AppendsOneFlushedLinePerEventToTheDataFolder) {
                      ("grove-analytics-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
-        RuntimeOptions o = testing::QuietOptions();
+        RuntimeOptions o = engine::testing::QuietOptions();
         o.dataFolder = dir.string();
         Runtime rt(o);
         auto& sdk = rt.GetService<AnalyticsSdk>();
@@ -205,7 +205,7 @@ TEST(AnalyticsSdk, AppendsOneFlushedLinePerEventToTheDataFolder) {
 }
 
 TEST(AnalyticsSdk, WithoutADataFolderKeepsEventsInMemoryOnly) {
-    Runtime rt(testing::QuietOptions());
+    Runtime rt(engine::testing::QuietOptions());
     LogCapture log;
     auto& sdk = rt.GetService<AnalyticsSdk>();
     sdk.LogEvent("game_start");
@@ -214,7 +214,7 @@ TEST(AnalyticsSdk, WithoutADataFolderKeepsEventsInMemoryOnly) {
 }
 
 TEST(AttributionSdk, LogsInitAndStartButNeverTheKey) {
-    Runtime rt(testing::QuietOptions());
+    Runtime rt(engine::testing::QuietOptions());
     LogCapture log;
     auto& sdk = rt.GetService<AttributionSdk>();
     sdk.Start();

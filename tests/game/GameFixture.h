@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/levels/GameLevel.h"
+#include "engine/core/Errors.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"

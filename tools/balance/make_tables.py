@@ -71,8 +71,10 @@ ISLAND_LEVELS = {1: 4, 2: 10, 3: 18, 4: 27}
 # Reference income of a player at a user level: income per second a sensible player has when
 # reaching that level (fitted to simulate.py). Level-up rewards and ad money are expressed in
 # seconds of it, so they keep the same weight all game long.
-REF_INCOME_L1 = 6.0
-REF_INCOME_GROWTH = 1.30
+REF_INCOME_L1 = 30.0
+REF_INCOME_EARLY_GROWTH = 1.5   # per level up to REF_INCOME_KNEE: the first trees fill up fast
+REF_INCOME_KNEE = 10
+REF_INCOME_GROWTH = 1.25        # per level after the knee
 REWARD_SECONDS = 60       # level-up reward: one minute of income
 BALLOON_SECONDS = 45      # balloon (one rewarded video): 45 s of income
 RANDOM_SECONDS = 150      # random gift of the offers menu: two and a half minutes of income
@@ -165,7 +167,9 @@ def map_open(level):
 
 
 def ref_income(level):
-    return REF_INCOME_L1 * REF_INCOME_GROWTH ** (level - 1)
+    early = min(level, REF_INCOME_KNEE) - 1
+    late = max(0, level - REF_INCOME_KNEE)
+    return REF_INCOME_L1 * REF_INCOME_EARLY_GROWTH ** early * REF_INCOME_GROWTH ** late
 
 
 def levels_table():

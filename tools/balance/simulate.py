@@ -37,7 +37,7 @@ SLOTS_PER_ISLAND = 6      # plants a player fits on one island
 START_MONEY = 1000
 LOOKAHEAD = 12            # levels an upgrade plan may look ahead
 SAVE_SECONDS = 60         # the player saves up to a minute of income for a newer tree
-REPLACE_GAIN = 2.0        # a finished plant is replaced by a kind that can earn twice as much
+CATCH_UP_LEVELS = 10      # a finished plant is sold for a tree that out-earns it 10 levels on
 TUTORIAL_OVERHEAD = 25.0  # seconds of hints and popups between the first lesson and the shop
 BATTLE_SECONDS = 25.0     # a battle plays 20 s, the castle falls 5 s later; no tapping meanwhile
 HORIZON = 30 * 3600.0     # stop after 30 hours of play
@@ -170,30 +170,29 @@ class Game:
         self.money += self.row(kind, lv)["Sell_value"]
 
     # ---- the player's choice
-    def wanted_tree(self):
+    def wanted_tree(self, stuck=False):
         """The tree the player saves for, as (money needed, action), or None.
 
         It is the newest kind the player can pay for within SAVE_SECONDS of income, and never
         older than the newest kind it already owns. A free spot takes it; with every spot taken,
-        the weakest finished (top level) plant is sold to make room for it. When no upgrade is
-        left at all, the player saves for the next kind however long that takes."""
+        the weakest finished (top level) plant is sold to make room for it, if the new tree
+        out-earns it after CATCH_UP_LEVELS upgrades. When no upgrade is left at all (stuck),
+        the player saves for the next kind however long that takes."""
         newest = max((k for k, _ in self.plants), default=1)
         free = len(self.plants) < self.slots()
         done = [i for i, (k, lv) in enumerate(self.plants) if lv == self.top(k)]
         if not free and not done:
             return None
-        reach = self.money + SAVE_SECONDS * self.rate()
+        reach = float("inf") if stuck else self.money + SAVE_SECONDS * self.rate()
         kinds = [k for k in self.P if k >= newest and self.P[k]["Price"] <= reach]
         if not free:
             weakest = min(done, key=lambda i: self.row(*self.plants[i])["M_s"])
-            kinds = [k for k in kinds if k > self.plants[weakest][0]]
-        if not kinds and len(done) == len(self.plants):
-            kinds = [min(k for k in self.P if k >= newest and
-                         (free or k > self.plants[weakest][0]))] if newest < max(self.P) or free \
-                else []
+            lost = self.row(*self.plants[weakest])["M_s"]
+            kinds = [k for k in kinds if k > self.plants[weakest][0] and
+                     (stuck or self.row(k, min(CATCH_UP_LEVELS, self.top(k)))["M_s"] >= lost)]
         if not kinds:
             return None
-        kind = max(kinds)
+        kind = min(kinds) if stuck else max(kinds)
         if free:
             return (self.P[kind]["Price"], ("buy", kind))
         refund = self.row(*self.plants[weakest])["Sell_value"]
@@ -223,7 +222,7 @@ class Game:
             score = max(0.0, total - self.money) / rate + total / gain
             if best is None or score < best[0]:
                 best = (score, first, action)
-        return best[1:] if best else None
+        return best[1:] if best else self.wanted_tree(stuck=True)
 
     def act(self, action):
         if action[0] == "up":

@@ -1,0 +1,125 @@
+// Instance ids and weak references.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestRuntime.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/host/HeadlessHost.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
+class Marker : public Component {
+public:
+    std::function<void()> onDestroy;
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+class Objects : public ::testing::Test {
+protected:
+    engine::Runtime rt{engine::testing::QuietOptions()};
+    engine::HeadlessHost host{rt};
+    engine::World& world() { return rt.world(); }
+};
+
+TEST_F(Objects, InstanceIdsAreUniqueAndNeverZero) {
+    std::vector<const engine::Object*> objects;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& go = world().CreateObject("o");
+        objects.push_back(&go);
+        objects.push_back(&go.AddComponent<Marker>());
+    }
+    auto tpl = engine::MakeTemplate("t", nullptr);
+    objects.push_back(tpl.get());
+    objects.push_back(&tpl->Instantiate(nullptr));
+    std::set<int32_t> ids;
+    for (const engine::Object* o : objects) {
+        EXPECT_NE(o->GetInstanceID(), 0);
+        ids.insert(o->GetInstanceID());
+    }
+    EXPECT_EQ(ids.size(), objects.size());
+
+    // Ids are not reused after a destroy.
+    for (const auto& root : world().roots()) world().Destroy(*root);
+    host.Frame();
+    EXPECT_EQ(ids.count(world().CreateObject("later").GetInstanceID()), 0u);
+}
+
+TEST_F(Objects, RefEmptiesAtTheEndOfTheFrameOfTheDestroy) {
+    GameObject& go = world().CreateObject("go");
+    Marker& marker = go.AddComponent<Marker>();
+    Ref<GameObject> object(go);
+    Ref<Marker> typed(marker);
+    Ref<Component> base = typed;
+    bool aliveInOwnDestroyStep = false;
+    marker.onDestroy = [&] { aliveInOwnDestroyStep = object && base && typed; };
+
+    world().Destroy(go);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object.get(), &go);
+    EXPECT_EQ(base.get(), &marker);
+    EXPECT_TRUE(go.activeInHierarchy());  // still live until the frame ends
+    EXPECT_TRUE(go.destroying());
+
+    host.Frame();
+    EXPECT_TRUE(aliveInOwnDestroyStep);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(typed);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(object.get(), nullptr);
+    EXPECT_EQ(typed.operator->(), nullptr);
+}
+
+TEST_F(Objects, EmptyRefsReadAsEmpty) {
+    Ref<GameObject> none;
+    Ref<GameObject> null(nullptr);
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(null.alive());
+    EXPECT_TRUE(none == null);
+    Ref<GameObject> some(world().CreateObject("x"));
+    some.reset();
+    EXPECT_FALSE(some);
+}
+
+TEST_F(Objects, ListsKeepDeadRefsThatReadAsEmpty) {
+    std::vector<Ref<GameObject>> list;
+    for (int i = 0; i < 6; ++i) list.emplace_back(world().CreateObject("o" + std::to_string(i)));
+    // Children die with their parent.
+    GameObject& child = world().CreateObject("child", &list[4]->transform());
+    list.emplace_back(child);
+    world().Destroy(*list[1]);
+    world().Destroy(*list[4]);
+    world().Destroy(*list[4]);  // twice is once
+
+    host.Frame();
+    std::vector<std::string> alive;
+    for (const auto& ref : list)
+        if (ref) alive.push_back(ref->name());
+    EXPECT_EQ(alive, (std::vector<std::string>{"o0", "o2", "o3", "o5"}));
+    EXPECT_EQ(world().objectCount(), 4u);
+}
+
+TEST_F(Objects, DestroyingAComponentEmptiesOnlyItsRefs) {
+    GameObject& go = world().CreateObject("go");
+    Ref<Marker> doomed(go.AddComponent<Marker>());
+    Ref<Marker> kept(go.AddComponent<Marker>());
+    world().Destroy(*doomed);
+    EXPECT_TRUE(doomed);
+    host.Frame();
+    EXPECT_FALSE(doomed);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(go.GetComponent<Marker>(), kept.get());
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "engine/io/Resources.h"
+#include "engine/json/Record.h"
+#include "game/core/SaveManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::testing::GameTest;
+
+class SaveTest : public GameTest {
+protected:
+    bool SaveExists() const { return fs::exists(SavePath()); }
+    std::string SaveText() const { return engine::ReadTextFile(SavePath()).value_or(""); }
+};
+
+TEST_F(SaveTest, FirstLaunchWritesTheNewGameAfterThreeSeconds) {
+    StartGame();
+    EXPECT_TRUE(capture->Contains("Game save not found, starting a new game!", engine::LogLevel::Info));
+    Seconds(2.9);
+    EXPECT_FALSE(SaveExists());
+    Seconds(0.2);
+    ASSERT_TRUE(SaveExists());
+    EXPECT_EQ(SaveText(), engine::WriteRecord(state()));
+}
+
+TEST_F(SaveTest, SavesComeEveryThreeSecondsAndDropTheExtraTime) {
+    struct Case {
+        double frameTime;
+        std::vector<int> saveFrames;
+    };
+    // 1 s frames: 3rd, 6th, 9th. 2 s frames: 4 s gather by the 2nd, the extra second is dropped.
+    for (const Case& c : {Case{1.0, {3, 6, 9}}, Case{2.0, {2, 4, 6, 8}}}) {
+        MakeRuntime();
+        StartReturningPlayer();
+        const double step = c.frameTime;
+        std::vector<int> saves;
+        for (int frame = 1; frame <= 9; ++frame) {
+            fs::remove(SavePath());
+            runtime->RunFrame(step);
+            if (SaveExists()) saves.push_back(frame);
+        }
+        EXPECT_EQ(saves, c.saveFrames) << "frame time " << step;
+    }
+}
+
+TEST_F(SaveTest, UnreadableSaveIsKeptAsideAndANewGameStarts) {
+    StartReturningPlayer();
+    Frames(1);
+    state().Money = 5000;
+    hub().SaveManager()->SaveGame();
+    const std::string good = SaveText();
+
+    for (int run = 1; run <= 2; ++run) {
+        const std::string broken = good.substr(0, good.size() / 2);
+        WriteSave(broken);
+        MakeRuntime();
+        StartGame();
+        EXPECT_TRUE(capture->Contains("Faled to load saved game due to: [json.exception",
+                                      engine::LogLevel::Error));
+        EXPECT_FALSE(capture->Contains("Game save not found", engine::LogLevel::Info));
+        EXPECT_EQ(state().Money, 1000);
+        const std::string aside = SavePath() + ".bad-" + std::to_string(run);
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(engine::ReadTextFile(aside).value_or(""), broken);
+        EXPECT_FALSE(SaveExists());
+    }
+    EXPECT_TRUE(fs::exists(SavePath() + ".bad-1"));
+}
+
+TEST_F(SaveTest, WrongTypedMemberIsAReadFailureNamingTheMember) {
+    WriteSave(R"({"Money": "a lot"})");
+    StartGame();
+    EXPECT_TRUE(capture->Contains("Faled to load saved game due to: member \"Money\"",
+                                  engine::LogLevel::Error));
+}
+
+TEST_F(SaveTest, SaveAndLoadRoundTrip) {
+    StartReturningPlayer();
+    Frames(1);
+    state().Money = 123456;
+    state().Exp = 9;
+    state().SetVibrationSetting(false);
+    hub().SaveManager()->SaveGame();
+    game::GameState written = state();
+    game::GameState read = hub().SaveManager()->LoadGame();
+    EXPECT_EQ(read, written);
+}
+
+TEST_F(SaveTest, FailedWriteIsLoggedAndKeepsTheOldFile) {
+    StartReturningPlayer();
+    Frames(1);
+    hub().SaveManager()->SaveGame();
+    const std::string before = SaveText();
+    // A folder where the temporary file goes makes the write fail, even for root.
+    fs::create_directory(SavePath() + ".tmp");
+    state().Money = 1;
+    EXPECT_FALSE(hub().SaveManager()->SaveGame());
+    fs::remove(SavePath() + ".tmp");
+    EXPECT_TRUE(capture->Contains("Failed to save the game", engine::LogLevel::Error));
+    EXPECT_EQ(SaveText(), before);
+    Frames(200);  // the game goes on
+}
+
+TEST(AtomicWrite, ReplacesTheWholeFileAndLeavesNoTemporary) {
+    std::string dir = game::testing::MakeTempFolder();
+    const std::string path = dir + "/file.json";
+    std::ofstream(path) << "old content that is longer";
+    EXPECT_EQ(game::WriteFileAtomically(path, "new"), "");
+    EXPECT_EQ(engine::ReadTextFile(path).value_or(""), "new");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_NE(game::WriteFileAtomically(dir + "/missing/file.json", "x"), "");
+    fs::remove_all(dir);
+}
+
+}  // namespace
