@@ -82,7 +82,11 @@ std::string SaveManager::GetGameSavePath() const {
 
 void SaveManager::OnFrame() {
     timeSinceSave_ += engine::Time::deltaTime();
-    if (timeSinceSave_ >= s_gameSaveInterval) {
+    // Float frame steps add up a hair short of whole seconds (180 x 1/60 s = 2.9999979),
+    // which would push every save one frame late; a tolerance far below any frame keeps the
+    // save in the frame that completes the interval.
+    constexpr float kTolerance = 1e-4f;
+    if (timeSinceSave_ >= s_gameSaveInterval - kTolerance) {
         timeSinceSave_ = 0.0f;
         SaveGame();
     }

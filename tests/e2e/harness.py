@@ -1,8 +1,8 @@
 """Shared helpers for the end-to-end checks: each one drives the real grove-headless binary.
 
 Every script is run as  python3 <script>.py GROVE_HEADLESS CONTENT_DIR [unittest args]
-and exits 0 when every check passed, 77 when all that ran passed but some were skipped
-(known game bugs, see KNOWN_BUGS), and 1 on any failure.
+and exits 0 when every check passed, 77 when all that ran passed but some were skipped,
+and 1 on any failure.
 """
 
 import json
@@ -20,18 +20,6 @@ SKIPPED_EXIT = 77
 SAVE_NAME = "game-save.json"
 LOG_NAME = "log.txt"
 ANALYTICS_NAME = "analytics.jsonl"
-
-# Checks that fail because of a bug in the game itself; they are skipped with this reason
-# until the bug is fixed.
-KNOWN_BUGS = {
-    "save-at-3s": (
-        "KNOWN GAME BUG: game/core/SaveManager.cpp SaveManager::OnFrame adds the float "
-        "frame time to the float timeSinceSave_; 180 frames of 1/60 s add up to 2.9999979f "
-        "< 3.0f, so at 30, 60 or 1000 fps the first save comes one frame after 3 s of game "
-        "time instead of in the frame that completes them"
-    ),
-}
-
 
 class Run:
     """One finished run of the game."""
@@ -71,9 +59,6 @@ class GameCase(unittest.TestCase):
             self.assertEqual(run.returncode, expect_exit, run.describe())
         return run
 
-    def skip_known_bug(self, key):
-        self.skipTest(KNOWN_BUGS[key])
-
     # Files of a data folder.
 
     def path(self, name, data=None):
@@ -89,12 +74,14 @@ class GameCase(unittest.TestCase):
             f.write(content)
 
     def save_pairs(self, data=None):
-        """The save file's members as (name, value) pairs in file order."""
+        """The save file's members as (name, value) pairs in file order (nested objects too),
+        so that order and repeated names show."""
         with open(self.path(SAVE_NAME, data), encoding="utf-8") as f:
             return json.load(f, object_pairs_hook=list)
 
     def save(self, data=None):
-        return dict(self.save_pairs(data))
+        with open(self.path(SAVE_NAME, data), encoding="utf-8") as f:
+            return json.load(f)
 
     def events(self, data=None):
         """The analytics events, one dict per line, in file order."""

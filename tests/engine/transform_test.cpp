@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "TestRuntime.h"
@@ -15,8 +18,11 @@ using engine::Transform;
 
 constexpr float kEps = 1e-5f;
 
+// Equal within float error, relative to the vector's largest component.
 ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(kEps))))
+    glm::vec3 mag = glm::abs(expected);
+    float tolerance = kEps * std::max({1.0f, mag.x, mag.y, mag.z});
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("

@@ -20,18 +20,18 @@ engine::RuntimeOptions Quiet() {
 
 struct Operation {
     const char* name;
-    void (GameHapticManager::*call)();
+    void (*call)(GameHapticManager&);
     HapticType kind;
 };
 
 const Operation kOperations[] = {
-    {"PlantTap", &GameHapticManager::PlantTap, HapticType::Selection},
-    {"PlantUpgrade", &GameHapticManager::PlantUpgrade, HapticType::Warning},
-    {"PlantLevelUp", &GameHapticManager::PlantLevelUp, HapticType::Failure},
-    {"PlantPickup", &GameHapticManager::PlantPickup, HapticType::RigidImpact},
-    {"PlantBuildSuccess", &GameHapticManager::PlantBuildSuccess, HapticType::Success},
-    {"BattleWin", &GameHapticManager::BattleWin, HapticType::Success},
-    {"BattleLoose", &GameHapticManager::BattleLoose, HapticType::Failure},
+    {"PlantTap", [](GameHapticManager& h) { h.PlantTap(); }, HapticType::Selection},
+    {"PlantUpgrade", [](GameHapticManager& h) { h.PlantUpgrade(); }, HapticType::Warning},
+    {"PlantLevelUp", [](GameHapticManager& h) { h.PlantLevelUp(); }, HapticType::Failure},
+    {"PlantPickup", [](GameHapticManager& h) { h.PlantPickup(); }, HapticType::RigidImpact},
+    {"PlantBuildSuccess", [](GameHapticManager& h) { h.PlantBuildSuccess(); }, HapticType::Success},
+    {"BattleWin", [](GameHapticManager& h) { h.BattleWin(); }, HapticType::Success},
+    {"BattleLoose", [](GameHapticManager& h) { h.BattleLoose(); }, HapticType::Failure},
 };
 
 struct HapticManagerTest : ::testing::Test {
@@ -54,7 +54,7 @@ struct HapticManagerTest : ::testing::Test {
 TEST_F(HapticManagerTest, EachOperationPlaysOnePatternOfItsKind) {
     for (const Operation& op : kOperations) {
         out.Clear();
-        (haptics->*op.call)();
+        op.call(*haptics);
         EXPECT_EQ(Played(), std::vector<HapticType>{op.kind}) << op.name;
     }
 }
@@ -72,7 +72,7 @@ TEST_F(HapticManagerTest, UpgradeAndLevelUpFeelDifferentWinAndBuildTheSame) {
 
 TEST_F(HapticManagerTest, SwitchedOffNothingPlaysUntilSwitchedOnAgain) {
     haptics->SetEnabled(false);
-    for (const Operation& op : kOperations) (haptics->*op.call)();
+    for (const Operation& op : kOperations) op.call(*haptics);
     EXPECT_TRUE(out.played().empty());
 
     haptics->SetEnabled(true);

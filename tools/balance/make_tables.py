@@ -4,11 +4,12 @@
 Run from the repository root:
 
     python3 tools/balance/make_tables.py          # rewrites content/tables/*.json
-    python3 tools/balance/make_tables.py --check  # fails if the files on disk differ
+    python3 tools/balance/make_tables.py --check  # exit 1 if the files on disk differ
 
-The output is deterministic (no randomness, fixed key order, fixed formatting), so running the
-script twice gives byte-identical files. The reasoning behind every knob is in
-content/tables/README.md; tools/balance/simulate.py plays the tables to check the pacing.
+Standard library only. The output is deterministic (no randomness, fixed key order, fixed
+formatting): running the script twice gives byte-identical files. The reasoning behind every
+knob is in content/tables/README.md; tools/balance/simulate.py plays the tables to check the
+pacing.
 """
 
 import json
@@ -16,9 +17,9 @@ import math
 import os
 import sys
 
-# --------------------------------------------------------------------------------------------
-# Plant kinds, in shop order. (name, levels). Every kind has ranges of RANGE_LV levels, each
-# range shown by its own model, so 30/40/50 levels means 3/4/5 models.
+# --- Plant kinds -------------------------------------------------------------------------------
+# (name, levels), in shop order; the id is the position + 1. Levels come in ranges of RANGE_LV,
+# one model per range, so 30/40/50 levels means 3/4/5 models.
 KINDS = [
     ("Oak", 30),
     ("Birch", 30),
@@ -30,117 +31,135 @@ KINDS = [
     ("Baobab", 50),
 ]
 RANGE_LV = 10
-THEME = 0                 # one visual theme for now; no game rule reads it
+THEME = 0                   # a single visual theme for now; no game rule reads it
 
-# Income per second, M_s(kind, level) = base(kind) * LEVEL_GROWTH^level * RANGE_BONUS^range
-OAK_INCOME = 10           # M_s of a fresh Oak
-KIND_INCOME_STEP = 2.0    # level-0 income of a kind / level-0 income of the kind before it
-LEVEL_GROWTH = 1.05       # income growth of an ordinary upgrade
-RANGE_BONUS = 1.5         # extra income when a plant grows into its next range (new model)
+# Income per second:  M_s(kind, lv) = OAK_INCOME * KIND_INCOME_STEP^(kind-1)
+#                                     * LEVEL_GROWTH^lv * RANGE_BONUS^(lv // RANGE_LV)
+# (an ordinary upgrade adds at least 1, which only matters for the cheap Oak and Birch levels)
+OAK_INCOME = 10             # a fresh Oak earns 10 a second
+KIND_INCOME_STEP = 1.9      # each kind starts at 1.9x the income of the one before
+LEVEL_GROWTH = 1.05         # an ordinary upgrade adds 5 %
+RANGE_BONUS = 1.25          # growing into the next model adds another 25 %
 
-# Upgrade cost, UpgradeCost(kind, level) = payback(kind) * base(kind) * COST_GROWTH^level,
-# times EVOLVE_SURCHARGE for the upgrade that enters a new range.
-COST_GROWTH = 1.12        # per level: in the usual 1.07-1.15 idle band
+# Upgrade cost:  UpgradeCost(kind, lv) = payback(kind) * base income(kind) * COST_GROWTH^lv,
+# times EVOLVE_SURCHARGE for the upgrade that grows the next model (level 9->10, 19->20, ...).
+# payback(kind) = OAK_PAYBACK * KIND_PAYBACK_STEP^(kind-1): the first upgrade of a kind costs
+# that many seconds of the kind's own starting income.
+COST_GROWTH = 1.08          # per level; inside the usual 1.07-1.15 idle band
 EVOLVE_SURCHARGE = 1.6
-OAK_PAYBACK = 5.0         # cost of an Oak's first upgrade, in seconds of the Oak's own income
-KIND_PAYBACK_STEP = 1.9  # later kinds make the player wait longer for the same upgrade
+OAK_PAYBACK = 12.0          # first Oak upgrade: 12 s of a fresh Oak's income = 120
+KIND_PAYBACK_STEP = 2.1     # each kind asks the player to wait about twice as long
 
-# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind - 1). Prices climb faster than what a kind
-# earns, so every kind has its turn instead of being skipped.
-OAK_PRICE = 500
-KIND_PRICE_STEP = 5.0
+# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind-1). Prices climb faster than income (x1.9),
+# so a new kind is a real purchase, and kinds arrive one after the other instead of being skipped.
+OAK_PRICE = 500             # the tutorial's shop lesson buys an Oak after the upgrade lesson
+KIND_PRICE_STEP = 5.3
 
-# Money per tap = TAP_RATIO(kind) * M_s, at least 1. Tapping is the main early income.
-OAK_TAP_RATIO = 2.0
-KIND_TAP_RATIO_STEP = 0.8
+# Money per tap:  M_Tap = max(1, tap ratio(kind) * M_s), tap ratio = OAK_TAP_RATIO * step^(kind-1)
+OAK_TAP_RATIO = 1.0         # a tap on an Oak earns one second of its income
+KIND_TAP_RATIO_STEP = 0.8   # taps matter most early; later the whole grove out-earns a finger
 
-# Experience one upgrade gives, per kind
+# Experience one upgrade gives:  Exp(kind) = OAK_EXP * KIND_EXP_STEP^(kind-1)
 OAK_EXP = 10
-KIND_EXP_STEP = 1.5
+KIND_EXP_STEP = 2.5
 
-SELL_FRACTION = 0.3       # selling returns this share of the money put into the plant
+SELL_FRACTION = 0.3         # selling returns 30 % of the money put into the plant
 
-# User levels ----------------------------------------------------------------------------------
+# --- User levels --------------------------------------------------------------------------------
 USER_LEVELS = 40
-LEVEL1_EXP = 40           # experience to leave level 1 (four Oak upgrades)
-LEVEL_EXP_GROWTH = 1.16   # each level needs this much more experience than the one before
-# The first user level that opens each island. Every later level keeps opening the most recent
-# island, so Map_ID_open never decreases.
-ISLAND_LEVELS = {1: 4, 2: 10, 3: 18, 4: 27}
+LEVEL1_EXP = 100            # the tutorial's ten Oak upgrades leave level 1 exactly
+LEVEL_EXP_GROWTH = 1.29     # each level needs 29 % more experience than the one before
+LAST_LEVEL_EXP = 50_000_000 # the last level is the cap: far more than the rest of the game gives
+# First user level that opens each island. Every later level keeps the most recent island, so
+# Map_ID_open never goes down and the last levels all open island 4.
+ISLAND_LEVELS = {1: 5, 2: 16, 3: 25, 4: 32}
 
-# Reference income of a player at a user level: income per second a sensible player has when
-# reaching that level (fitted to simulate.py). Level-up rewards and ad money are expressed in
-# seconds of it, so they keep the same weight all game long.
+# Reference income: the income per second a sensible player has when reaching a user level
+# (fitted to tools/balance/simulate.py). Level-up rewards and ad money are expressed in seconds of
+# it, so they keep the same weight all game long.
 REF_INCOME_L1 = 30.0
-REF_INCOME_EARLY_GROWTH = 1.5   # per level up to REF_INCOME_KNEE: the first trees fill up fast
+REF_INCOME_EARLY_GROWTH = 1.37  # per level up to REF_INCOME_KNEE, while the first trees fill up
 REF_INCOME_KNEE = 10
-REF_INCOME_GROWTH = 1.25        # per level after the knee
-REWARD_SECONDS = 60       # level-up reward: one minute of income
-BALLOON_SECONDS = 45      # balloon (one rewarded video): 45 s of income
-RANDOM_SECONDS = 150      # random gift of the offers menu: two and a half minutes of income
-AUTOTAP_BASE, AUTOTAP_STEP, AUTOTAP_MAX = 30, 2, 90         # seconds of auto-tap
-HAPPY_BASE, HAPPY_STEP, HAPPY_MAX = 120, 10, 600            # seconds of doubled income
+REF_INCOME_GROWTH = 1.26        # per level after the knee
+REWARD_SECONDS = 45         # leaving a level pays 45 s of income
+BALLOON_SECONDS = 45        # a balloon (one video) pays 45 s of income
+RANDOM_SECONDS = 150        # the gift of the offers menu pays two and a half minutes
+AUTOTAP_BASE, AUTOTAP_STEP, AUTOTAP_MAX = 30, 2, 90     # seconds of automatic tapping
+HAPPY_BASE, HAPPY_STEP, HAPPY_MAX = 120, 10, 600        # seconds of doubled income
 
-INT32_BUDGET = 1_500_000_000  # hard ceiling every value (and every sum we know of) stays below
+INT32_BUDGET = 1_500_000_000  # every value, and every total below, stays under this
 
 
-# --------------------------------------------------------------------------------------------
+# --- Formulas -----------------------------------------------------------------------------------
 def nice(x):
-    """Round to a number that reads well on screen: integers below 100, else 2-3 digits."""
+    """Round to a figure that reads well: whole numbers below 100, two significant digits below
+    1,000, three above (1,234 -> 1,230; 98,765 -> 98,800)."""
     if x < 100:
         return max(1, int(round(x)))
     digits = int(math.floor(math.log10(x)))
-    keep = 3 if x >= 1000 else 2          # 1,230 / 98 000 -> 98,000 / 740
+    keep = 3 if x >= 1000 else 2
     step = 10 ** (digits + 1 - keep)
     return int(round(x / step) * step)
 
 
-def increasing(values):
-    """Make a list strictly increasing (rounding may flatten the cheap end)."""
+def rising(values):
+    """Make a list strictly increasing (rounding would flatten the cheap end)."""
     out = []
     for v in values:
-        if out and v <= out[-1]:
-            v = out[-1] + 1
-        out.append(v)
+        out.append(v if not out or v > out[-1] else out[-1] + 1)
     return out
 
 
-def kind_base_income(i):
+def base_income(i):
     return OAK_INCOME * KIND_INCOME_STEP ** i
 
 
-def plant_rows(i, max_lv):
-    base = kind_base_income(i)
-    payback = OAK_PAYBACK * KIND_PAYBACK_STEP ** i
-    tap_ratio = OAK_TAP_RATIO * KIND_TAP_RATIO_STEP ** i
-    ms = increasing([int(round(base * LEVEL_GROWTH ** lv * RANGE_BONUS ** (lv // RANGE_LV)))
-                     for lv in range(max_lv)])
-    tap = increasing([max(1, int(round(tap_ratio * m))) for m in ms])
-    cost = []
-    for lv in range(max_lv):
-        c = payback * base * COST_GROWTH ** lv
-        if (lv + 1) % RANGE_LV == 0:
-            c *= EVOLVE_SURCHARGE
-        cost.append(nice(c))
-    # the evolve surcharge makes the cost jump up and down again; only the plain rows must grow
-    price = kind_price(i)
-    rows, invested = [], price
-    for lv in range(max_lv):
-        top = lv == max_lv - 1
-        rows.append({
-            "Level": lv,
-            "M_s": ms[lv],
-            "M_Tap": tap[lv],
-            # the top level offers no upgrade; keep a figure anyway so the row is complete
-            "UpgradeCost": cost[lv] if not top else 0,
-            "Sell_value": nice(SELL_FRACTION * invested),
-        })
-        invested += cost[lv]
-    return rows
+def kind_payback(i):
+    return OAK_PAYBACK * KIND_PAYBACK_STEP ** i
 
 
 def kind_price(i):
     return nice(OAK_PRICE * KIND_PRICE_STEP ** i)
+
+
+def kind_exp(i):
+    return nice(OAK_EXP * KIND_EXP_STEP ** i)
+
+
+def upgrade_cost(i, lv):
+    cost = kind_payback(i) * base_income(i) * COST_GROWTH ** lv
+    if (lv + 1) % RANGE_LV == 0:
+        cost *= EVOLVE_SURCHARGE
+    return nice(cost)
+
+
+def plant_income(i, max_lv):
+    """M_s per level. An ordinary upgrade adds at least 1 (a fresh Oak would otherwise round its
+    5 % away); the range bonus is applied on top, so every new model is a visible jump."""
+    plain = []
+    for lv in range(max_lv):
+        x = base_income(i) * LEVEL_GROWTH ** lv
+        plain.append(max(x, plain[-1] + 1) if plain else x)
+    return rising([int(round(x * RANGE_BONUS ** (lv // RANGE_LV))) for lv, x in enumerate(plain)])
+
+
+def plant_rows(i, max_lv):
+    ms = plant_income(i, max_lv)
+    tap_ratio = OAK_TAP_RATIO * KIND_TAP_RATIO_STEP ** i
+    tap = rising([max(1, int(round(tap_ratio * m))) for m in ms])
+    rows, invested = [], kind_price(i)
+    for lv in range(max_lv):
+        top = lv == max_lv - 1
+        cost = 0 if top else upgrade_cost(i, lv)   # the top level has no upgrade
+        rows.append({
+            "Level": lv,
+            "M_s": ms[lv],
+            "M_Tap": tap[lv],
+            "UpgradeCost": cost,
+            "Sell_value": nice(SELL_FRACTION * invested),
+        })
+        invested += cost
+    return rows
 
 
 def plants_table():
@@ -150,7 +169,7 @@ def plants_table():
             "name": name,
             "Theme": THEME,
             "Price": kind_price(i),
-            "Exp": nice(OAK_EXP * KIND_EXP_STEP ** i),
+            "Exp": kind_exp(i),
             "Max_lv": max_lv,
             "Range_lv": RANGE_LV,
             "data": plant_rows(i, max_lv),
@@ -175,7 +194,8 @@ def ref_income(level):
 def levels_table():
     return {
         str(lv): {
-            "Exp": nice(LEVEL1_EXP * LEVEL_EXP_GROWTH ** (lv - 1)),
+            "Exp": (LAST_LEVEL_EXP if lv == USER_LEVELS
+                    else nice(LEVEL1_EXP * LEVEL_EXP_GROWTH ** (lv - 1))),
             "Map_ID_open": map_open(lv),
             "Reward": nice(ref_income(lv) * REWARD_SECONDS),
         }
@@ -195,70 +215,73 @@ def ads_table():
     }
 
 
-# --------------------------------------------------------------------------------------------
+# --- Output -------------------------------------------------------------------------------------
 def dump(table):
-    """One kind/level per block, one row per line: readable diffs, stable bytes."""
+    """One kind or level per block and one level row per line: readable diffs, stable bytes."""
+    def obj(d):
+        return json.dumps(d, separators=(", ", ": "))
     lines = ["{"]
     keys = list(table)
     for n, key in enumerate(keys):
         value = table[key]
         tail = "," if n + 1 < len(keys) else ""
         if "data" in value:
-            head = {k: v for k, v in value.items() if k != "data"}
-            head_text = json.dumps(head, separators=(", ", ": "))[1:-1]
-            lines.append(f'  "{key}": {{{head_text}, "data": [')
+            head = obj({k: v for k, v in value.items() if k != "data"})[1:-1]
+            lines.append(f'  "{key}": {{{head}, "data": [')
             rows = value["data"]
             for r, row in enumerate(rows):
-                sep = "," if r + 1 < len(rows) else ""
-                lines.append("    " + json.dumps(row, separators=(", ", ": ")) + sep)
+                lines.append("    " + obj(row) + ("," if r + 1 < len(rows) else ""))
             lines.append("  ]}" + tail)
         else:
-            lines.append(f'  "{key}": ' + json.dumps(value, separators=(", ", ": ")) + tail)
+            lines.append(f'  "{key}": {obj(value)}{tail}')
     lines.append("}")
     return "\n".join(lines) + "\n"
 
 
-def check_limits(plants, levels, ads):
-    biggest = 0
+def check(plants, levels, ads):
+    """The promises the README makes about the tables; returns the largest figure found."""
+    largest = 0
     for kind in plants.values():
         rows = kind["data"]
-        assert len(rows) == kind["Max_lv"], kind["name"]
-        assert 30 <= kind["Max_lv"] <= 50 and kind["Range_lv"] == RANGE_LV
+        assert len(rows) == kind["Max_lv"] and 30 <= kind["Max_lv"] <= 50, kind["name"]
+        assert kind["Range_lv"] == RANGE_LV and -(-kind["Max_lv"] // RANGE_LV) <= 5
+        assert [r["Level"] for r in rows] == list(range(len(rows)))
         for a, b in zip(rows, rows[1:]):
-            assert b["M_s"] > a["M_s"] and b["M_Tap"] >= a["M_Tap"], kind["name"]
+            assert b["M_s"] > a["M_s"] and b["M_Tap"] > a["M_Tap"], kind["name"]
+            assert b["Sell_value"] >= a["Sell_value"], kind["name"]
         invested = kind["Price"] + sum(r["UpgradeCost"] for r in rows)
-        biggest = max(biggest, invested, *(max(r.values()) for r in rows))
+        assert rows[-1]["Sell_value"] < invested
+        largest = max(largest, invested, *(v for r in rows for v in r.values()))
     prices = [k["Price"] for k in plants.values()]
-    assert prices == sorted(prices) and len(set(prices)) == len(prices)
+    assert all(a < b for a, b in zip(prices, prices[1:]))
     opens = [v["Map_ID_open"] for v in levels.values()]
-    assert opens == sorted(opens) and opens[0] == 0 and opens[-1] == 4
-    assert set(opens) == {0, 1, 2, 3, 4}
-    assert list(levels) == list(ads)
-    for table in (levels, ads):
-        for row in table.values():
-            biggest = max(biggest, *row.values())
-    total_exp = sum(v["Exp"] for v in levels.values())
-    assert biggest < INT32_BUDGET and total_exp < INT32_BUDGET
-    return biggest
+    assert opens == sorted(opens) and opens[0] == 0 and set(opens) == {0, 1, 2, 3, 4}
+    assert list(levels) == list(ads) == [str(n) for n in range(1, USER_LEVELS + 1)]
+    for row in list(levels.values()) + list(ads.values()):
+        largest = max(largest, *row.values())
+    largest = max(largest, sum(v["Exp"] for v in levels.values()))
+    assert largest < INT32_BUDGET, largest
+    return largest
 
 
 def main(argv):
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     out_dir = os.path.join(root, "content", "tables")
     plants, levels, ads = plants_table(), levels_table(), ads_table()
-    check_limits(plants, levels, ads)
+    check(plants, levels, ads)
     files = {"Plants.json": dump(plants), "Levels.json": dump(levels), "Ads.json": dump(ads)}
     if "--check" in argv:
         stale = []
         for name, text in files.items():
             path = os.path.join(out_dir, name)
-            if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+            if not os.path.exists(path):
                 stale.append(name)
-        if stale:
-            print("out of date: " + ", ".join(stale))
-            return 1
-        print("tables up to date")
-        return 0
+                continue
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append(name)
+        print("out of date: " + ", ".join(stale) if stale else "tables up to date")
+        return 1 if stale else 0
     os.makedirs(out_dir, exist_ok=True)
     for name, text in files.items():
         with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:

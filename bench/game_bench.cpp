@@ -1,0 +1,158 @@
+// Hot paths of the game on the real level in a quiet headless runtime: the registry's income
+// tick with many plants, and writing and reading the save file.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "content/levels/GameLevel.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/core/SaveManager.h"
+#include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
+#include "game/progression/LevelManager.h"
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+// A returning player (tutorial done), so nothing but the measured code touches the state.
+constexpr const char* kReturningSave = R"({"Money":1000,"Level":1,"Exp":0,"UnlockMap":4,
+    "UnlockTheme":0,"TutorialViewed":true,"BattleTutorialViewed":true,
+    "BattleTutorialInterstitialSkiped":false,"_musicSetting":true,"_soundSetting":true,
+    "_vibrationSetting":true,"plantsPosition":[],"plantsRotation":[],"plantsMap":[],
+    "plantsID":[],"plantsInstanceID":[],"plantsLevel":[],"plantsLevelRange":[]})";
+
+// The game level running in a quiet runtime on its own temp data folder.
+class BenchGame {
+public:
+    BenchGame() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dataDir_ = pattern;
+        std::ofstream(dataDir_ + game::SaveManager::s_gameSaveFilename, std::ios::binary)
+            << kReturningSave;
+
+        engine::RuntimeOptions o;
+        o.contentRoot = GROVE_CONTENT_DIR;
+        o.dataFolder = dataDir_;
+        o.logToStderr = false;
+        o.logToFile = false;
+        runtime_ = std::make_unique<engine::Runtime>(o);
+        host_ = std::make_unique<engine::HeadlessHost>(*runtime_, 60);
+        runtime_->LoadLevel(content::BuildGameLevel);
+        host_->Frame();  // first-enable steps
+    }
+
+    ~BenchGame() {
+        host_.reset();
+        runtime_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    game::GameManager& hub() { return *game::GameManager::Instance(); }
+    engine::Runtime& runtime() { return *runtime_; }
+
+    // `count` plants of every kind in turn, spread over the islands' cells, bought as the
+    // shop does (recorded in the save), without the purchase effect.
+    void SpawnPlants(int count) {
+        game::PlantManager& plants = *hub().PlantManager();
+        game::PlantSpawnManager& spawner = *hub().PlantSpawnManager();
+        const auto& islands = hub().LevelManager()->GetIslandBlocks();
+        for (int i = 0; i < count; ++i) {
+            const int kind = 1 + i % 8;
+            const int island = (i / 8) % static_cast<int>(islands.size());
+            const int cell = (i / 40) % 25;
+            const glm::vec3 at{3.0f * static_cast<float>(cell % 5 - 2), 0.0f,
+                               3.0f * static_cast<float>(cell / 5 - 2)};
+            spawner.SpawnPlant(plants.GetPlantSOByID(kind), islands[island]->transform(), at,
+                               false);
+        }
+    }
+
+private:
+    std::string dataDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+};
+
+// The registry's per-frame step: every plant's income tick. The clock moves one frame per
+// iteration, so every plant pays on one frame in sixty, as in play.
+void BM_PlantRegistryFrame(benchmark::State& st) {
+    BenchGame game;
+    const int count = static_cast<int>(st.range(0));
+    game.SpawnPlants(count);
+    game::PlantManager& plants = *game.hub().PlantManager();
+    engine::Clock& clock = game.runtime().clock();
+    for (auto _ : st) {
+        clock.Advance(kFrameTime);
+        plants.OnFrame();
+    }
+    benchmark::DoNotOptimize(game.hub().GameState().Money);
+    st.counters["plants"] = static_cast<double>(plants.GetPlants().size());
+    st.SetItemsProcessed(st.iterations() * count);
+}
+BENCHMARK(BM_PlantRegistryFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the running game with that many plants, for comparison.
+void BM_GameFrame(benchmark::State& st) {
+    BenchGame game;
+    game.SpawnPlants(static_cast<int>(st.range(0)));
+    engine::Runtime& runtime = game.runtime();
+    for (auto _ : st) runtime.RunFrame(kFrameTime);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_GameFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Writing the save: serialise the whole state, write it to a temp file, flush, rename.
+void BM_SaveGame(benchmark::State& st) {
+    BenchGame game;
+    game.SpawnPlants(static_cast<int>(st.range(0)));
+    game::SaveManager& saves = *game.hub().SaveManager();
+    for (auto _ : st) {
+        if (!saves.SaveGame()) {
+            st.SkipWithError("SaveGame failed");
+            break;
+        }
+    }
+    st.SetBytesProcessed(st.iterations() *
+                         static_cast<int64_t>(std::filesystem::file_size(saves.GetGameSavePath())));
+}
+BENCHMARK(BM_SaveGame)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Reading the save back: read the file and parse it into a state.
+void BM_LoadGame(benchmark::State& st) {
+    BenchGame game;
+    const int count = static_cast<int>(st.range(0));
+    game.SpawnPlants(count);
+    game::SaveManager& saves = *game.hub().SaveManager();
+    if (!saves.SaveGame()) {
+        st.SkipWithError("SaveGame failed");
+        return;
+    }
+    for (auto _ : st) {
+        game::GameState state = saves.LoadGame();
+        if (state.plantsID.size() != static_cast<size_t>(count)) {
+            st.SkipWithError("the save read back is not the one written");
+            break;
+        }
+        benchmark::DoNotOptimize(state);
+    }
+    st.SetBytesProcessed(st.iterations() *
+                         static_cast<int64_t>(std::filesystem::file_size(saves.GetGameSavePath())));
+}
+BENCHMARK(BM_LoadGame)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,57 @@
+"""A broken content table stops the game before it starts, with one error naming it."""
+
+import json
+import os
+import shutil
+
+import harness
+
+
+def remove(tables, name):
+    os.remove(os.path.join(tables, name + ".json"))
+
+
+def replace_text(tables, name, text):
+    with open(os.path.join(tables, name + ".json"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def copy_member(tables, name, key, new_key):
+    path = os.path.join(tables, name + ".json")
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    table[new_key] = table[key]
+    replace_text(tables, name, json.dumps(table))
+
+
+class BrokenContent(harness.GameCase):
+    # (what is broken, how, words the error line must hold)
+    CASES = [
+        ("Plants missing", lambda t: remove(t, "Plants"), ["Plants"]),
+        ("Levels not an object", lambda t: replace_text(t, "Levels", "[]"), ["Levels"]),
+        ("Ads key x1", lambda t: copy_member(t, "Ads", "1", "x1"), ["Ads", '"x1"']),
+        ("Plants keys 7 and 07", lambda t: copy_member(t, "Plants", "7", "07"),
+         ["Plants", '"07"']),
+        ("Plants cut short", lambda t: replace_text(t, "Plants", '{"1": {"name": '), ["Plants"]),
+    ]
+
+    def test_each_breakage_is_fatal_and_named(self):
+        for broken, breakage, words in self.CASES:
+            with self.subTest(broken=broken):
+                content = self.folder("content-" + broken.replace(" ", "-"))
+                data = self.folder("data-" + broken.replace(" ", "-"))
+                shutil.copytree(harness.CONTENT, content)
+                breakage(os.path.join(content, "tables"))
+
+                run = self.run_game("--content", content, "--seconds", 4, data=data,
+                                    expect_exit=None)
+                self.assertNotEqual(run.returncode, 0, run.describe())
+                errors = run.error_lines()
+                self.assertEqual(len(errors), 1, run.describe())
+                for word in words:
+                    self.assertIn(word, errors[0])
+                self.assertFalse(os.path.exists(self.path(harness.SAVE_NAME, data)))
+
+
+if __name__ == "__main__":
+    harness.main()
