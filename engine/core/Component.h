@@ -16,7 +16,7 @@ class Transform;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -48,7 +48,7 @@ public:
 
     bool created() const { return created_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-World::~World() { Clear(false); }
+World::~World() {
+    Clear(false);
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -20,13 +22,15 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Destroy(GameObject& object) {
-    if (object.destroyPending_) return;
+    if (object.destroyPending_)
+        return;
     object.destroyPending_ = true;
     destroyObjects_.emplace_back(&object);
 }
 
 void World::Destroy(Component& component) {
-    if (component.destroyPending_) return;
+    if (component.destroyPending_)
+        return;
     component.destroyPending_ = true;
     destroyComponents_.emplace_back(&component);
 }
@@ -35,11 +39,15 @@ void World::DontDestroyOnLoad(GameObject& object) {
     object.transform().root().gameObject().dontDestroyOnLoad_ = true;
 }
 
-void World::BeginBuild() { ++building_; }
+void World::BeginBuild() {
+    ++building_;
+}
 
 void World::EndBuild(GameObject*) {
-    if (building_ > 0) --building_;
-    if (building_ > 0) return;
+    if (building_ > 0)
+        --building_;
+    if (building_ > 0)
+        return;
     // Everything made while building, in the order it was made: a template's recipe may also
     // make objects outside its new tree (a nested template under another parent).
     std::vector<Ref<Component>> built = std::move(built_);
@@ -47,17 +55,22 @@ void World::EndBuild(GameObject*) {
     std::vector<Component*> active;
     for (auto& ref : built) {
         Component* c = ref.get();
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         c->buildPending_ = false;
-        if (c->owner_->activeInHierarchy()) active.push_back(c);
+        if (c->owner_->activeInHierarchy())
+            active.push_back(c);
     }
     CreateAndEnable(active);
 }
 
 void World::CollectActive(GameObject& object, std::vector<Component*>& out) const {
-    if (!object.active_) return;
-    for (auto& c : object.components_) out.push_back(c.get());
-    for (auto& child : object.transform_.children_) CollectActive(*child, out);
+    if (!object.active_)
+        return;
+    for (auto& c : object.components_)
+        out.push_back(c.get());
+    for (auto& child : object.transform_.children_)
+        CollectActive(*child, out);
 }
 
 void World::CreateAndEnable(std::vector<Component*>& components) {
@@ -68,19 +81,22 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
     std::vector<Ref<Component>> refs(components.begin(), components.end());
     for (auto& ref : refs) {
         Component* c = ref.get();
-        if (c == nullptr || c->destroyPending_ || c->owner_->destroying()) continue;
-        if (c->buildPending_ || !c->owner_->activeInHierarchy()) continue;
+        if (c == nullptr || c->destroyPending_ || c->owner_->destroying())
+            continue;
+        if (c->buildPending_ || !c->owner_->activeInHierarchy())
+            continue;
         if (!c->created_) {
             c->created_ = true;
             Guarded("OnCreate", [&] { c->OnCreate(); });
         }
         c = ref.get();
-        if (c == nullptr || c->destroyPending_ || c->owner_->destroying()) continue;
+        if (c == nullptr || c->destroyPending_ || c->owner_->destroying())
+            continue;
         if (c->enabled_ && !c->enableCalled_ && c->owner_->activeInHierarchy()) {
             c->enableCalled_ = true;
             Guarded("OnEnable", [&] { c->OnEnable(); });
-            if (Component* still = ref.get(); still && !still->firstEnableDone_ &&
-                                              !still->firstEnableQueued_) {
+            if (Component* still = ref.get();
+                still && !still->firstEnableDone_ && !still->firstEnableQueued_) {
                 still->firstEnableQueued_ = true;
                 pendingFirstEnable_.emplace_back(still);
             }
@@ -95,7 +111,8 @@ void World::OnComponentAdded(Component& component) {
         built_.emplace_back(&component);
         return;
     }
-    if (!component.owner_->activeInHierarchy()) return;
+    if (!component.owner_->activeInHierarchy())
+        return;
     std::vector<Component*> one{&component};
     CreateAndEnable(one);
 }
@@ -115,7 +132,8 @@ void World::OnComponentEnabledChanged(Component& component) {
 void World::OnHierarchyActivityChanged(GameObject& object, bool wasActiveInHierarchy) {
     // Objects made by the build under way are left to its end; live ones change at once.
     bool now = object.activeInHierarchy();
-    if (now == wasActiveInHierarchy) return;
+    if (now == wasActiveInHierarchy)
+        return;
     if (now)
         Activate(object);
     else
@@ -130,7 +148,8 @@ void World::Activate(GameObject& object) {
 
 void World::DisableComponent(Component& c) {
     routines_.StopAll(c);
-    if (!c.enableCalled_) return;
+    if (!c.enableCalled_)
+        return;
     c.enableCalled_ = false;
     Guarded("OnDisable", [&] { c.OnDisable(); });
 }
@@ -140,7 +159,8 @@ void World::Deactivate(GameObject& object) {
     object.GetComponentsInChildren(all, true);
     std::vector<Ref<Component>> refs(all.begin(), all.end());
     for (auto& ref : refs)
-        if (Component* c = ref.get()) DisableComponent(*c);
+        if (Component* c = ref.get())
+            DisableComponent(*c);
 }
 
 template <class Step>
@@ -159,9 +179,11 @@ void World::RunFirstEnables() {
     // First-enable steps may enable further components; those run in the same pass.
     for (size_t i = 0; i < pendingFirstEnable_.size(); ++i) {
         Component* c = pendingFirstEnable_[i].get();
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         c->firstEnableQueued_ = false;
-        if (c->firstEnableDone_ || !c->enableCalled_ || c->destroyPending_) continue;
+        if (c->firstEnableDone_ || !c->enableCalled_ || c->destroyPending_)
+            continue;
         c->firstEnableDone_ = true;
         Guarded("OnFirstEnable", [&] { c->OnFirstEnable(); });
     }
@@ -189,27 +211,34 @@ void World::Unregister(Component& component) {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.owner_->activeInHierarchy()) DisableComponent(c);
+    if (c.owner_->activeInHierarchy())
+        DisableComponent(c);
     routines_.StopAll(c);
-    if (c.created_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
+    if (c.created_)
+        Guarded("OnDestroy", [&] { c.OnDestroy(); });
     Unregister(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 void World::DestroyNow(GameObject& object) {
-    if (object.activeInHierarchy()) Deactivate(object);
+    if (object.activeInHierarchy())
+        Deactivate(object);
     std::vector<Component*> all;
     object.GetComponentsInChildren(all, true);
     std::vector<Ref<Component>> refs(all.begin(), all.end());
     for (auto& ref : refs) {
         Component* c = ref.get();
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         routines_.StopAll(*c);
-        if (c->created_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
+        if (c->created_)
+            Guarded("OnDestroy", [&] { c->OnDestroy(); });
     }
-    for (Component* c : all) Unregister(*c);
+    for (Component* c : all)
+        Unregister(*c);
     std::unique_ptr<GameObject> owned = DetachOwned(object);
     owned.reset();
 }
@@ -220,11 +249,13 @@ void World::FlushDestroyed() {
         auto components = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& ref : components)
-            if (Component* c = ref.get()) DestroyComponentNow(*c);
+            if (Component* c = ref.get())
+                DestroyComponentNow(*c);
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
         for (auto& ref : objects)
-            if (GameObject* o = ref.get()) DestroyNow(*o);
+            if (GameObject* o = ref.get())
+                DestroyNow(*o);
     }
     if (componentsCompactPending_) {
         std::erase(components_, nullptr);
@@ -235,21 +266,26 @@ void World::FlushDestroyed() {
 std::unique_ptr<GameObject> World::DetachOwned(GameObject& object) {
     auto& list = object.transform_.parent_ ? object.transform_.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.end()) return nullptr;
+    if (it == list.end())
+        return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     return owned;
 }
 
-void World::AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void World::AdoptRoot(std::unique_ptr<GameObject> object) {
+    roots_.push_back(std::move(object));
+}
 
 void World::Clear(bool keepPersistent) {
     std::vector<GameObject*> doomed;
     for (auto& root : roots_)
-        if (!keepPersistent || !root->dontDestroyOnLoad_) doomed.push_back(root.get());
+        if (!keepPersistent || !root->dontDestroyOnLoad_)
+            doomed.push_back(root.get());
     std::vector<Ref<GameObject>> refs(doomed.begin(), doomed.end());
     for (auto& ref : refs)
-        if (GameObject* o = ref.get()) DestroyNow(*o);
+        if (GameObject* o = ref.get())
+            DestroyNow(*o);
     destroyObjects_.clear();
     destroyComponents_.clear();
     FlushDestroyed();
@@ -259,26 +295,31 @@ void World::Clear(bool keepPersistent) {
 GameObject* World::Find(std::string_view name, bool includeInactive) const {
     GameObject* found = nullptr;
     std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!includeInactive && !o.activeSelf()) return false;
+        if (!includeInactive && !o.activeSelf())
+            return false;
         if (o.name() == name) {
             found = &o;
             return true;
         }
         for (auto& child : o.transform_.children_)
-            if (walk(*child)) return true;
+            if (walk(*child))
+                return true;
         return false;
     };
     for (auto& root : roots_)
-        if (walk(*root)) break;
+        if (walk(*root))
+            break;
     return found;
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         visit(o);
-        for (auto& child : o.transform_.children_) walk(*child);
+        for (auto& child : o.transform_.children_)
+            walk(*child);
     };
-    for (auto& root : roots_) walk(*root);
+    for (auto& root : roots_)
+        walk(*root);
 }
 
 size_t World::objectCount() const {

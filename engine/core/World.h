@@ -14,7 +14,7 @@
 namespace engine {
 
 class World {
-public:
+  public:
     World() = default;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -56,13 +56,15 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& root : roots_)
-            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = root->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+        for (const auto& root : roots_)
+            root->GetComponentsInChildren(out, includeInactive);
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
@@ -76,7 +78,7 @@ public:
     std::unique_ptr<GameObject> DetachOwned(GameObject& object);
     void AdoptRoot(std::unique_ptr<GameObject> object);
 
-private:
+  private:
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void CollectActive(GameObject& object, std::vector<Component*>& out) const;

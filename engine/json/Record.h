@@ -34,10 +34,12 @@ struct Probe {
 }  // namespace record_detail
 
 template <class T>
-concept Record = requires(T& t, record_detail::Probe& p) { T::VisitFields(t, p); };
+concept Record = requires(T& t, record_detail::Probe& p) {
+    T::VisitFields(t, p);
+};
 
 class RecordWriter {
-public:
+  public:
     explicit RecordWriter(int indentWidth = 4) : indentWidth_(indentWidth) {}
 
     template <Record R>
@@ -47,14 +49,16 @@ public:
         first_ = true;
         R::VisitFields(record, *this);
         --depth_;
-        if (!first_) Newline();
+        if (!first_)
+            Newline();
         out_ += '}';
         first_ = false;
     }
 
     template <class T>
     void operator()(const char* name, const T& value) {
-        if (!first_) out_ += ',';
+        if (!first_)
+            out_ += ',';
         first_ = false;
         Newline();
         String(name);
@@ -81,7 +85,8 @@ public:
         out_ += '[';
         ++depth_;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (i) out_ += ',';
+            if (i)
+                out_ += ',';
             Newline();
             first_ = true;
             Value(list[i]);
@@ -94,7 +99,7 @@ public:
 
     std::string Take() { return std::move(out_); }
 
-private:
+  private:
     void Newline();
     void String(std::string_view s);
     void Member(const char* name, float v, bool last);
@@ -115,13 +120,14 @@ std::string WriteRecord(const R& record) {
 // Reads members by name; an absent member leaves the field as it was. A member of the wrong
 // type throws JsonError naming it.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(JsonNode node) : node_(std::move(node)) {}
 
     template <class T>
     void operator()(const char* name, T& field) {
         JsonNode member = node_[name];
-        if (!member.exists()) return;
+        if (!member.exists())
+            return;
         try {
             Read(member, field);
         } catch (const JsonError& e) {
@@ -137,13 +143,15 @@ public:
     static void Read(const JsonNode& n, glm::quat& q);
     template <Record R>
     static void Read(const JsonNode& n, R& r) {
-        if (!n.IsObject()) throw JsonError("expected an object, found " + n.Describe());
+        if (!n.IsObject())
+            throw JsonError("expected an object, found " + n.Describe());
         RecordReader inner(n);
         R::VisitFields(r, inner);
     }
     template <class T>
     static void Read(const JsonNode& n, std::vector<T>& list) {
-        if (!n.IsArray()) throw JsonError("expected an array, found " + n.Describe());
+        if (!n.IsArray())
+            throw JsonError("expected an array, found " + n.Describe());
         list.clear();
         list.reserve(n.size());
         for (size_t i = 0; i < n.size(); ++i) {
@@ -153,7 +161,7 @@ public:
         }
     }
 
-private:
+  private:
     JsonNode node_;
 };
 
@@ -164,15 +172,18 @@ bool ReadRecord(std::string_view text, R& record) {
     std::string_view trimmed = text;
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front())))
         trimmed.remove_prefix(1);
-    if (trimmed.empty()) return false;
+    if (trimmed.empty())
+        return false;
     JsonNode root = ParseJson(text);
-    if (root.IsNull()) return false;
+    if (root.IsNull())
+        return false;
     RecordReader::Read(root, record);
     return true;
 }
 
-// Shortest text that reads back to the same float; non-finite values are written as 0 since
-// JSON has no spelling for them.
+// Shortest text that reads back to the same float, also through a reader that parses to a
+// double first; negative zero keeps its sign ("-0.0"); non-finite values are written as 0
+// since JSON has no spelling for them.
 std::string FormatFloat(float v);
 
 }  // namespace engine

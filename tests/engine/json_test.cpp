@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"2147483648", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
                       IntCase{"-2147483649", INT32_MIN}, IntCase{"2147483647.9", INT32_MAX},
                       IntCase{"-2147483648.9", INT32_MIN}, IntCase{"1e10", INT32_MAX},
-                      IntCase{"-1e300", INT32_MIN},
-                      IntCase{"18446744073709551615", INT32_MAX},
+                      IntCase{"-1e300", INT32_MIN}, IntCase{"18446744073709551615", INT32_MAX},
                       IntCase{"-9223372036854775808", INT32_MIN},
                       IntCase{"123456789012345678901234567890", INT32_MAX}));
 

@@ -28,7 +28,7 @@ using Lines = std::vector<std::string>;
 
 // Writes "<name>.<step>" for every engine-called step and runs the hook set for that step.
 class Probe : public Component {
-public:
+  public:
     Probe(Lines& journal, std::string name, int order = 0)
         : journal_(journal), name_(std::move(name)), order_(order) {}
 
@@ -44,10 +44,11 @@ public:
     void OnDisable() override { Step("OnDisable"); }
     void OnDestroy() override { Step("OnDestroy"); }
 
-private:
+  private:
     void Step(const char* step) {
         journal_.push_back(name_ + "." + step);
-        if (auto it = hooks.find(step); it != hooks.end()) it->second();
+        if (auto it = hooks.find(step); it != hooks.end())
+            it->second();
     }
 
     Lines& journal_;
@@ -58,7 +59,8 @@ private:
 // A hook that acts on its first call only.
 std::function<void()> Once(std::function<void()> fn) {
     return [fn = std::move(fn), done = false]() mutable {
-        if (!std::exchange(done, true)) fn();
+        if (!std::exchange(done, true))
+            fn();
     };
 }
 
@@ -66,12 +68,13 @@ std::function<void()> Once(std::function<void()> fn) {
 Lines With(const Lines& lines, std::string_view part) {
     Lines out;
     for (const auto& l : lines)
-        if (l.find(part) != std::string::npos) out.push_back(l);
+        if (l.find(part) != std::string::npos)
+            out.push_back(l);
     return out;
 }
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     Lines journal;  // outlives the runtime, whose end runs the last steps
     engine::Runtime rt{engine::testing::QuietOptions()};
     engine::HeadlessHost host{rt, 60};  // 1/60 s frames: the first frame has no physics step
@@ -84,7 +87,8 @@ protected:
         host.Frame();
         Lines out;
         for (auto& l : journal)
-            if (l.find("OnPhysicsStep") == std::string::npos) out.push_back(l);
+            if (l.find("OnPhysicsStep") == std::string::npos)
+                out.push_back(l);
         return out;
     }
 };
@@ -101,9 +105,9 @@ TEST_F(Lifecycle, LevelLoadCreatesInExecutionOrderAndFirstEnablesBeforeTheFirstF
         c.AddComponent<Probe>(journal, "hub", -100);
         journal.push_back("built");
     });
-    EXPECT_THAT(journal, ElementsAre("built", "hub.OnCreate", "hub.OnEnable", "b.OnCreate",
-                                     "b.OnEnable", "a.OnCreate", "a.OnEnable", "late.OnCreate",
-                                     "late.OnEnable"));
+    EXPECT_THAT(journal,
+                ElementsAre("built", "hub.OnCreate", "hub.OnEnable", "b.OnCreate", "b.OnEnable",
+                            "a.OnCreate", "a.OnEnable", "late.OnCreate", "late.OnEnable"));
 
     Lines frame = Frame();
     ASSERT_GE(frame.size(), 4u);
@@ -177,9 +181,8 @@ TEST_F(Lifecycle, DestroyDisablesThenDestroysAtTheEndOfTheFrame) {
     Lines frame = Frame();
     EXPECT_THAT(With(frame, "render"), ElementsAre("render: alive"));
     auto render = std::find(frame.begin(), frame.end(), "render: alive");
-    EXPECT_THAT(Lines(render + 1, frame.end()),
-                ElementsAre("victim.OnDisable", "child.OnDisable", "victim.OnDestroy",
-                            "child.OnDestroy"));
+    EXPECT_THAT(Lines(render + 1, frame.end()), ElementsAre("victim.OnDisable", "child.OnDisable",
+                                                            "victim.OnDestroy", "child.OnDestroy"));
     EXPECT_FALSE(ref);
     EXPECT_EQ(world().Find("victim", true), nullptr);
     EXPECT_EQ(world().objectCount(), 1u);
@@ -208,7 +211,8 @@ TEST_F(Lifecycle, ComponentsAddedDuringAFrameRunFromTheNextFrame) {
         spawner = &w.CreateObject("spawner").AddComponent<Probe>(journal, "spawner");
     });
     Frame();
-    spawner->hooks["OnFrame"] = Once([&] { spawner->gameObject().AddComponent<Probe>(journal, "added"); });
+    spawner->hooks["OnFrame"] =
+        Once([&] { spawner->gameObject().AddComponent<Probe>(journal, "added"); });
     EXPECT_THAT(Frame(), ElementsAre("spawner.OnFrame", "added.OnCreate", "added.OnEnable",
                                      "spawner.OnLateFrame"));
     EXPECT_THAT(Frame(), ElementsAre("added.OnFirstEnable", "spawner.OnFrame", "added.OnFrame",
@@ -216,9 +220,8 @@ TEST_F(Lifecycle, ComponentsAddedDuringAFrameRunFromTheNextFrame) {
 }
 
 TEST_F(Lifecycle, TemplateObjectsAreCreatedAfterTheRecipeFinishes) {
-    auto inner = engine::MakeTemplate("Spark", [&](GameObject& root) {
-        root.AddComponent<Probe>(journal, "spark");
-    });
+    auto inner = engine::MakeTemplate(
+        "Spark", [&](GameObject& root) { root.AddComponent<Probe>(journal, "spark"); });
     auto tree = engine::MakeTemplate("Tree", [&](GameObject& root) {
         GameObject& leaf = world().CreateObject("leaf", &root.transform());
         leaf.AddComponent<Probe>(journal, "leaf");
@@ -235,10 +238,10 @@ TEST_F(Lifecycle, TemplateObjectsAreCreatedAfterTheRecipeFinishes) {
     Frame();
     GameObject* made = nullptr;
     spawner->hooks["OnFrame"] = Once([&] { made = &tree->Instantiate(&spawner->transform()); });
-    EXPECT_THAT(Frame(), ElementsAre("spawner.OnFrame", "recipe done", "root.OnCreate",
-                                     "root.OnEnable", "leaf.OnCreate", "leaf.OnEnable",
-                                     "trunk.OnCreate", "trunk.OnEnable", "spark.OnCreate",
-                                     "spark.OnEnable", "spawner.OnLateFrame"));
+    EXPECT_THAT(Frame(),
+                ElementsAre("spawner.OnFrame", "recipe done", "root.OnCreate", "root.OnEnable",
+                            "leaf.OnCreate", "leaf.OnEnable", "trunk.OnCreate", "trunk.OnEnable",
+                            "spark.OnCreate", "spark.OnEnable", "spawner.OnLateFrame"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name(), "Tree");
     EXPECT_EQ(made->transform().parent(), &spawner->transform());
@@ -249,7 +252,8 @@ TEST_F(Lifecycle, TemplateObjectsAreCreatedAfterTheRecipeFinishes) {
 
 TEST_F(Lifecycle, ChangesToLiveObjectsDuringARecipeTakeEffectAtOnce) {
     Probe* live = nullptr;
-    rt.LoadLevel([&](World& w) { live = &w.CreateObject("live").AddComponent<Probe>(journal, "live"); });
+    rt.LoadLevel(
+        [&](World& w) { live = &w.CreateObject("live").AddComponent<Probe>(journal, "live"); });
     Frame();
     journal.clear();
     auto tpl = engine::MakeTemplate("Switch", [&](GameObject&) {
@@ -288,9 +292,8 @@ TEST_P(GuardedStep, ThrowingStepLogsOneLineAndOthersRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GuardedStep,
-                         ::testing::Values("OnCreate", "OnEnable", "OnFirstEnable",
-                                           "OnPhysicsStep", "OnFrame", "OnLateFrame",
-                                           "OnDisable", "OnDestroy"));
+                         ::testing::Values("OnCreate", "OnEnable", "OnFirstEnable", "OnPhysicsStep",
+                                           "OnFrame", "OnLateFrame", "OnDisable", "OnDestroy"));
 
 TEST_F(Lifecycle, FatalErrorAsksTheHostToQuitWithFailure) {
     engine::LogCapture capture;
@@ -318,9 +321,8 @@ TEST_F(Lifecycle, FailingLevelBuilderIsLoggedAndWhatWasBuiltStillRuns) {
 
 TEST_F(Lifecycle, LoadingDuringAFrameHappensAtItsEnd) {
     Probe* loader = nullptr;
-    rt.RegisterLevel(1, "Next", [&](World& w) {
-        w.CreateObject("next").AddComponent<Probe>(journal, "next");
-    });
+    rt.RegisterLevel(
+        1, "Next", [&](World& w) { w.CreateObject("next").AddComponent<Probe>(journal, "next"); });
     rt.LoadLevel([&](World& w) {
         loader = &w.CreateObject("loader").AddComponent<Probe>(journal, "loader");
         GameObject& kept = w.CreateObject("kept");
@@ -401,7 +403,8 @@ TEST_P(PhysicsSteps, CatchUpWithGameTimeInFixedSteps) {
     EXPECT_EQ(static_cast<int>(deltas.size()), c.totalSteps);
     EXPECT_EQ(*std::min_element(perFrame.begin(), perFrame.end()), c.minPerFrame);
     EXPECT_EQ(*std::max_element(perFrame.begin(), perFrame.end()), c.maxPerFrame);
-    for (float d : deltas) EXPECT_FLOAT_EQ(d, 0.02f);
+    for (float d : deltas)
+        EXPECT_FLOAT_EQ(d, 0.02f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PhysicsSteps,

@@ -19,15 +19,16 @@ using engine::GameObject;
 using engine::Ref;
 
 class Marker : public Component {
-public:
+  public:
     std::function<void()> onDestroy;
     void OnDestroy() override {
-        if (onDestroy) onDestroy();
+        if (onDestroy)
+            onDestroy();
     }
 };
 
 class Objects : public ::testing::Test {
-protected:
+  protected:
     engine::Runtime rt{engine::testing::QuietOptions()};
     engine::HeadlessHost host{rt};
     engine::World& world() { return rt.world(); }
@@ -51,7 +52,8 @@ TEST_F(Objects, InstanceIdsAreUniqueAndNeverZero) {
     EXPECT_EQ(ids.size(), objects.size());
 
     // Ids are not reused after a destroy.
-    for (const auto& root : world().roots()) world().Destroy(*root);
+    for (const auto& root : world().roots())
+        world().Destroy(*root);
     host.Frame();
     EXPECT_EQ(ids.count(world().CreateObject("later").GetInstanceID()), 0u);
 }
@@ -94,7 +96,8 @@ TEST_F(Objects, EmptyRefsReadAsEmpty) {
 
 TEST_F(Objects, ListsKeepDeadRefsThatReadAsEmpty) {
     std::vector<Ref<GameObject>> list;
-    for (int i = 0; i < 6; ++i) list.emplace_back(world().CreateObject("o" + std::to_string(i)));
+    for (char c : std::string("012345"))
+        list.emplace_back(world().CreateObject(std::string("o") + c));
     // Children die with their parent.
     GameObject& child = world().CreateObject("child", &list[4]->transform());
     list.emplace_back(child);
@@ -105,7 +108,8 @@ TEST_F(Objects, ListsKeepDeadRefsThatReadAsEmpty) {
     host.Frame();
     std::vector<std::string> alive;
     for (const auto& ref : list)
-        if (ref) alive.push_back(ref->name());
+        if (ref)
+            alive.push_back(ref->name());
     EXPECT_EQ(alive, (std::vector<std::string>{"o0", "o2", "o3", "o5"}));
     EXPECT_EQ(world().objectCount(), 4u);
 }

@@ -30,15 +30,16 @@ std::string At(const std::string& tag) {
 }
 
 class Runner : public engine::Component {
-public:
+  public:
     explicit Runner(Lines& journal) : journal_(journal) {}
     std::function<void()> onFrame;
     void OnFrame() override {
-        if (onFrame) onFrame();
+        if (onFrame)
+            onFrame();
     }
     void OnDisable() override { journal_.push_back(At("OnDisable")); }
 
-private:
+  private:
     Lines& journal_;
 };
 
@@ -50,7 +51,8 @@ struct FreeNote {
 
 Routine Steps(Lines& j, std::string tag, int steps) {
     for (int i = 0; i < steps; ++i) {
-        if (i > 0) co_await NextFrame{};
+        if (i > 0)
+            co_await NextFrame{};
         j.push_back(At(tag + std::to_string(i)));
     }
 }
@@ -64,7 +66,7 @@ Routine Forever(Lines& j, std::string tag, bool& freed) {
 }
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     Lines journal;
     engine::Runtime rt{engine::testing::QuietOptions()};
     engine::HeadlessHost host{rt, 10};  // 0.1 s frames
@@ -93,7 +95,8 @@ TEST_F(Routines, FirstStepRunsAtStartThenOneStepPerFrame) {
 
 TEST_F(Routines, StartedInsideAFrameWaitsForTheNextFrame) {
     runner->onFrame = [&] {
-        if (engine::Time::frameCount() == 2) runner->StartRoutine(Steps(journal, "s", 2));
+        if (engine::Time::frameCount() == 2)
+            runner->StartRoutine(Steps(journal, "s", 2));
     };
     host.RunFrames(3);
     EXPECT_THAT(journal, ElementsAre("s0@2", "s1@3"));
@@ -128,21 +131,22 @@ TEST_P(TimedWait, ResumesAtTheFirstFrameWhoseClockReachedTheEnd) {
 
 // Started at frame 1, when game time is 0.1 s per frame times the scale and real time 0.1 s
 // per frame.
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, TimedWait,
-    ::testing::Values(TimedCase{"GameTime", false, 1.0f, 0.25f, 4},
-                      TimedCase{"GameTimeDoubleSpeed", false, 2.0f, 0.25f, 3},
-                      TimedCase{"GameTimeHalfSpeed", false, 0.5f, 0.22f, 6},
-                      TimedCase{"GameTimePaused", false, 0.0f, 0.25f, 0},
-                      TimedCase{"ZeroSecondsIsNextFrame", false, 1.0f, 0.0f, 2},
-                      TimedCase{"RealTime", true, 1.0f, 0.25f, 4},
-                      TimedCase{"RealTimeWhilePaused", true, 0.0f, 0.25f, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, TimedWait,
+                         ::testing::Values(TimedCase{"GameTime", false, 1.0f, 0.25f, 4},
+                                           TimedCase{"GameTimeDoubleSpeed", false, 2.0f, 0.25f, 3},
+                                           TimedCase{"GameTimeHalfSpeed", false, 0.5f, 0.22f, 6},
+                                           TimedCase{"GameTimePaused", false, 0.0f, 0.25f, 0},
+                                           TimedCase{"ZeroSecondsIsNextFrame", false, 1.0f, 0.0f,
+                                                     2},
+                                           TimedCase{"RealTime", true, 1.0f, 0.25f, 4},
+                                           TimedCase{"RealTimeWhilePaused", true, 0.0f, 0.25f, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, EndOfFrameResumesInTheSameFrameAfterRendering) {
     rt.render = [&] { journal.push_back(At("render")); };
     runner->onFrame = [&] {
-        if (engine::Time::frameCount() != 2) return;
+        if (engine::Time::frameCount() != 2)
+            return;
         runner->StartRoutine([](Lines& j) -> Routine {
             j.push_back(At("start"));
             co_await EndOfFrame{};
@@ -182,9 +186,9 @@ TEST_F(Routines, AwaitingARoutineRunsItToItsEndFirst) {
     RoutineId id = runner->StartRoutine(Parent(journal));
     EXPECT_THAT(journal, ElementsAre("parent start@1", "child start@1"));
     host.RunFrames(3);
-    EXPECT_THAT(journal, ElementsAre("parent start@1", "child start@1", "child end@2",
-                                     "after child@2", "instant@2", "after instant@2",
-                                     "parent end@3"));
+    EXPECT_THAT(journal,
+                ElementsAre("parent start@1", "child start@1", "child end@2", "after child@2",
+                            "instant@2", "after instant@2", "parent end@3"));
     EXPECT_FALSE(routines().IsRunning(id));
 }
 
@@ -260,8 +264,8 @@ TEST_F(Routines, ARoutineThatDeactivatesItsObjectFinishesOnlyThatStep) {
     object().SetActive(true);
     other.SetActive(true);
     host.RunFrames(2);
-    EXPECT_THAT(journal, ElementsAre("OnDisable@1", "first step@1", "OnDisable@2",
-                                     "after deactivating@2"));
+    EXPECT_THAT(journal,
+                ElementsAre("OnDisable@1", "first step@1", "OnDisable@2", "after deactivating@2"));
 }
 
 TEST_F(Routines, DestroyingTheOwnerStopsItsRoutinesAtTheEndOfTheFrame) {
@@ -298,8 +302,7 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
     EXPECT_FALSE(routines().IsRunning(bad));
     EXPECT_FALSE(routines().IsRunning(nested));
     EXPECT_TRUE(routines().IsRunning(good));
-    EXPECT_THAT(journal,
-                ElementsAre("thrower@1", "thrower@1", "good@1", "good@2", "good@3"));
+    EXPECT_THAT(journal, ElementsAre("thrower@1", "thrower@1", "good@1", "good@2", "good@3"));
     EXPECT_FALSE(rt.quitRequested());
 }
 

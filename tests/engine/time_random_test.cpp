@@ -51,7 +51,7 @@ TEST(Clock, ScaleChangesApplyFromTheNextFrame) {
     HeadlessHost host(rt, 10);
     host.RunFrames(10);  // 1 s at scale 1
     Time::SetTimeScale(3.0f);
-    host.RunFrames(10);  // 3 s
+    host.RunFrames(10);         // 3 s
     Time::SetTimeScale(-1.0f);  // negative scales clamp to 0
     EXPECT_EQ(Time::timeScale(), 0.0f);
     host.RunFrames(10);
@@ -92,7 +92,8 @@ TEST(Host, RepeatedRunsAddUpAndAQuitStopsThem) {
     Runtime rt(engine::testing::QuietOptions());
     HeadlessHost host(rt);  // 60 frames per second by default
     EXPECT_DOUBLE_EQ(host.frameTime(), 1.0 / 60.0);
-    for (int i = 0; i < 100; ++i) host.RunFor(0.1);
+    for (int i = 0; i < 100; ++i)
+        host.RunFor(0.1);
     EXPECT_EQ(Time::frameCount(), 600);
     EXPECT_NEAR(Time::realtimeAsDouble(), 10.0, 1e-9);
 
@@ -129,7 +130,8 @@ TEST(RandomSource, TheRuntimeSourceTakesTheSeedOfItsOptions) {
     options.seed = 7;
     Runtime rt(options);
     RandomSource same(7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(engine::Random::Range(0, 1 << 30), same.Range(0, 1 << 30));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(engine::Random::Range(0, 1 << 30), same.Range(0, 1 << 30));
     float v = engine::Random::value();
     EXPECT_GE(v, 0.0f);
     EXPECT_LE(v, 1.0f);

@@ -25,8 +25,8 @@ constexpr float kEps = 1e-5f;
     if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // The same rotation (q and -q are one rotation).
@@ -41,7 +41,7 @@ glm::quat About(float degrees, const glm::vec3& axis) {
 }
 
 class Transforms : public ::testing::Test {
-protected:
+  protected:
     engine::Runtime rt{engine::testing::QuietOptions()};
     engine::World& world() { return rt.world(); }
 

@@ -1,31 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/services/AttributionSdk.h"
-#include "game/ads/GameAdsManager.h"
 #include "game/analytics/AppEventAnalytics.h"
 #include "game/analytics/AttributionAnalytics.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/analytics/StringConstants.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameState.h"
-#include "game/core/SaveManager.h"
-#include "game/data/DatabaseManager.h"
-#include "game/feedback/GameHapticManager.h"
-#include "game/feedback/GameSoundManager.h"
-#include "game/plants/PlantManager.h"
-#include "game/plants/PlantSpawnManager.h"
-#include "game/progression/LevelManager.h"
-#include "game/tutorial/GameTutorialManager.h"
-#include "game/ui/MenuManager.h"
 
 using engine::AnalyticsParams;
 using game::GameAnalyticsManager;
@@ -50,7 +41,7 @@ size_t CountNamed(const engine::AnalyticsSdk& sdk, const std::string& name) {
 struct AnalyticsManagerTest : ::testing::Test {
     engine::Runtime rt{Options()};
     engine::HeadlessHost host{rt, 50};
-    engine::AnalyticsSdk& sdk = rt.GetService<engine::AnalyticsSdk>();
+    engine::AnalyticsSdk& sdk() { return rt.GetService<engine::AnalyticsSdk>(); }
     GameAnalyticsManager* analytics = nullptr;
 
     void SetUp() override {
@@ -62,35 +53,18 @@ struct AnalyticsManagerTest : ::testing::Test {
     }
 };
 
-// The full hub with a new game, after its first frame; start-up events are cleared.
-struct AnalyticsHubTest : ::testing::Test {
-    engine::Runtime rt{Options()};
-    engine::HeadlessHost host{rt, 50};
-    engine::AnalyticsSdk& sdk = rt.GetService<engine::AnalyticsSdk>();
+// The real game level for a returning player, after its first frame; start-up events cleared.
+struct AnalyticsHubTest : game::testing::GameTest {
     GameAnalyticsManager* analytics = nullptr;
 
     void SetUp() override {
-        auto& world = rt.world();
-        world.BeginBuild();
-        auto& go = world.CreateObject("GameManager");
-        go.AddComponent<game::GameManager>();
-        go.AddComponent<game::PlantSpawnManager>();
-        go.AddComponent<game::MenuManager>();
-        go.AddComponent<game::PlantManager>();
-        go.AddComponent<game::SaveManager>();
-        go.AddComponent<game::LevelManager>();
-        go.AddComponent<game::GameSoundManager>();
-        go.AddComponent<game::GameHapticManager>();
-        analytics = &go.AddComponent<GameAnalyticsManager>();
-        go.AddComponent<game::GameAdsManager>();
-        go.AddComponent<game::GameTutorialManager>();
-        go.AddComponent<game::DatabaseManager>();
-        world.EndBuild();
-        host.Frame();
-        ASSERT_TRUE(game::GameManager::Instance() && game::GameManager::Instance()->HasGameState());
-        sdk.ClearEvents();
+        GameTest::SetUp();
+        StartReturningPlayer();
+        Frames(1);
+        analytics = hub().GameAnalyticsManager();
+        sdk().ClearEvents();
     }
-    game::GameState& State() { return game::GameManager::Instance()->GameState(); }
+    engine::AnalyticsSdk& sdk() { return runtime->GetService<engine::AnalyticsSdk>(); }
 };
 
 }  // namespace
@@ -111,9 +85,9 @@ TEST_F(AnalyticsManagerTest, BackendsStartInOrderWithoutLoggingTheKey) {
 TEST_F(AnalyticsManagerTest, PlainEventReachesTheAppEventSdkExactlyOnce) {
     host.Frame();
     analytics->LogEvent(game::StringConstants::AnalyticsEventFullAdsRequest);
-    ASSERT_EQ(sdk.events().size(), 1u);
-    EXPECT_EQ(sdk.events()[0].name, "fullads_request");
-    EXPECT_TRUE(sdk.events()[0].params.empty());
+    ASSERT_EQ(sdk().events().size(), 1u);
+    EXPECT_EQ(sdk().events()[0].name, "fullads_request");
+    EXPECT_TRUE(sdk().events()[0].params.empty());
 }
 
 TEST_F(AnalyticsManagerTest, ParameterOverloadsBypassTheBackends) {
@@ -121,9 +95,9 @@ TEST_F(AnalyticsManagerTest, ParameterOverloadsBypassTheBackends) {
     analytics->LogEvent("plain");
     analytics->LogEvent("one", "value", -7);
     analytics->LogEvent("list", AnalyticsParams{{"a", 1}, {"b", 2}});
-    ASSERT_EQ(sdk.events().size(), 2u);
-    EXPECT_EQ(sdk.events()[0].params, (AnalyticsParams{{"value", -7}}));
-    EXPECT_EQ(sdk.events()[1].params, (AnalyticsParams{{"a", 1}, {"b", 2}}));
+    ASSERT_EQ(sdk().events().size(), 2u);
+    EXPECT_EQ(sdk().events()[0].params, (AnalyticsParams{{"value", -7}}));
+    EXPECT_EQ(sdk().events()[1].params, (AnalyticsParams{{"a", 1}, {"b", 2}}));
 }
 
 TEST_F(AnalyticsManagerTest, StateEventsWithoutAGameAreLost) {
@@ -131,11 +105,11 @@ TEST_F(AnalyticsManagerTest, StateEventsWithoutAGameAreLost) {
     analytics->PlantBuy(3);
     analytics->ClickOffers();
     host.RunFor(11.0);
-    EXPECT_EQ(sdk.totalEvents(), 0u);
+    EXPECT_EQ(sdk().totalEvents(), 0u);
 }
 
 TEST_F(AnalyticsHubTest, EachEventCarriesItsParametersInOrder) {
-    auto& s = State();
+    auto& s = state();
     s.Money = INT32_MIN;  // widened with its sign
     s.Level = 7;
     s.UnlockMap = 2;
@@ -181,22 +155,22 @@ TEST_F(AnalyticsHubTest, EachEventCarriesItsParametersInOrder) {
         {"buy_balloon", [](auto& a) { a.BuyBalloon(500); }, plus(money, {{"result", 500}})},
     };
     for (const Case& c : cases) {
-        sdk.ClearEvents();
+        sdk().ClearEvents();
         c.send(*analytics);
-        ASSERT_EQ(sdk.events().size(), 1u) << c.name;
-        EXPECT_EQ(sdk.events()[0].name, c.name);
-        EXPECT_EQ(sdk.events()[0].params, c.params) << c.name;
+        ASSERT_EQ(sdk().events().size(), 1u) << c.name;
+        EXPECT_EQ(sdk().events()[0].name, c.name);
+        EXPECT_EQ(sdk().events()[0].params, c.params) << c.name;
     }
 }
 
 TEST_F(AnalyticsHubTest, StateIsReadWhenTheEventIsSent) {
-    State().Money = 10;
+    state().Money = 10;
     analytics->ClickOffers();
-    State().Money = 25;
+    state().Money = 25;
     analytics->ClickOffers();
-    ASSERT_EQ(sdk.events().size(), 2u);
-    EXPECT_EQ(sdk.events()[0].params[0].second, 10);
-    EXPECT_EQ(sdk.events()[1].params[0].second, 25);
+    ASSERT_EQ(sdk().events().size(), 2u);
+    EXPECT_EQ(sdk().events()[0].params[0].second, 10);
+    EXPECT_EQ(sdk().events()[1].params[0].second, 25);
 }
 
 TEST_F(AnalyticsHubTest, EngagementEveryTenSecondsOfGameTime) {
@@ -207,22 +181,35 @@ TEST_F(AnalyticsHubTest, EngagementEveryTenSecondsOfGameTime) {
     };
     double elapsed = 0.0;
     for (const Step& s : {Step{9.9, 0}, Step{10.1, 1}, Step{35.0, 3}}) {
-        host.RunFor(s.seconds - elapsed);
+        Seconds(s.seconds - elapsed);
         elapsed = s.seconds;
-        EXPECT_EQ(CountNamed(sdk, "game_engagement"), s.total) << "after " << s.seconds << " s";
+        EXPECT_EQ(CountNamed(sdk(), "game_engagement"), s.total) << "after " << s.seconds << " s";
     }
-    for (const auto& e : sdk.events()) {
+    for (const auto& e : sdk().events()) {
         if (e.name != "game_engagement") continue;
-        EXPECT_EQ(e.params, (AnalyticsParams{{"levelmain", State().Level}}));
+        EXPECT_EQ(e.params, (AnalyticsParams{{"levelmain", state().Level}}));
     }
 }
 
 TEST_F(AnalyticsHubTest, OneEngagementEventPerFrameCatchesUpAfterALongFrame) {
-    rt.RunFrame(35.0);
-    EXPECT_EQ(CountNamed(sdk, "game_engagement"), 1u);
-    host.Frame();
-    host.Frame();
-    EXPECT_EQ(CountNamed(sdk, "game_engagement"), 3u);
-    host.RunFrames(10);
-    EXPECT_EQ(CountNamed(sdk, "game_engagement"), 3u);
+    runtime->RunFrame(35.0);
+    EXPECT_EQ(CountNamed(sdk(), "game_engagement"), 1u);
+    Frames(2);
+    EXPECT_EQ(CountNamed(sdk(), "game_engagement"), 3u);
+    Frames(10);
+    EXPECT_EQ(CountNamed(sdk(), "game_engagement"), 3u);
+}
+
+TEST_F(AnalyticsHubTest, EventLineInTheDataFolder) {
+    auto& s = state();
+    s.Level = 1;
+    s.UnlockMap = 0;
+    s.UnlockTheme = 0;
+    runtime->clock().time = 12.35;
+    analytics->PlantBuy(3);
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_EQ(last,
+              R"({"name":"plant_buy","params":[["idplant",3],["levelmain",1],["idmap",0],["idtheme",0]],"time":12.35})");
 }

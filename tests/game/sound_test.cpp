@@ -3,22 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "GameFixture.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/SoundLibrary.h"
-#include "game/ads/GameAdsManager.h"
-#include "game/analytics/GameAnalyticsManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveManager.h"
-#include "game/data/DatabaseManager.h"
-#include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/feedback/SoundHandler.h"
-#include "game/plants/PlantManager.h"
-#include "game/plants/PlantSpawnManager.h"
-#include "game/progression/LevelManager.h"
-#include "game/tutorial/GameTutorialManager.h"
-#include "game/ui/MenuManager.h"
 
 using engine::AudioClip;
 using engine::AudioKind;
@@ -184,40 +174,33 @@ TEST_F(SoundManagerTest, EffectsOffPlayNothingButANewInterfaceSoundIsRegistered)
     EXPECT_EQ(out.requests()[1].kind, AudioKind::Sound);
 }
 
+TEST_F(SoundManagerTest, SoundHandlerWithoutAHubIsSilent) {
+    Build();
+    rt.world().BeginBuild();
+    auto& effect = rt.world().CreateObject("effect");
+    effect.AddComponent<game::SoundHandler>()._audio = Clip("Coin");
+    rt.world().EndBuild(&effect);
+    EXPECT_TRUE(out.requests().empty());
+}
+
 namespace {
 
-// The full hub, which SoundHandler reaches the sound manager through.
-struct SoundHandlerTest : ::testing::Test {
-    engine::Runtime rt{Options()};
-    engine::HeadlessHost host{rt, 50};
-    engine::NullAudioOutput& out = *rt.GetService<engine::SoundLibrary>().recorder();
-    engine::GameObject* hubObject = nullptr;
+// The real game level; SoundHandler reaches the sound manager through its hub.
+struct SoundHandlerTest : game::testing::GameTest {
+    engine::NullAudioOutput* recorder = nullptr;
 
     void SetUp() override {
-        auto& world = rt.world();
-        world.BeginBuild();
-        hubObject = &world.CreateObject("GameManager");
-        hubObject->AddComponent<game::GameManager>();
-        hubObject->AddComponent<game::PlantSpawnManager>();
-        hubObject->AddComponent<game::MenuManager>();
-        hubObject->AddComponent<game::PlantManager>();
-        hubObject->AddComponent<game::SaveManager>();
-        hubObject->AddComponent<game::LevelManager>();
-        hubObject->AddComponent<game::GameSoundManager>();
-        hubObject->AddComponent<game::GameHapticManager>();
-        hubObject->AddComponent<game::GameAnalyticsManager>();
-        hubObject->AddComponent<game::GameAdsManager>();
-        hubObject->AddComponent<game::GameTutorialManager>();
-        hubObject->AddComponent<game::DatabaseManager>();
-        world.EndBuild();
-        host.Frame();
-        ASSERT_NE(game::GameManager::Instance(), nullptr);
-        out.ClearRequests();
+        GameTest::SetUp();
+        StartReturningPlayer();
+        Frames(1);
+        recorder = runtime->GetService<engine::SoundLibrary>().recorder();
+        recorder->ClearRequests();
     }
+    engine::NullAudioOutput& out() { return *recorder; }
 
     // An inactive object with a SoundHandler for `clip`.
     game::SoundHandler& Handler(const std::shared_ptr<AudioClip>& clip) {
-        auto& world = rt.world();
+        auto& world = runtime->world();
         world.BeginBuild();
         auto& go = world.CreateObject("effect");
         go.SetActive(false);
@@ -233,16 +216,16 @@ struct SoundHandlerTest : ::testing::Test {
 TEST_F(SoundHandlerTest, SoundHandlerPlaysEachTimeItBecomesActiveAndEnabled) {
     auto clip = Clip("Coin");
     game::SoundHandler& handler = Handler(clip);
-    EXPECT_TRUE(out.requests().empty());
+    EXPECT_TRUE(out().requests().empty());
 
     handler.gameObject().SetActive(true);
     handler.gameObject().SetActive(false);
     handler.SetEnabled(false);
     handler.gameObject().SetActive(true);  // active but not enabled: silent
-    EXPECT_EQ(out.RequestCount(AudioKind::UISound), 1u);
+    EXPECT_EQ(out().RequestCount(AudioKind::UISound), 1u);
     handler.SetEnabled(true);
-    EXPECT_EQ(out.RequestCount(AudioKind::UISound), 2u);
-    EXPECT_EQ(out.requests().back().clip, "Coin");
+    EXPECT_EQ(out().RequestCount(AudioKind::UISound), 2u);
+    EXPECT_EQ(out().requests().back().clip, "Coin");
 }
 
 TEST_F(SoundHandlerTest, TwoClipsOfOneNameSoundLikeTheFirstRegistered) {
@@ -252,7 +235,7 @@ TEST_F(SoundHandlerTest, TwoClipsOfOneNameSoundLikeTheFirstRegistered) {
     game::SoundHandler& b = Handler(second);
     b.gameObject().SetActive(true);  // `second` is seen first
     a.gameObject().SetActive(true);
-    ASSERT_EQ(out.requests().size(), 2u);
-    EXPECT_EQ(out.requests()[0].clipId, second->GetInstanceID());
-    EXPECT_EQ(out.requests()[1].clipId, second->GetInstanceID());
+    ASSERT_EQ(out().requests().size(), 2u);
+    EXPECT_EQ(out().requests()[0].clipId, second->GetInstanceID());
+    EXPECT_EQ(out().requests()[1].clipId, second->GetInstanceID());
 }
