@@ -1,7 +1,12 @@
 #pragma once
-// A camera component: perspective or orthographic projection of the world.
+// A camera component: perspective or orthographic projection of the world onto the screen.
+// Screen points are pixels from the bottom left (z: distance in front of the camera);
+// viewport points run 0..1 over the camera's pixel rect.
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -14,7 +19,24 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;
+    float orthographicSize = 5.0f;  // half the view's height, world units
+    // Normalised viewport rect on the screen (x, y, width, height).
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+    glm::mat4 worldToCameraMatrix() const;  // view matrix (camera looks along its +z)
+    glm::mat4 projectionMatrix() const;
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+    Ray ScreenPointToRay(const glm::vec3& screen) const;
+    Ray ViewportPointToRay(const glm::vec3& viewport) const;
 };
 
 }  // namespace engine

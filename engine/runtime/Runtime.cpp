@@ -4,6 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -78,6 +79,7 @@ void Runtime::RunFrame(double realDelta) {
     world_->RunFirstEnables();
     clock_.Advance(realDelta);
     if (pollInput) Guarded("input", pollInput);
+    if (auto* input = FindService<InputSystem>()) input->BeginFrame();
 
     // Physics steps catch up with game time; a very long frame runs a bounded number of them.
     constexpr int kMaxStepsPerFrame = 64;
