@@ -237,6 +237,9 @@ void World::DestroyNow(GameObject& object) {
         if (c->created_)
             Guarded("OnDestroy", [&] { c->OnDestroy(); });
     }
+    // Destroy steps may have added components or children to the dying tree; take them all.
+    all.clear();
+    object.GetComponentsInChildren(all, true);
     for (Component* c : all)
         Unregister(*c);
     std::unique_ptr<GameObject> owned = DetachOwned(object);

@@ -11,34 +11,48 @@
 namespace engine {
 
 RoutineRunner::~RoutineRunner() {
-    for (auto& slot : slots_) DestroySlot(slot);
+    for (auto& slot : slots_)
+        DestroySlot(slot);
 }
 
 void RoutineRunner::DestroySlot(Slot& slot) {
-    for (auto it = slot.stack.rbegin(); it != slot.stack.rend(); ++it) it->destroy();
+    for (auto it = slot.stack.rbegin(); it != slot.stack.rend(); ++it)
+        it->destroy();
     slot.stack.clear();
 }
 
 RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     Slot slot;
     slot.id = nextId_++;
     slot.owner = Ref<Component>(&owner);
     slot.stack.push_back(h);
     RoutineId id{slot.id};
-    // The first step runs now, before the slot is listed, so a routine started inside another
-    // routine's step cannot disturb the walk over slots_.
-    if (Advance(slot) && owner.gameObject().activeInHierarchy())
-        slots_.push_back(std::move(slot));
-    else
+    // The first step runs now. Meanwhile the slot is listed as running (like a routine resumed
+    // by ResumeAt), so a stop asked during the step (StopAllRoutines, a deactivation) finds
+    // it. Indexes stay valid: slots_ is only compacted at the end of a resumption pass.
+    const size_t index = slots_.size();
+    Slot& placeholder = slots_.emplace_back();
+    placeholder.id = slot.id;
+    placeholder.owner = slot.owner;
+    placeholder.running = true;
+    bool alive = Advance(slot);
+    if (alive && !slots_[index].stopRequested && owner.gameObject().activeInHierarchy()) {
+        slots_[index] = std::move(slot);
+    } else {
+        slots_[index].running = false;
         DestroySlot(slot);
+        compactPending_ = true;
+    }
     return id;
 }
 
 void RoutineRunner::Stop(RoutineId id) {
     for (auto& slot : slots_) {
-        if (slot.id != id.value) continue;
+        if (slot.id != id.value)
+            continue;
         if (slot.running) {
             slot.stopRequested = true;
         } else if (!slot.stack.empty()) {
@@ -51,7 +65,8 @@ void RoutineRunner::Stop(RoutineId id) {
 void RoutineRunner::StopAll(const Component& owner) {
     for (auto& slot : slots_) {
         Component* o = slot.owner.get();
-        if (o != &owner && o != nullptr) continue;
+        if (o != &owner && o != nullptr)
+            continue;
         if (slot.running) {
             slot.stopRequested = true;
         } else if (!slot.stack.empty()) {
@@ -80,7 +95,9 @@ bool RoutineRunner::Ready(const Routine::WaitState& wait, Point point) const {
     return true;
 }
 
-void RoutineRunner::Prepare(Routine::Handle h) { h.promise().wait = {}; }
+void RoutineRunner::Prepare(Routine::Handle h) {
+    h.promise().wait = {};
+}
 
 bool RoutineRunner::Advance(Slot& slot) {
     while (!slot.stack.empty()) {
@@ -120,13 +137,15 @@ void RoutineRunner::ResumeAt(Point point) {
     const size_t count = slots_.size();
     for (size_t i = 0; i < count; ++i) {
         // Index access: Advance may start routines that append to slots_.
-        if (slots_[i].stack.empty()) continue;
+        if (slots_[i].stack.empty())
+            continue;
         if (!slots_[i].owner) {
             DestroySlot(slots_[i]);
             compactPending_ = true;
             continue;
         }
-        if (!Ready(slots_[i].stack.back().promise().wait, point)) continue;
+        if (!Ready(slots_[i].stack.back().promise().wait, point))
+            continue;
         Slot slot = std::move(slots_[i]);
         slots_[i] = Slot{};
         slots_[i].id = slot.id;
@@ -142,11 +161,16 @@ void RoutineRunner::ResumeAt(Point point) {
             compactPending_ = true;
         }
     }
-    if (compactPending_) Compact();
+    if (compactPending_)
+        Compact();
 }
 
-void RoutineRunner::ResumeFrame() { ResumeAt(Point::Frame); }
-void RoutineRunner::ResumeEndOfFrame() { ResumeAt(Point::EndOfFrame); }
+void RoutineRunner::ResumeFrame() {
+    ResumeAt(Point::Frame);
+}
+void RoutineRunner::ResumeEndOfFrame() {
+    ResumeAt(Point::EndOfFrame);
+}
 
 void RoutineRunner::Compact() {
     std::erase_if(slots_, [](const Slot& s) { return s.stack.empty(); });

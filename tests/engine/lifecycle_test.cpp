@@ -205,6 +205,36 @@ TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {
     EXPECT_THAT(frame, ElementsAre("kept.OnFrame", "kept.OnLateFrame"));
 }
 
+// Destroy steps that add to the dying tree (a component, a child) leave nothing behind.
+TEST_F(Lifecycle, WhatADestroyStepAddsToItsTreeDiesWithIt) {
+    GameObject* tree = nullptr;
+    rt.LoadLevel([&](World& w) {
+        tree = &w.CreateObject("tree");
+        tree->AddComponent<Probe>(journal, "tree").hooks["OnDestroy"] = [&] {
+            tree->AddComponent<Probe>(journal, "late");
+            world()
+                .CreateObject("sprout", &tree->transform())
+                .AddComponent<Probe>(journal, "sprout");
+        };
+        w.CreateObject("other").AddComponent<Probe>(journal, "other");
+    });
+    Frame();
+    world().Destroy(*tree);
+    Frame();
+    EXPECT_EQ(world().objectCount(), 1u);
+    EXPECT_THAT(Frame(), ElementsAre("other.OnFrame", "other.OnLateFrame"));
+    // A level change destroys at once, outside the frame's deferred destroys.
+    rt.LoadLevel([&](World& w) {
+        tree = &w.CreateObject("tree");
+        tree->AddComponent<Probe>(journal, "tree").hooks["OnDestroy"] = [&] {
+            tree->AddComponent<Probe>(journal, "late");
+        };
+    });
+    rt.LoadLevel([](World&) {});
+    EXPECT_EQ(world().objectCount(), 0u);
+    EXPECT_THAT(Frame(), IsEmpty());
+}
+
 TEST_F(Lifecycle, ComponentsAddedDuringAFrameRunFromTheNextFrame) {
     Probe* spawner = nullptr;
     rt.LoadLevel([&](World& w) {

@@ -43,10 +43,12 @@ class Runner : public engine::Component {
     Lines& journal_;
 };
 
-// Notes when the routine's frame is freed, whether it ended or was stopped.
+// Writes "<tag> freed" when the routine's frame is freed, whether it ended or was stopped.
+// The journal outlives the runtime, which frees the frames still running at its end.
 struct FreeNote {
-    bool* freed;
-    ~FreeNote() { *freed = true; }
+    Lines* journal;
+    std::string tag;
+    ~FreeNote() { journal->push_back(tag + " freed"); }
 };
 
 Routine Steps(Lines& j, std::string tag, int steps) {
@@ -57,8 +59,8 @@ Routine Steps(Lines& j, std::string tag, int steps) {
     }
 }
 
-Routine Forever(Lines& j, std::string tag, bool& freed) {
-    FreeNote note{&freed};
+Routine Forever(Lines& j, std::string tag) {
+    FreeNote note{&j, tag};
     for (;;) {
         j.push_back(At(tag));
         co_await NextFrame{};
@@ -193,18 +195,15 @@ TEST_F(Routines, AwaitingARoutineRunsItToItsEndFirst) {
 }
 
 TEST_F(Routines, StopRoutineEndsItAndFreesItsFrame) {
-    bool freedA = false, freedB = false;
-    RoutineId a = runner->StartRoutine(Forever(journal, "a", freedA));
-    RoutineId b = runner->StartRoutine(Forever(journal, "b", freedB));
+    RoutineId a = runner->StartRoutine(Forever(journal, "a"));
+    RoutineId b = runner->StartRoutine(Forever(journal, "b"));
     host.Frame();
     runner->StopRoutine(a);
-    EXPECT_TRUE(freedA);
     EXPECT_FALSE(routines().IsRunning(a));
     host.Frame();
-    EXPECT_THAT(journal, ElementsAre("a@1", "b@1", "a@2", "b@2", "b@3"));
     runner->StopAllRoutines();
-    EXPECT_TRUE(freedB);
     EXPECT_FALSE(routines().IsRunning(b));
+    EXPECT_THAT(journal, ElementsAre("a@1", "b@1", "a@2", "b@2", "a freed", "b@3", "b freed"));
 }
 
 TEST_F(Routines, ARoutineCanStopItselfDuringItsStep) {
@@ -224,21 +223,44 @@ TEST_F(Routines, ARoutineCanStopItselfDuringItsStep) {
     EXPECT_EQ(routines().count(), 0u);
 }
 
+// A restart (stop all, start anew) asked from inside a routine's first step ends that routine
+// too, once the step is done.
+TEST_F(Routines, StopAllDuringAFirstStepEndsThatRoutineToo) {
+    auto restart = [&] {
+        runner->StopAllRoutines();
+        runner->StartRoutine(Steps(journal, "fresh", 2));
+    };
+    runner->StartRoutine([](Lines& j, std::function<void()> restart) -> Routine {
+        restart();
+        j.push_back(At("rest of the first step"));
+        co_await NextFrame{};
+        j.push_back(At("never"));
+    }(journal, restart));
+    // The same after a deactivation and reactivation during the first step.
+    GameObject& other = rt.world().CreateObject("other");
+    other.AddComponent<Runner>(journal).StartRoutine([](Lines& j, GameObject& go) -> Routine {
+        go.SetActive(false);
+        go.SetActive(true);
+        co_await NextFrame{};
+        j.push_back(At("never"));
+    }(journal, other));
+    host.RunFrames(3);
+    EXPECT_THAT(journal,
+                ElementsAre("fresh0@1", "rest of the first step@1", "OnDisable@1", "fresh1@2"));
+}
+
 TEST_F(Routines, DeactivatingTheObjectStopsItsRoutinesForGood) {
     GameObject& child = rt.world().CreateObject("child", &object().transform());
     Runner& inner = child.AddComponent<Runner>(journal);
-    bool freedOuter = false, freedInner = false;
-    runner->StartRoutine(Forever(journal, "outer", freedOuter));
-    inner.StartRoutine(Forever(journal, "inner", freedInner));
+    runner->StartRoutine(Forever(journal, "outer"));
+    inner.StartRoutine(Forever(journal, "inner"));
     journal.clear();
 
     object().SetActive(false);
-    EXPECT_TRUE(freedOuter);
-    EXPECT_TRUE(freedInner);
     EXPECT_EQ(routines().count(), 0u);
     object().SetActive(true);
     host.RunFrames(2);
-    EXPECT_THAT(journal, ElementsAre("OnDisable@1", "OnDisable@1"));
+    EXPECT_THAT(journal, ElementsAre("outer freed", "OnDisable@1", "inner freed", "OnDisable@1"));
 }
 
 TEST_F(Routines, ARoutineThatDeactivatesItsObjectFinishesOnlyThatStep) {
@@ -269,17 +291,14 @@ TEST_F(Routines, ARoutineThatDeactivatesItsObjectFinishesOnlyThatStep) {
 }
 
 TEST_F(Routines, DestroyingTheOwnerStopsItsRoutinesAtTheEndOfTheFrame) {
-    bool freed = false;
-    runner->StartRoutine(Forever(journal, "r", freed));
+    runner->StartRoutine(Forever(journal, "r"));
     rt.world().Destroy(object());
-    EXPECT_FALSE(freed);
-    host.Frame();
-    EXPECT_TRUE(freed);
-    host.Frame();
-    EXPECT_THAT(journal, ElementsAre("r@1", "r@2", "OnDisable@2"));
+    host.RunFrames(2);
+    EXPECT_THAT(journal, ElementsAre("r@1", "r@2", "r freed", "OnDisable@2"));
 }
 
 Routine Thrower(Lines& j) {
+    FreeNote note{&j, "thrower"};
     j.push_back(At("thrower"));
     co_await NextFrame{};
     throw std::runtime_error("routine broke");
@@ -292,17 +311,17 @@ Routine ParentOfThrower(Lines& j) {
 
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
     engine::LogCapture capture;
-    bool freed = false;
     RoutineId bad = runner->StartRoutine(Thrower(journal));
     RoutineId nested = runner->StartRoutine(ParentOfThrower(journal));
-    RoutineId good = runner->StartRoutine(Forever(journal, "good", freed));
+    RoutineId good = runner->StartRoutine(Forever(journal, "good"));
     host.RunFrames(2);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2u);
     EXPECT_TRUE(capture.Contains("routine broke", engine::LogLevel::Error));
     EXPECT_FALSE(routines().IsRunning(bad));
     EXPECT_FALSE(routines().IsRunning(nested));
     EXPECT_TRUE(routines().IsRunning(good));
-    EXPECT_THAT(journal, ElementsAre("thrower@1", "thrower@1", "good@1", "good@2", "good@3"));
+    EXPECT_THAT(journal, ElementsAre("thrower@1", "thrower@1", "good@1", "thrower freed",
+                                     "thrower freed", "good@2", "good@3"));
     EXPECT_FALSE(rt.quitRequested());
 }
 
