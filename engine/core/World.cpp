@@ -106,6 +106,7 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
 
 void World::OnComponentAdded(Component& component) {
     components_.push_back(&component);
+    componentsOrderDirty_ = true;
     if (building_ > 0) {
         component.buildPending_ = true;
         built_.emplace_back(&component);
@@ -176,6 +177,16 @@ void World::ForEachRunnable(Step step) {
 }
 
 void World::RunFirstEnables() {
+    // Between frames: put new components in execution order (stable, so ties keep the order
+    // they were made in) before any per-frame pass walks the list.
+    if (componentsOrderDirty_) {
+        std::erase(components_, nullptr);
+        componentsCompactPending_ = false;
+        std::stable_sort(components_.begin(), components_.end(), [](Component* a, Component* b) {
+            return a->ExecutionOrder() < b->ExecutionOrder();
+        });
+        componentsOrderDirty_ = false;
+    }
     // First-enable steps may enable further components; those run in the same pass.
     for (size_t i = 0; i < pendingFirstEnable_.size(); ++i) {
         Component* c = pendingFirstEnable_[i].get();

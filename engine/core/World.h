@@ -99,6 +99,7 @@ class World {
     RoutineRunner routines_;
     int building_ = 0;
     bool componentsCompactPending_ = false;
+    bool componentsOrderDirty_ = false;  // per-frame steps follow execution order
 };
 
 }  // namespace engine

@@ -445,3 +445,33 @@ INSTANTIATE_TEST_SUITE_P(Rates, PhysicsSteps,
                                            PhysicsCase{10, 0.0f, 20, 0, 0, 0}));
 
 }  // namespace
+
+namespace {
+
+struct OrderedStep : engine::Component {
+    OrderedStep(int order, std::vector<int>* log) : order_(order), log_(log) {}
+    int ExecutionOrder() const override { return order_; }
+    void OnFrame() override { log_->push_back(order_); }
+    void OnLateFrame() override { log_->push_back(100 + order_); }
+    int order_;
+    std::vector<int>* log_;
+};
+
+TEST(LifecycleOrder, PerFrameStepsFollowExecutionOrder) {
+    engine::Runtime rt(engine::testing::QuietOptions());
+    std::vector<int> log;
+    rt.LoadLevel([&](engine::World& w) {
+        auto& a = w.CreateObject("a");
+        a.AddComponent<OrderedStep>(5, &log);
+        a.AddComponent<OrderedStep>(-3, &log);
+        w.CreateObject("b").AddComponent<OrderedStep>(0, &log);
+    });
+    rt.RunFrame(1.0 / 60);
+    // Added at run time with the earliest order: it joins the front from its first frame on.
+    rt.world().CreateObject("c").AddComponent<OrderedStep>(-9, &log);
+    log.clear();
+    rt.RunFrame(1.0 / 60);
+    EXPECT_EQ(log, (std::vector<int>{-9, -3, 0, 5, 91, 97, 100, 105}));
+}
+
+}  // namespace
