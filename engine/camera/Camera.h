@@ -11,7 +11,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     // The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* main();
 

@@ -1,9 +1,14 @@
 #pragma once
 // Rays against box colliders, with layer masks; trigger overlap notices in the physics step.
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/runtime/Service.h"
 
 namespace engine {
 
@@ -32,6 +37,18 @@ struct Bounds {
     bool Intersects(const Bounds& other) const;
 };
 
+// A box in world space: its centre and the three half-edge vectors, which a rotated, scaled
+// (even sheared) parent chain may leave unequal and not at right angles.
+struct OrientedBox {
+    glm::vec3 center{0.0f};
+    glm::vec3 halfAxes[3]{};
+
+    Bounds bounds() const;
+    // True when the boxes interpenetrate; boxes that only touch (neighbouring grid cells) do
+    // not overlap.
+    bool Overlaps(const OrientedBox& other) const;
+};
+
 namespace LayerMask {
 constexpr int kAll = ~0;
 // Layer 2 ignores rays unless a mask names it.
@@ -40,15 +57,42 @@ constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 }  // namespace LayerMask
 
 class Physics {
-public:
+  public:
     // Nearest hit of an enabled collider on an active object whose layer is in `layerMask`,
     // within `maxDistance`. Trigger colliders are hit too unless `hitTriggers` is false.
+    // A ray that starts inside a collider does not hit it.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
                         int layerMask = LayerMask::kDefaultRaycastLayers, bool hitTriggers = true);
     // Every hit, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e30f,
                                               int layerMask = LayerMask::kDefaultRaycastLayers,
                                               bool hitTriggers = true);
+};
+
+// The runtime's colliders and the trigger pairs overlapping now. Colliders join at their
+// enable step and leave at their disable step; the runtime runs Step after each physics step.
+class PhysicsWorld : public Service {
+  public:
+    // Sends the trigger notices: exits of pairs that stopped overlapping, then enters of new
+    // ones. A pair is a trigger and another collider on different bodies, at least one of the
+    // two with a rigid body on its object or a parent.
+    void Step();
+
+    void Add(Collider& collider);
+    // Ends the collider's pairs at once, sending the exit to the other side only.
+    void Remove(Collider& collider);
+
+    // Registration order; entries may be empty.
+    const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
+    size_t pairCount() const { return pairs_.size(); }
+
+  private:
+    struct Pair {
+        Ref<Collider> a, b;
+        bool entered = false;
+    };
+    std::vector<Ref<Collider>> colliders_;
+    std::map<uint64_t, Pair> pairs_;  // keyed by the two instance ids, lower first
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Guard.h"
+#include "engine/immediate/ImmediateGui.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -92,6 +94,8 @@ void Runtime::RunFrame(double realDelta) {
         clock_.fixedTime += Clock::kFixedDeltaTime;
         clock_.inPhysicsStep = true;
         world_->RunPhysicsStep();
+        if (auto* physics = FindService<PhysicsWorld>())
+            Guarded("triggers", [&] { physics->Step(); });
         if (physicsQueries) Guarded("physics", physicsQueries);
         clock_.inPhysicsStep = false;
     }
@@ -99,10 +103,12 @@ void Runtime::RunFrame(double realDelta) {
     world_->RunFrame();
     world_->RunRoutines();
     world_->RunLateFrame();
-    for (auto& key : serviceOrder_) {
-        Service* s = services_[key].get();
+    // By index: a service's step may create another service, which grows the list.
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) {
+        Service* s = services_[serviceOrder_[i]].get();
         Guarded("service", [&] { s->OnFrame(); });
     }
+    if (auto* gui = FindService<ImmediateGui>()) gui->RunPass(*world_);
     if (render) Guarded("render", render);
     world_->RunEndOfFrame();
     world_->FlushDestroyed();
