@@ -9,7 +9,8 @@ namespace app {
 
 const char* const kHeadlessUsage =
     "usage: grove-headless [--data-dir DIR] [--content DIR] [--seed N] [--fps N]\n"
-    "                      [--seconds S] [--report]\n";
+    "                      [--seconds S | --script FILE] [--dump FILE] [--ads fill=F,video=S]\n"
+    "                      [--report]\n";
 
 namespace {
 
@@ -25,10 +26,39 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0.0;
 }
 
+// "fill=F,video=S", either part optional: fill in [0, 1], video seconds above 0.
+bool ParseAds(const std::string& text, HeadlessOptions& o, std::string& error) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
+                                                                         : comma - start);
+        size_t eq = part.find('=');
+        double v = 0;
+        std::string key = part.substr(0, eq);
+        if (eq == std::string::npos || !ParseSeconds(part.substr(eq + 1), v)) {
+            error = "--ads: expected fill=F,video=S, got " + text;
+            return false;
+        }
+        if (key == "fill" && v <= 1.0) {
+            o.adFillRate = static_cast<float>(v);
+        } else if (key == "video" && v > 0.0) {
+            o.adVideoSeconds = static_cast<float>(v);
+        } else {
+            error = "--ads: bad part '" + part + "' (fill is 0..1, video is seconds above 0)";
+            return false;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error) {
     HeadlessOptions o;
+    bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -67,6 +97,18 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
                 error = std::string("--seconds: expected a number of seconds, got ") + v;
                 return std::nullopt;
             }
+            secondsGiven = true;
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (arg == "--dump") {
+            const char* v = value("--dump");
+            if (!v) return std::nullopt;
+            o.dump = v;
+        } else if (arg == "--ads") {
+            const char* v = value("--ads");
+            if (!v || !ParseAds(v, o, error)) return std::nullopt;
         } else if (arg == "--report") {
             o.report = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -76,6 +118,10 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
+    }
+    if (secondsGiven && !o.script.empty()) {
+        error = "--seconds and --script cannot be combined";
+        return std::nullopt;
     }
     return o;
 }

@@ -1,13 +1,41 @@
-// grove-headless: the game without window or sound, at a fixed time step.
+// grove-headless: the game without window or sound, at a fixed time step, driven by a script
+// or left to run for a while.
 
+#include <fstream>
 #include <iostream>
 
+#include "app/headless/Driver.h"
+#include "app/headless/Dump.h"
 #include "app/headless/Options.h"
 #include "app/headless/Report.h"
+#include "app/headless/Script.h"
 #include "content/levels/GameLevel.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/input/Screen.h"
 #include "engine/io/Application.h"
 #include "engine/runtime/Runtime.h"
+
+namespace {
+
+// Reads and checks the script before the game starts; exit status 2 on a bad one.
+std::optional<std::vector<app::ScriptCommand>> LoadScript(const std::string& path) {
+    app::ScriptError error;
+    std::optional<std::vector<app::ScriptCommand>> commands;
+    if (path == "-") {
+        commands = app::ParseScript(std::cin, error);
+    } else {
+        std::ifstream in(path);
+        if (!in) {
+            std::cerr << "grove-headless: cannot read script " << path << '\n';
+            return std::nullopt;
+        }
+        commands = app::ParseScript(in, error);
+    }
+    if (!commands) std::cerr << "script:" << error.line << ": " << error.reason << '\n';
+    return commands;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -17,17 +45,41 @@ int main(int argc, char** argv) {
         std::cerr << app::kHeadlessUsage;
         return error.empty() ? 0 : 2;
     }
+    std::optional<std::vector<app::ScriptCommand>> script;
+    if (!options->script.empty()) {
+        script = LoadScript(options->script);
+        if (!script) return 2;
+    }
 
     engine::RuntimeOptions ro;
     ro.dataFolder = options->dataDir.empty() ? engine::DefaultDataFolder() : options->dataDir;
     ro.contentRoot = options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
     ro.seed = options->seed;
     engine::Runtime runtime(ro);
+    engine::Screen::SetSize(1080, 1920);
     runtime.RegisterLevel(content::kGameLevelIndex, "Game", content::BuildGameLevel);
     runtime.LoadLevel(content::kGameLevelIndex);
 
     engine::HeadlessHost host(runtime, options->fps);
-    if (!runtime.quitRequested()) host.RunFor(options->seconds);
+    int status = 0;
+    if (!runtime.quitRequested()) {
+        if (script) {
+            app::Driver driver(runtime, host);
+            app::ScriptError failure;
+            if (!driver.Run(*script, failure)) {
+                std::cerr << "script:" << failure.line << ": " << failure.reason << '\n';
+                status = 2;
+            }
+        } else {
+            host.RunFor(options->seconds);
+        }
+    }
+    if (!options->dump.empty()) {
+        if (std::string e = app::WriteStateDump(options->dump); !e.empty()) {
+            std::cerr << "grove-headless: " << e << '\n';
+            if (status == 0) status = 1;
+        }
+    }
     if (options->report) app::PrintReport(std::cout, runtime.clock().time);
-    return runtime.exitCode();
+    return runtime.exitCode() != 0 ? runtime.exitCode() : status;
 }

@@ -40,6 +40,8 @@ public:
     void SendEvent(int id);
     void SendExitEvent();
     bool IsStage(States state) const { return _state == state; }
+    // The state the script is in, whether or not the tutorial has been viewed.
+    States State() const { return _state; }
     States CurrentStage() const;
     bool TutorialViewed() const;
     bool ShouldUpdatePlantLevel() const;

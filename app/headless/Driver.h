@@ -1,0 +1,42 @@
+#pragma once
+// Runs a script against the headless game: pointer actions become device states frame by
+// frame, waits become frames.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/headless/Script.h"
+#include "engine/host/HeadlessHost.h"
+
+namespace app {
+
+class Driver {
+public:
+    Driver(engine::Runtime& runtime, engine::HeadlessHost& host);
+
+    // Runs every command; returns false with `error` at the first line that cannot run.
+    // `quit` ends the run at once.
+    bool Run(const std::vector<ScriptCommand>& commands, ScriptError& error);
+    bool quitAsked() const { return quit_; }
+
+private:
+    std::string Execute(const ScriptCommand& c);
+    void Frames(long long n);
+    void Wait(double seconds);
+    void Press(glm::vec2 at);
+    void MoveTo(glm::vec2 at);
+    void Release();
+    void Tap(glm::vec2 at);
+    void Hold(glm::vec2 at, double seconds);
+    void Drag(glm::vec2 from, glm::vec2 to, double seconds);
+    glm::vec2 Viewport(double x, double y) const;
+
+    engine::Runtime& runtime_;
+    engine::HeadlessHost& host_;
+    glm::vec2 pointer_{0.0f};
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "app/headless/Dump.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless/Locator.h"
+#include "engine/json/Record.h"
+#include "engine/runtime/Time.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/plants/PlantManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace app {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json Vector(const glm::vec3& v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+
+Json Plants(const game::PlantManager& manager) {
+    Json list = Json::array();
+    for (const auto& p : manager.GetPlants()) {
+        glm::vec3 pos = p->GO() ? p->GO()->transform().position() : glm::vec3(0.0f);
+        list.push_back(Json{{"id", p->ID()},
+                            {"level", p->Level()},
+                            {"map", p->Map()},
+                            {"instanceId", p->GetInstanceId()},
+                            {"position", Vector(pos)}});
+    }
+    return list;
+}
+
+}  // namespace
+
+std::string MakeStateDump() {
+    Json dump;
+    dump["time"] = engine::Time::time();
+    dump["frame"] = engine::Time::frameCount();
+    game::GameManager* hub = game::GameManager::Instance();
+    if (hub == nullptr || !hub->HasGameState()) {
+        dump["state"] = nullptr;
+        return dump.dump(2);
+    }
+    dump["state"] = Json::parse(engine::WriteRecord(hub->GameState()));
+    const std::string& menu = hub->MenuManager()->VisibleMenu();
+    dump["menu"] = menu.empty() ? Json(nullptr) : Json(menu);
+    dump["popups"] = Json::array();
+    dump["tutorial"] =
+        game::GameTutorialManager::StatesString[static_cast<int>(hub->GameTutorialManager()->State())];
+    dump["plants"] = Plants(*hub->PlantManager());
+    const game::GameAdsManager& ads = *hub->GameAdsManager();
+    dump["boosts"] = Json{{"autoTapRemaining", ads.AutoTapRemaining()},
+                          {"happyTime", ads.HappyTime()},
+                          {"balloonShown", ads.BalloonShown()}};
+    dump["visible"] = VisibleNames();
+    return dump.dump(2);
+}
+
+std::string WriteStateDump(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write " + path;
+    out << MakeStateDump() << '\n';
+    out.close();
+    return out ? std::string() : "cannot write " + path;
+}
+
+}  // namespace app
