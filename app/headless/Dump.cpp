@@ -47,9 +47,9 @@ std::string MakeStateDump() {
         return dump.dump(2);
     }
     dump["state"] = Json::parse(engine::WriteRecord(hub->GameState()));
-    const std::string& menu = hub->MenuManager()->VisibleMenu();
+    const std::string menu = hub->MenuManager()->VisibleMenuName();
     dump["menu"] = menu.empty() ? Json(nullptr) : Json(menu);
-    dump["popups"] = Json::array();
+    dump["popups"] = hub->MenuManager()->OpenPopupNames();
     dump["tutorial"] =
         game::GameTutorialManager::StatesString[static_cast<int>(hub->GameTutorialManager()->State())];
     dump["plants"] = Plants(*hub->PlantManager());

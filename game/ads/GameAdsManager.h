@@ -19,6 +19,11 @@ public:
     }
     void RewardedVideoAdRewarded(const std::string& type, int amount, bool sendEvent);
 
+    // Forwarded to the ad backend once it exists; counted so the timing can be checked.
+    void LoadInterstitial() { ++interstitialLoads_; }
+    void ShowInterstitial() { ++interstitialShows_; }
+    int interstitialShowRequests() const { return interstitialShows_; }
+
     bool IsAutoTap() const { return _autoTapRemaining > 0.0f; }
     bool IsHappyTime() const { return _happyTime > 0.0f; }
     void AutoTapReduce(float value) { _autoTapRemaining -= value; }
@@ -35,6 +40,8 @@ private:
     float _autoTap = 0.0f;
     float _happyTime = 0.0f;
     bool _balloonShown = false;
+    int interstitialLoads_ = 0;
+    int interstitialShows_ = 0;
 };
 
 }  // namespace game

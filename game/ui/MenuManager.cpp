@@ -1,33 +1,195 @@
 #include "game/ui/MenuManager.h"
 
+#include <string>
+
+#include "engine/io/Log.h"
+#include "engine/panzoom/PanZoom.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/data/UserLevel.h"
+#include "game/plants/Plant.h"
 #include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/SettingMenu.h"
+#include "game/ui/ShopMenu.h"
+#include "game/ui/SpecialOfferMenu.h"
+#include "game/upgrading/PlantUpgrading.h"
+#include "game/util/Timer.h"
 
 namespace game {
 
-void MenuManager::SetVisibleMenu(const std::string& menu) { visibleMenu_ = menu; }
+namespace {
+engine::PanZoom* ScrollPanZoom() {
+    GameManager* hub = GameManager::Instance();
+    engine::GameObject* rig = hub ? hub->ScrollCamera() : nullptr;
+    return rig ? rig->GetComponent<engine::PanZoom>() : nullptr;
+}
+
+// The first text on the object or below it.
+engine::Text* FirstText(engine::GameObject& go) {
+    return go.GetComponentInChildren<engine::Text>(true);
+}
+}  // namespace
+
+void MenuManager::OnCreate() {
+    if (!uiRaycaster) engine::Log::Error("GraphicRaycaster not found! Will place objects on button click");
+    menus = {engine::Ref<Menu>(plantUpgrading.get()), engine::Ref<Menu>(mainMenu.get()),
+             engine::Ref<Menu>(shopMenu.get()), engine::Ref<Menu>(settingMenu.get()),
+             engine::Ref<Menu>(specialOfferMenu.get())};
+    for (auto& menu : menus)
+        if (Menu* m = menu.get()) m->Init();
+}
+
+void MenuManager::SetVisibleMenu(Menu* menu) {
+    hasOpenMenu = false;
+    for (auto& entry : menus) {
+        Menu* m = entry.get();
+        if (m == nullptr) continue;
+        if (m == menu) {
+            m->MoveOnscreen();
+            hasOpenMenu = true;
+            currentMenu = m;
+        } else if (m->gameObject().activeSelf()) {
+            m->MoveOffscreen();
+        }
+    }
+}
 
 void MenuManager::DisplayMainMenu() {
     CameraHandle(true);
-    SetVisibleMenu("mainMenu");
+    SetVisibleMenu(mainMenu.get());
     GameManager::Instance()->GameAnalyticsManager()->MainScreen();
 }
 
-void MenuManager::DisplayShopMenu(bool) {
-    GameTutorialManager* tutorial = GameManager::Instance()->GameTutorialManager();
+void MenuManager::DisplayShopMenu(bool canPurchase) {
+    GameManager* hub = GameManager::Instance();
+    GameTutorialManager* tutorial = hub->GameTutorialManager();
     if (tutorial->IsStage(GameTutorialManager::States::Map06)) tutorial->IncreaseState();
     CameraHandle(false);
-    SetVisibleMenu("shopMenu");
-    GameManager::Instance()->GameAnalyticsManager()->ClickShop();
+    SetVisibleMenu(shopMenu.get());
+    if (ShopMenu* shop = shopMenu.get()) shop->CanPurchase(canPurchase);
+    hub->GameAnalyticsManager()->ClickShop();
 }
 
-void MenuManager::CloseCurrentMenu() { SetVisibleMenu(""); }
+void MenuManager::DisplaySettingMenu() {
+    CameraHandle(false);
+    SetVisibleMenu(settingMenu.get());
+}
 
-void MenuManager::DisplayRewardPopup(int amount) { lastRewardShown = amount; }
+void MenuManager::DisplaySpecialOfferMenu() {
+    CameraHandle(false);
+    SetVisibleMenu(specialOfferMenu.get());
+    GameManager::Instance()->GameAnalyticsManager()->ClickOffers();
+}
 
-void MenuManager::DisplayLevelUpPopup() {}
+void MenuManager::BackToPlantUpgrading() { SetVisibleMenu(plantUpgrading.get()); }
 
-void MenuManager::DisplayMapUnlockPopup() {}
+void MenuManager::DisplayPlantUpgrading(Plant& plant) {
+    CameraHandle(false);
+    SetVisibleMenu(plantUpgrading.get());
+    if (PlantUpgrading* screen = plantUpgrading.get()) screen->ReloadUI(plant);
+    GameManager* hub = GameManager::Instance();
+    const GameState& state = hub->GameState();
+    if (state.TutorialViewed && !state.BattleTutorialViewed)
+        hub->GameTutorialManager()->TutorialUpgradingScreen();
+}
+
+void MenuManager::DisplayAutoTapPopup() {
+    if (GameManager::Instance()->GameAdsManager()->IsAutoTap()) return;
+    if (PopupMenu* popup = autoTapPopup.get()) popup->gameObject().SetActive(true);
+}
+
+void MenuManager::DisplayBalloonPopup() {
+    PopupMenu* popup = balloonPopup.get();
+    if (popup) popup->gameObject().SetActive(true);
+    GameTutorialManager* tutorial = GameManager::Instance()->GameTutorialManager();
+    if (tutorial->IsStage(GameTutorialManager::States::Map04)) {
+        tutorial->IncreaseState();
+        if (popup) popup->UpdateValue(-1);  // the balloon popup labels its button "Free"
+    }
+}
+
+void MenuManager::ShowTimedPopup(PopupMenu& popup, bool interstitialAfter) {
+    const bool handling = CameraHandleEnabled();
+    CameraHandle(false);
+    popup.gameObject().SetActive(true);
+    engine::Ref<PopupMenu> ref(&popup);
+    Timer::DelayedCall(
+        5.0f,
+        [this, ref, handling, interstitialAfter] {
+            if (PopupMenu* p = ref.get()) p->gameObject().SetActive(false);
+            CameraHandle(handling);
+            if (interstitialAfter)
+                Timer::DelayedCall(
+                    2.0f, [] { GameManager::Instance()->GameAdsManager()->ShowInterstitial(); },
+                    this);
+        },
+        this);
+}
+
+void MenuManager::DisplayLevelUpPopup() {
+    PopupMenu* popup = levelUpPopup.get();
+    if (popup == nullptr) return;
+    if (engine::Text* text = FirstText(popup->gameObject()))
+        text->text = std::to_string(GameManager::Instance()->GameState().Level);
+    ShowTimedPopup(*popup, false);
+}
+
+void MenuManager::DisplayRewardPopup(int amount) {
+    PopupMenu* popup = rewardPopup.get();
+    if (popup == nullptr) return;
+    popup->UpdateValue(amount);
+    ShowTimedPopup(*popup, false);
+}
+
+void MenuManager::DisplayMapUnlockPopup() {
+    if (PopupMenu* popup = mapUnlockPopup.get()) ShowTimedPopup(*popup, true);
+}
+
+void MenuManager::DisplayBattleConfirmPopup() {
+    GameManager* hub = GameManager::Instance();
+    GameState& state = hub->GameState();
+    if (PopupMenu* popup = battleConfirmPopup.get()) popup->gameObject().SetActive(true);
+    const int required = UserLevelDatabase::GetLevelToUnlockMap(state.UnlockMap + 1);
+    if (engine::Text* info = battleLevelInfo.get()) {
+        info->text = "Require Level " + std::to_string(required);
+        info->color = state.Level < required ? glm::vec4(255, 0, 94, 255) / 255.0f
+                                             : glm::vec4(58, 255, 0, 255) / 255.0f;
+    }
+    // Only the tutorial's battle step moves on here; from any other state one more step would
+    // restart the introduction.
+    GameTutorialManager* tutorial = hub->GameTutorialManager();
+    if (!state.BattleTutorialViewed && tutorial->IsStage(GameTutorialManager::States::Battle01))
+        tutorial->IncreaseState();
+}
+
+void MenuManager::OnBack() {
+    if (Menu* menu = currentMenu.get()) menu->OnBack();
+}
+
+void MenuManager::CameraHandle(bool enable) {
+    if (engine::PanZoom* pz = ScrollPanZoom()) pz->SetEnabled(enable);
+}
+
+bool MenuManager::CameraHandleEnabled() const {
+    engine::PanZoom* pz = ScrollPanZoom();
+    return pz != nullptr && pz->enabled();
+}
+
+std::string MenuManager::VisibleMenuName() const {
+    for (const auto& entry : menus)
+        if (Menu* m = entry.get(); m && m->gameObject().activeSelf()) return m->gameObject().name();
+    return {};
+}
+
+std::vector<std::string> MenuManager::OpenPopupNames() const {
+    std::vector<std::string> names;
+    for (const auto* popup : {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup,
+                              &mapUnlockPopup, &battleConfirmPopup})
+        if (PopupMenu* p = popup->get(); p && p->gameObject().activeInHierarchy())
+            names.push_back(p->gameObject().name());
+    return names;
+}
 
 }  // namespace game

@@ -1,34 +1,79 @@
 #pragma once
-// Switches the full-screen menus (at most one visible) and shows popups on top.
-// The menus themselves arrive with the interface; until then the manager keeps the name of
-// the menu that would be visible.
+// Decides which full-screen menu is visible (at most one of five), opens the popups with the
+// data they show, and switches the island camera's pan and zoom off while they cover the view.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Graphic.h"
+#include "game/ui/Menu.h"
+#include "game/ui/PopupMenu.h"
 
 namespace game {
 
+class Plant;
+class PlantUpgrading;
+class ShopMenu;
+class SettingMenu;
+class SpecialOfferMenu;
+
 class MenuManager : public engine::Component {
 public:
+    // Authored with the interface layout.
+    engine::Ref<engine::GraphicRaycaster> uiRaycaster;
+    engine::Ref<PlantUpgrading> plantUpgrading;
+    engine::Ref<MainMenu> mainMenu;
+    engine::Ref<ShopMenu> shopMenu;
+    engine::Ref<SettingMenu> settingMenu;
+    engine::Ref<SpecialOfferMenu> specialOfferMenu;
+    engine::Ref<PopupMenu> autoTapPopup;
+    engine::Ref<PopupMenu> balloonPopup;
+    engine::Ref<PopupMenu> levelUpPopup;
+    engine::Ref<PopupMenu> rewardPopup;
+    engine::Ref<PopupMenu> mapUnlockPopup;
+    engine::Ref<PopupMenu> battleConfirmPopup;
+    engine::Ref<engine::Text> battleLevelInfo;
+
+    void OnCreate() override;
+
+    // The one-visible-menu rule; nullptr hides every menu.
+    void SetVisibleMenu(Menu* menu);
+    void CloseCurrentMenu() { SetVisibleMenu(nullptr); }
     void DisplayMainMenu();
     void DisplayShopMenu(bool canPurchase);
-    void CloseCurrentMenu();
-    // Empty name: no menu shows.
-    void SetVisibleMenu(const std::string& menu);
-    const std::string& VisibleMenu() const { return visibleMenu_; }
-    // Switches the island camera's pan and zoom.
-    void CameraHandle(bool enabled) { cameraHandle_ = enabled; }
-    bool CameraHandleEnabled() const { return cameraHandle_; }
-    void DisplayRewardPopup(int amount);
+    void DisplaySettingMenu();
+    void DisplaySpecialOfferMenu();
+    void BackToPlantUpgrading();
+    void DisplayPlantUpgrading(Plant& plant);
+    void DisplayAutoTapPopup();
+    void DisplayBalloonPopup();
     void DisplayLevelUpPopup();
+    void DisplayRewardPopup(int amount);
     void DisplayMapUnlockPopup();
+    void DisplayBattleConfirmPopup();
+    void OnBack();
+    // Switches the pan-and-zoom component of the island camera rig.
+    void CameraHandle(bool enable);
+    bool CameraHandleEnabled() const;
+    engine::GraphicRaycaster* UIRaycaster() const { return uiRaycaster.get(); }
+    bool HasOpenMenu() const { return hasOpenMenu; }
+    Menu* CurrentMenu() const { return currentMenu.get(); }
 
-    int lastRewardShown = 0;
+    // For the state dump: the visible full-screen menu's object name ("" when none) and the
+    // names of the open popups.
+    std::string VisibleMenuName() const;
+    std::vector<std::string> OpenPopupNames() const;
 
 private:
-    std::string visibleMenu_;
-    bool cameraHandle_ = true;
+    void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);
+
+    std::array<engine::Ref<Menu>, 5> menus;
+    engine::Ref<Menu> currentMenu;
+    bool hasOpenMenu = false;
 };
 
 }  // namespace game

@@ -1,0 +1,10 @@
+#include "game/ui/SpecialOfferMenu.h"
+
+#include "game/core/GameManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace game {
+
+void SpecialOfferMenu::OnBack() { GameManager::Instance()->MenuManager()->DisplayMainMenu(); }
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// The special offers menu: random gift, happy time and balloon.
+
+#include "game/ui/Menu.h"
+
+namespace game {
+
+class SpecialOfferMenu : public Menu {
+public:
+    void OnBack() override;
+};
+
+}  // namespace game
