@@ -5,6 +5,7 @@
 #include "content/plants/PlantCatalog.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -57,14 +58,22 @@ engine::TemplateRef EffectTemplate(const std::string& name) {
 
 }  // namespace
 
+// The main canvas with its raycaster, and the event system that feeds it.
+engine::GraphicRaycaster& BuildInterfaceRoot(engine::World& world) {
+    world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    engine::Canvas& canvas = engine::ui::MakeCanvas("MainCanvas");
+    return *canvas.gameObject().GetComponent<engine::GraphicRaycaster>();
+}
+
 void BuildGameLevel(engine::World& world) {
     engine::GameObject& rig = BuildCameras(world);
+    engine::GraphicRaycaster& raycaster = BuildInterfaceRoot(world);
 
     engine::GameObject& hubObject = world.CreateObject("GameManager");
     auto& hub = hubObject.AddComponent<game::GameManager>();
     hub.SetScrollCamera(&rig);
     hubObject.AddComponent<game::PlantSpawnManager>();
-    hubObject.AddComponent<game::MenuManager>();
+    hubObject.AddComponent<game::MenuManager>().uiRaycaster = &raycaster;
     auto& plants = hubObject.AddComponent<game::PlantManager>();
     hubObject.AddComponent<game::SaveManager>();
     auto& levels = hubObject.AddComponent<game::LevelManager>();

@@ -14,6 +14,7 @@
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/world/ColliderHandler.h"
 
 namespace game {
 
@@ -85,7 +86,9 @@ void GameManager::LoadGameState() {
     saveManager_->LoadPlants();
 }
 
-bool GameManager::IsButtonPressed() const { return false; }
+bool GameManager::IsButtonPressed() const {
+    return ColliderHandler::IsButtonPressed(menuManager_->UIRaycaster());
+}
 
 void GameManager::Reset() {
     GameState().Reset();
