@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "content/levels/GameLevelContext.h"
 #include "content/plants/PlantCatalog.h"
+#include "content/ui/MenusLayout.h"
+#include "content/ui/UpgradeScreenLayout.h"
+#include "content/world/WorldInteraction.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UI.h"
@@ -38,8 +42,10 @@ engine::GameObject& BuildCameras(engine::World& world) {
     return rig;
 }
 
-void BuildIslands(engine::World& world, game::LevelManager& levels) {
-    engine::GameObject& root = world.CreateObject("Islands");
+void BuildIslands(GameLevelContext& ctx) {
+    engine::World& world = ctx.world;
+    game::LevelManager& levels = ctx.levels;
+    engine::GameObject& root = ctx.islandsRoot;
     for (int i = 0; i < kIslandCount; ++i) {
         engine::GameObject& ground =
             world.CreateObject("IslandBlock" + std::to_string(i), &root.transform());
@@ -73,15 +79,16 @@ void BuildGameLevel(engine::World& world) {
     auto& hub = hubObject.AddComponent<game::GameManager>();
     hub.SetScrollCamera(&rig);
     hubObject.AddComponent<game::PlantSpawnManager>();
-    hubObject.AddComponent<game::MenuManager>().uiRaycaster = &raycaster;
+    auto& menus = hubObject.AddComponent<game::MenuManager>();
+    menus.uiRaycaster = &raycaster;
     auto& plants = hubObject.AddComponent<game::PlantManager>();
     hubObject.AddComponent<game::SaveManager>();
     auto& levels = hubObject.AddComponent<game::LevelManager>();
-    hubObject.AddComponent<game::GameSoundManager>();
+    auto& sound = hubObject.AddComponent<game::GameSoundManager>();
     hubObject.AddComponent<game::GameHapticManager>();
     hubObject.AddComponent<game::GameAnalyticsManager>();
-    hubObject.AddComponent<game::GameAdsManager>();
-    hubObject.AddComponent<game::GameTutorialManager>();
+    auto& ads = hubObject.AddComponent<game::GameAdsManager>();
+    auto& tutorial = hubObject.AddComponent<game::GameTutorialManager>();
     hubObject.AddComponent<game::DatabaseManager>();
 
     plants.plantDatabase = MakePlantCatalog();
@@ -90,7 +97,17 @@ void BuildGameLevel(engine::World& world) {
     plants.vfxPlantBuild = EffectTemplate("Special (6)");
     plants.vfxPlantPick = EffectTemplate("Map Open");
 
-    BuildIslands(world, levels);
+    engine::GameObject& islands = world.CreateObject("Islands");
+    engine::Camera& camera = *rig.GetComponentInChildren<engine::Camera>(true);
+    engine::Canvas& canvas = *raycaster.gameObject().GetComponent<engine::Canvas>();
+    GameLevelContext ctx{world, hubObject, hub,    plants, levels,  menus,  tutorial,
+                         ads,   sound,     rig,    camera, canvas,  islands};
+
+    // World first, then the interface on top of it.
+    BuildIslands(ctx);
+    BuildWorldInteraction(ctx);
+    BuildUpgradeScreen(ctx);
+    BuildMenus(ctx);
 }
 
 }  // namespace content

@@ -1,0 +1,7 @@
+#include "content/ui/MenusLayout.h"
+
+namespace content {
+
+void BuildMenus(GameLevelContext&) {}
+
+}  // namespace content

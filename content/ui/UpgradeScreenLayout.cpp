@@ -1,0 +1,7 @@
+#include "content/ui/UpgradeScreenLayout.h"
+
+namespace content {
+
+void BuildUpgradeScreen(GameLevelContext&) {}
+
+}  // namespace content

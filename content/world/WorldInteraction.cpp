@@ -1,0 +1,7 @@
+#include "content/world/WorldInteraction.h"
+
+namespace content {
+
+void BuildWorldInteraction(GameLevelContext&) {}
+
+}  // namespace content
