@@ -6,6 +6,7 @@
 #include "content/plants/PlantCatalog.h"
 #include "content/ui/MenusLayout.h"
 #include "content/ui/UpgradeScreenLayout.h"
+#include "content/world/Islands.h"
 #include "content/world/WorldInteraction.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,10 +28,6 @@ namespace content {
 
 namespace {
 
-// Islands run in a chain along +z, each a flat ground large enough for a 5 x 5 grid of cells.
-constexpr float kIslandSpacing = 28.0f;
-constexpr float kIslandSize = 15.0f;
-
 engine::GameObject& BuildCameras(engine::World& world) {
     engine::GameObject& rig = world.CreateObject("ScrollCamera");
     rig.transform().SetLocalPosition({0.0f, 22.0f, -18.0f});
@@ -40,22 +37,6 @@ engine::GameObject& BuildCameras(engine::World& world) {
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 40.0f;
     return rig;
-}
-
-void BuildIslands(GameLevelContext& ctx) {
-    engine::World& world = ctx.world;
-    game::LevelManager& levels = ctx.levels;
-    engine::GameObject& root = ctx.islandsRoot;
-    for (int i = 0; i < kIslandCount; ++i) {
-        engine::GameObject& ground =
-            world.CreateObject("IslandBlock" + std::to_string(i), &root.transform());
-        ground.set_layer(kGroundLayer);
-        ground.transform().SetLocalPosition({0.0f, 0.0f, kIslandSpacing * static_cast<float>(i)});
-        auto& collider = ground.AddComponent<engine::BoxCollider>();
-        collider.size = {kIslandSize, 0.2f, kIslandSize};
-        collider.center = {0.0f, -0.1f, 0.0f};
-        levels.IslandBlock.emplace_back(&ground);
-    }
 }
 
 engine::TemplateRef EffectTemplate(const std::string& name) {

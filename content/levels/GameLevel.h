@@ -7,7 +7,6 @@ namespace content {
 
 constexpr int kLoadingLevelIndex = 0;
 constexpr int kGameLevelIndex = 1;
-constexpr int kIslandCount = 5;
 
 void BuildGameLevel(engine::World& world);
 

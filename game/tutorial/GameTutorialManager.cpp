@@ -94,6 +94,10 @@ bool GameTutorialManager::ShouldUpdatePlantLevel() const {
     return TutorialViewed() || static_cast<int>(_state) > 2;
 }
 
+void GameTutorialManager::BattleFightingFinished() {
+    GameManager::Instance()->GameState().BattleTutorialViewed = true;
+}
+
 void GameTutorialManager::TutorialFinished() {
     GameManager::Instance()->GameState().BattleTutorialViewed = true;
     SwitchState(States::Empty);

@@ -46,6 +46,8 @@ public:
     bool TutorialViewed() const;
     bool ShouldUpdatePlantLevel() const;
     bool IsTutorialBalloon() const { return IsStage(States::Map04); }
+    // The fight button in the battle step: the battle part counts as seen from now on.
+    void BattleFightingFinished();
     void TutorialFinished();
     void TutorialUpgradingScreen();
     void TutorialUpgradingScreenBack();
