@@ -80,6 +80,7 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
     // Steps may destroy or deactivate objects further down the list; hold weak references.
     std::vector<Ref<Component>> refs(components.begin(), components.end());
     for (auto& ref : refs) {
+        if (halted_) return;
         Component* c = ref.get();
         if (c == nullptr || c->destroyPending_ || c->owner_->destroying())
             continue;
@@ -168,7 +169,7 @@ template <class Step>
 void World::ForEachRunnable(Step step) {
     // New components registered during the pass wait for the next frame.
     const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !halted_; ++i) {
         Component* c = components_[i];
         if (c == nullptr || !c->firstEnableDone_ || !c->enableCalled_ || c->destroyPending_)
             continue;
@@ -177,6 +178,7 @@ void World::ForEachRunnable(Step step) {
 }
 
 void World::RunFirstEnables() {
+    if (halted_) return;
     // Between frames: put new components in execution order (stable, so ties keep the order
     // they were made in) before any per-frame pass walks the list.
     if (componentsOrderDirty_) {

@@ -51,6 +51,11 @@ class World {
 
     RoutineRunner& routines() { return routines_; }
 
+    // After a fatal failure no further step of this world runs: the game is stopping and the
+    // steps after the failed one would only fail on what it did not set up.
+    void Halt() { halted_ = true; }
+    bool halted() const { return halted_; }
+
     // Look-ups over the active objects (or all, with includeInactive).
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
     template <class T>
@@ -99,7 +104,8 @@ class World {
     RoutineRunner routines_;
     int building_ = 0;
     bool componentsCompactPending_ = false;
-    bool componentsOrderDirty_ = false;  // per-frame steps follow execution order
+    bool componentsOrderDirty_ = false;
+    bool halted_ = false;  // per-frame steps follow execution order
 };
 
 }  // namespace engine

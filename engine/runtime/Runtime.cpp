@@ -132,7 +132,10 @@ void ReportStepFailure(const char* step, const std::exception* error) {
 
 void ReportFatal(const FatalError& error) {
     Log::Error(error.what());
-    if (Runtime* r = Runtime::TryCurrent()) r->RequestQuit(1);
+    if (Runtime* r = Runtime::TryCurrent()) {
+        r->RequestQuit(1);
+        r->world().Halt();
+    }
 }
 
 }  // namespace engine

@@ -336,7 +336,21 @@ TEST_F(Lifecycle, FatalErrorAsksTheHostToQuitWithFailure) {
     EXPECT_TRUE(rt.quitRequested());
     EXPECT_EQ(rt.exitCode(), 1);
     EXPECT_TRUE(capture.Contains("content is broken", engine::LogLevel::Error));
-    EXPECT_THAT(With(journal, "good.OnLateFrame"), ElementsAre("good.OnLateFrame"));
+    // Nothing runs after the fatal step: the game is stopping.
+    EXPECT_THAT(With(journal, "good.OnLateFrame"), ElementsAre());
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(Lifecycle, FatalErrorAtStartUpSkipsTheLaterCreationSteps) {
+    engine::LogCapture capture;
+    rt.LoadLevel([&](World& w) {
+        Probe& bad = w.CreateObject("bad").AddComponent<Probe>(journal, "bad");
+        bad.hooks["OnCreate"] = [] { throw engine::FatalError("table missing"); };
+        w.CreateObject("later").AddComponent<Probe>(journal, "later");
+    });
+    EXPECT_TRUE(rt.quitRequested());
+    EXPECT_THAT(With(journal, "later.OnCreate"), ElementsAre());
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
 }
 
 TEST_F(Lifecycle, FailingLevelBuilderIsLoggedAndWhatWasBuiltStillRuns) {
