@@ -1,32 +1,309 @@
 #include "content/world/Islands.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "content/models/LowPoly.h"
 #include "content/plants/PlantCatalog.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
 #include "game/progression/LevelManager.h"
+#include "game/progression/WorldBattleButton.h"
 
 namespace content {
 
 namespace {
-// Islands run in a chain along +z, each a flat ground large enough for a 5 x 5 grid of cells.
+
+// Islands run in a chain along +z; each ground is 15 x 15, room for a 5 x 5 grid of 3 x 3
+// cells. Each battle's castle stands on an islet in the water gap after its island.
 constexpr float kIslandSpacing = 28.0f;
 constexpr float kIslandSize = 15.0f;
+constexpr float kCastleOffset = 13.5f;  // from the island's centre, along +z
+constexpr float kRoot2 = 1.41421356f;
+
+constexpr glm::vec4 kGrass{0.42f, 0.72f, 0.30f, 1.0f};
+constexpr glm::vec4 kSand{0.93f, 0.84f, 0.60f, 1.0f};
+constexpr glm::vec4 kCliff{0.50f, 0.42f, 0.34f, 1.0f};
+constexpr glm::vec4 kRock{0.58f, 0.58f, 0.60f, 1.0f};
+constexpr glm::vec4 kBush{0.24f, 0.55f, 0.24f, 1.0f};
+constexpr glm::vec4 kWall{0.78f, 0.74f, 0.68f, 1.0f};
+constexpr glm::vec4 kRoof{0.72f, 0.20f, 0.18f, 1.0f};
+constexpr glm::vec4 kBadge{0.85f, 0.18f, 0.16f, 1.0f};
+constexpr glm::vec4 kGold{0.98f, 0.80f, 0.22f, 1.0f};
+constexpr glm::vec4 kSteel{0.86f, 0.88f, 0.92f, 1.0f};
+constexpr glm::vec4 kAlly{0.20f, 0.45f, 0.90f, 1.0f};
+constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.66f, 1.0f};
+
+// Shows each follower exactly while its leader is alive and active, so an island's
+// decorations and a battle's bar come and go with the objects the game switches. The
+// followers cannot be children of their leaders: an island's children are its plants, and
+// a bar lives on the canvas.
+class IslandDressing : public engine::Component {
+  public:
+    struct Bar {
+        engine::Ref<engine::GameObject> button;
+        engine::Ref<engine::RectTransform> bar;
+    };
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<engine::GameObject>>> follow;
+    std::vector<Bar> bars;
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::Camera> camera;
+
+    void OnLateFrame() override {
+        for (auto& [leader, follower] : follow)
+            if (engine::GameObject* f = follower.get())
+                f->SetActive(Shown(leader));
+        for (Bar& b : bars) {
+            engine::RectTransform* rect = b.bar.get();
+            if (rect == nullptr)
+                continue;
+            const bool shown = Shown(b.button);
+            rect->gameObject().SetActive(shown);
+            if (!shown || !canvas || !camera)
+                continue;
+            // Just below the button, wherever the camera has panned.
+            const glm::vec3 at = b.button->transform().position() - glm::vec3(0.0f, 1.7f, 0.0f);
+            const glm::vec3 p = engine::ui::WorldToCanvasPosition(*canvas, at, camera.get());
+            rect->SetAnchoredPosition({p.x, p.y});
+        }
+    }
+
+  private:
+    static bool Shown(const engine::Ref<engine::GameObject>& leader) {
+        return leader && leader->activeInHierarchy() && !leader->destroying();
+    }
+};
+
+struct Meshes {
+    engine::MeshRef grass, sand, rock, bush, castle, soldier, flag, badge, miniBadge;
+};
+
+Meshes BuildMeshes() {
+    Meshes m;
+    LowPolyBuilder b;
+    // Square slabs: a four-sided frustum turned 45 degrees has axis-aligned edges.
+    const float half = kIslandSize * 0.5f;
+    b.Frustum(Place({0, -0.35f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, (half + 0.2f) * kRoot2,
+              half * kRoot2, 0.35f, kGrass);
+    m.grass = b.Build("IslandGrass");
+    b.Frustum(Place({0, -0.75f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, (half + 1.3f) * kRoot2,
+              (half + 0.9f) * kRoot2, 0.45f, kSand);
+    b.Frustum(Place({0, -0.75f, 0}, glm::vec3(1.0f), {180, 45, 0}), 4, (half + 1.3f) * kRoot2,
+              2.5f * kRoot2, 3.0f, kCliff);
+    m.sand = b.Build("IslandSand");
+
+    b.Blob(Place({0, 0.2f, 0}, {0.7f, 0.45f, 0.55f}), 5, 3, kRock);
+    b.Blob(Place({0.5f, 0.1f, 0.3f}, {0.35f, 0.25f, 0.3f}), 4, 2, kRock);
+    m.rock = b.Build("Rock");
+    b.Blob(Place({0, 0.35f, 0}, {0.6f, 0.45f, 0.6f}), 6, 3, kBush);
+    b.Blob(Place({0.45f, 0.25f, 0.1f}, glm::vec3(0.35f)), 5, 2, kBush);
+    m.bush = b.Build("Bush");
+
+    // Castle: islet, keep, four corner towers with roofs.
+    b.Blob(Place({0, -0.4f, 0}, {4.0f, 1.0f, 3.5f}), 7, 3, kCliff);
+    b.Box(Place({0, 1.3f, 0}, {3.2f, 2.6f, 3.2f}), kWall);
+    b.Frustum(Place({0, 2.6f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, 2.4f, 0.0f, 1.4f, kRoof);
+    for (int k = 0; k < 4; ++k) {
+        const glm::vec3 at(k & 1 ? 1.8f : -1.8f, 0.0f, k & 2 ? 1.8f : -1.8f);
+        b.Frustum(Place(at), 6, 0.65f, 0.6f, 3.4f, kWall);
+        b.Frustum(Place(at + glm::vec3(0, 3.4f, 0)), 6, 0.85f, 0.0f, 1.2f, kRoof);
+    }
+    m.castle = b.Build("Castle");
+
+    b.Box(Place({0, 0.35f, 0}, {0.35f, 0.5f, 0.25f}), kAlly);
+    b.Blob(Place({0, 0.75f, 0}, glm::vec3(0.16f)), 5, 3, kSkin);
+    b.Box(Place({0.25f, 0.55f, 0.1f}, {0.05f, 0.6f, 0.05f}), kSteel);
+    m.soldier = b.Build("Soldier");
+    b.Frustum(Place({0, 0, 0}), 4, 0.05f, 0.05f, 2.2f, kSteel);
+    b.Box(Place({0.4f, 1.9f, 0}, {0.8f, 0.5f, 0.04f}), kAlly);
+    m.flag = b.Build("Flag");
+
+    // Round badges with crossed swords; the disc faces up its local y.
+    b.Frustum(Place({0, 0, 0}), 8, 1.1f, 1.1f, 0.25f, kBadge);
+    b.Frustum(Place({0, 0.25f, 0}), 8, 0.95f, 0.9f, 0.05f, kGold);
+    b.Box(Place({0, 0.35f, 0}, {0.18f, 0.1f, 1.4f}, {0, 45, 0}), kSteel);
+    b.Box(Place({0, 0.35f, 0}, {0.18f, 0.1f, 1.4f}, {0, -45, 0}), kSteel);
+    m.badge = b.Build("BattleBadge");
+    b.Frustum(Place({0, 0, 0}), 6, 0.55f, 0.55f, 0.2f, kGold);
+    b.Box(Place({0, 0.25f, -0.1f}, {0.14f, 0.1f, 0.55f}), kBadge);
+    b.Box(Place({0, 0.25f, 0.32f}, {0.14f, 0.1f, 0.14f}), kBadge);
+    m.miniBadge = b.Build("MiniBadge");
+    return m;
+}
+
+void AddRenderer(engine::GameObject& go, const engine::MeshRef& mesh) {
+    auto& renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer.material = std::make_shared<engine::Material>();
+    renderer.material->name = mesh->name;
+    renderer.mesh = mesh;
+}
+
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name, glm::vec3 at) {
+    engine::GameObject& go = parent.world().CreateObject(name, &parent.transform());
+    go.transform().SetLocalPosition(at);
+    return go;
+}
+
+// Rocks and bushes stand on the sand rim, outside the build grid, so they never hide a cell.
+void BuildDecorations(engine::GameObject& holder, const Meshes& m, int island) {
+    constexpr glm::vec3 kSpots[] = {{-8.1f, -0.4f, -4.0f}, {8.1f, -0.4f, 2.5f},
+                                    {-3.0f, -0.4f, -8.1f}, {5.0f, -0.4f, 8.1f},
+                                    {-8.1f, -0.4f, 6.0f},  {8.1f, -0.4f, -6.5f}};
+    int n = 0;
+    for (const glm::vec3& spot : kSpots) {
+        // Each island takes its own mix, so the chain does not repeat itself.
+        const bool rock = (n + island) % 3 == 0;
+        engine::GameObject& go = Child(holder, (rock ? "Rock" : "Bush") + std::to_string(n), spot);
+        go.transform().SetLocalEulerAngles({0.0f, 47.0f * static_cast<float>(n + island), 0.0f});
+        AddModel(go, "Model", rock ? m.rock : m.bush);
+        ++n;
+    }
+}
+
+// The pose of one soldier of a battle view: it marches on the castle, bobbing; on a lost
+// battle it falls back after the clash.
+glm::vec3 SoldierPose(int k, float t, bool won) {
+    const float advance = std::fmin(t / 8.0f, 1.0f) * 3.0f;
+    const float retreat = won ? 0.0f : std::fmax(0.0f, std::fmin((t - 12.0f) / 6.0f, 1.0f)) * 4.0f;
+    const float bob = 0.15f * std::fabs(std::sin(t * 7.0f + static_cast<float>(k)));
+    return {-2.0f + static_cast<float>(k), bob, advance - retreat};
+}
+
+engine::GameObject& BuildBattleView(engine::GameObject& root, const std::string& name, glm::vec3 at,
+                                    const Meshes& m, bool won) {
+    engine::GameObject& view = Child(root, name, at);
+    constexpr int kSoldiers = 5;
+    for (int k = 0; k < kSoldiers; ++k) {
+        engine::GameObject& soldier =
+            Child(view, "Soldier" + std::to_string(k), SoldierPose(k, 0, won));
+        AddRenderer(soldier, m.soldier);
+    }
+    engine::GameObject& flag = Child(view, "Flag", {0.0f, 0.0f, -0.8f});
+    AddRenderer(flag, m.flag);
+    auto& animator = view.AddComponent<engine::Animator>();
+    animator.AddState({"Battle", 20.0f, false, "", [won](engine::GameObject& go, float t) {
+                           for (int k = 0; k < kSoldiers; ++k)
+                               go.transform()
+                                   .GetChild(static_cast<size_t>(k))
+                                   .SetLocalPosition(SoldierPose(k, t, won));
+                       }});
+    view.SetActive(false);
+    return view;
+}
+
+engine::GameObject& BuildCastle(engine::GameObject& root, int i, glm::vec3 at, const Meshes& m) {
+    engine::GameObject& castle = Child(root, "Castle" + std::to_string(i), at);
+    AddRenderer(castle, m.castle);
+    // The fall: it sinks and tips over in two seconds, then holds until it is destroyed.
+    auto& fall = castle.AddComponent<engine::Animator>();
+    fall.AddState({"Fall", 2.0f, false, "", [at](engine::GameObject& go, float t) {
+                       const float p = std::fmin(t / 2.0f, 1.0f);
+                       go.transform().SetLocalPosition(at - glm::vec3(0.0f, 4.0f * p * p, 0.0f));
+                       go.transform().SetLocalEulerAngles({0.0f, 0.0f, 25.0f * p});
+                   }});
+    fall.SetEnabled(false);
+    return castle;
+}
+
+engine::GameObject& BuildButton(engine::GameObject& root, const std::string& name, glm::vec3 at,
+                                const engine::MeshRef& mesh, glm::vec3 size) {
+    engine::GameObject& button = Child(root, name, at);
+    // Tipped back so its face looks up at the island camera.
+    button.transform().SetLocalEulerAngles({-40.0f, 0.0f, 0.0f});
+    AddRenderer(button, mesh);
+    auto& collider = button.AddComponent<engine::BoxCollider>();
+    collider.size = size;
+    collider.center = {0.0f, size.y * 0.5f, 0.0f};
+    button.AddComponent<game::WorldBattleButton>();
+    return button;
+}
+
+// The battle's level bar; `holder` receives its frame, which follows the button on screen.
+engine::Image& BuildBar(engine::Canvas& canvas, int i, engine::RectTransform*& holderOut) {
+    engine::RectTransform& holder =
+        engine::ui::MakeElement("BattleBar" + std::to_string(i), *canvas.rectTransform());
+    holder.SetSizeDelta({200.0f, 34.0f});
+    auto& back = holder.gameObject().AddComponent<engine::Image>();
+    back.color = {0.15f, 0.12f, 0.10f, 0.85f};
+    back.raycastTarget = false;  // the button under it takes the taps
+    engine::RectTransform& fill =
+        engine::ui::MakeElement("BattleFillButton" + std::to_string(i), holder);
+    fill.SetSizeDelta({188.0f, 22.0f});
+    auto& image = fill.gameObject().AddComponent<engine::Image>();
+    image.color = {0.98f, 0.80f, 0.22f, 1.0f};
+    image.type = engine::Image::Type::Filled;
+    image.fillMethod = engine::Image::FillMethod::Horizontal;
+    image.raycastTarget = false;
+    image.SetFillAmount(0.0f);
+    holder.gameObject().SetActive(false);
+    holderOut = &holder;
+    return image;
+}
+
 }  // namespace
 
 void BuildIslands(GameLevelContext& ctx) {
     engine::World& world = ctx.world;
     game::LevelManager& levels = ctx.levels;
     engine::GameObject& root = ctx.islandsRoot;
+    const Meshes meshes = BuildMeshes();
+    auto& dressing = root.AddComponent<IslandDressing>();
+    dressing.canvas = &ctx.canvas;
+    dressing.camera = &ctx.mainCamera;
+
     for (int i = 0; i < kIslandCount; ++i) {
-        engine::GameObject& ground =
-            world.CreateObject("IslandBlock" + std::to_string(i), &root.transform());
+        const std::string n = std::to_string(i);
+        const glm::vec3 centre(0.0f, 0.0f, kIslandSpacing * static_cast<float>(i));
+
+        engine::GameObject& ground = world.CreateObject("IslandBlock" + n, &root.transform());
         ground.set_layer(kGroundLayer);
-        ground.transform().SetLocalPosition({0.0f, 0.0f, kIslandSpacing * static_cast<float>(i)});
+        ground.transform().SetLocalPosition(centre);
         auto& collider = ground.AddComponent<engine::BoxCollider>();
         collider.size = {kIslandSize, 0.2f, kIslandSize};
         collider.center = {0.0f, -0.1f, 0.0f};
+        AddRenderer(ground, meshes.grass);
+        AddRenderer(ground, meshes.sand);
         levels.IslandBlock.emplace_back(&ground);
+
+        engine::GameObject& decor = Child(root, "IslandDressing" + n, centre);
+        dressing.follow.emplace_back(&ground, &decor);
+        engine::GameObject& hide = Child(decor, "MapObjectsToHide" + n, {});
+        BuildDecorations(hide, meshes, i);
+        levels.MapObjectsToHide.emplace_back(&hide);
+        // Balloon spots: floating over the island's far corner, and off to the side out of view.
+        Child(decor, "visibleBalloon" + n, {5.0f, 6.0f, 3.0f});
+        Child(decor, "invisibleBalloon" + n, {24.0f, 6.0f, 3.0f});
+    }
+
+    // Battle i is fought from island i and opens island i + 1.
+    for (int i = 0; i < kBattleCount; ++i) {
+        const std::string n = std::to_string(i);
+        const glm::vec3 castleAt(0.0f, 0.0f,
+                                 kIslandSpacing * static_cast<float>(i) + kCastleOffset);
+        levels.Castle.emplace_back(&BuildCastle(root, i, castleAt, meshes));
+        const glm::vec3 front = castleAt - glm::vec3(0.0f, 0.0f, 5.0f);
+        levels.FightWinIsland.emplace_back(
+            &BuildBattleView(root, "FightWinIsland" + n, front, meshes, true));
+        levels.FightLoseIsland.emplace_back(
+            &BuildBattleView(root, "FightLoseIsland" + n, front, meshes, false));
+
+        engine::GameObject& button =
+            BuildButton(root, "BattleButton" + n, castleAt + glm::vec3(0.0f, 2.5f, -3.0f),
+                        meshes.badge, {2.2f, 0.6f, 2.2f});
+        levels.BattleButton.emplace_back(&button);
+        engine::GameObject& mini =
+            BuildButton(root, "MiniFightingButton" + n, castleAt + glm::vec3(1.6f, 4.3f, -3.5f),
+                        meshes.miniBadge, {1.2f, 0.5f, 1.2f});
+        mini.SetActive(false);  // shown once the player's level allows the battle
+        levels.MiniFightingButton.emplace_back(&mini);
+
+        engine::RectTransform* holder = nullptr;
+        levels.BattleFillButton.emplace_back(&BuildBar(ctx.canvas, i, holder));
+        dressing.bars.push_back({&button, holder});
     }
 }
 

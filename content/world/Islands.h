@@ -6,6 +6,8 @@
 namespace content {
 
 constexpr int kIslandCount = 5;
+// Battle i is fought from island i and opens the island after it; the last island has none.
+constexpr int kBattleCount = kIslandCount - 1;
 
 void BuildIslands(GameLevelContext& ctx);
 

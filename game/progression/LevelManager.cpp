@@ -2,47 +2,185 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/UserLevel.h"
+#include "game/feedback/GameHapticManager.h"
+#include "game/feedback/GameSoundManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/MenuManager.h"
+#include "game/util/Timer.h"
 
 namespace game {
 
 namespace {
 void SetActiveIfAlive(const engine::Ref<engine::GameObject>& ref, bool active) {
-    if (engine::GameObject* go = ref.get()) go->SetActive(active);
+    if (engine::GameObject* go = ref.get())
+        go->SetActive(active);
 }
-int Count(const LevelManager::ObjectList& list) { return static_cast<int>(list.size()); }
+void DestroyIfAlive(const engine::Ref<engine::GameObject>& ref) {
+    if (engine::GameObject* go = ref.get())
+        go->world().Destroy(*go);
+}
+template <class List>
+int Count(const List& list) {
+    return static_cast<int>(list.size());
+}
+void RequireEntry(const LevelManager::ObjectList& list, int i, const char* field) {
+    if (i < 0 || i >= Count(list))
+        throw engine::EngineError(std::string("No ") + field + " entry for battle " +
+                                  std::to_string(i));
+}
+
+constexpr float kBattleSeconds = 20.0f;
+constexpr float kCastleFallSeconds = 5.0f;
+constexpr float kInterstitialDelay = 2.0f;
 }  // namespace
 
 void LevelManager::OnFirstEnable() {
     const int u = GameManager::Instance()->GameState().UnlockMap;
-    for (int id = 0; id < Count(IslandBlock) && id <= u; ++id) UnlockMap(id);
-    for (int i = 0; i < Count(BattleButton); ++i) SetActiveIfAlive(BattleButton[i], i == u);
-    for (int i = 0; i < Count(Castle); ++i) SetActiveIfAlive(Castle[i], i >= u);
-    for (int i = 0; i < Count(IslandBlock); ++i) SetActiveIfAlive(IslandBlock[i], i <= u);
+    for (int id = 0; id < Count(IslandBlock) && id <= u; ++id)
+        UnlockMap(id);
+    for (int i = 0; i < Count(BattleButton); ++i)
+        SetActiveIfAlive(BattleButton[i], i == u);
+    for (int i = 0; i < Count(Castle); ++i)
+        SetActiveIfAlive(Castle[i], i >= u);
+    for (int i = 0; i < Count(IslandBlock); ++i)
+        SetActiveIfAlive(IslandBlock[i], i <= u);
     UserLevelChanged();
 }
 
 void LevelManager::UnlockMap(int id) {
-    if (id >= 0 && id < Count(BattleButton)) SetActiveIfAlive(BattleButton[id], true);
-    if (id >= 0 && id < Count(IslandBlock)) SetActiveIfAlive(IslandBlock[id], true);
+    if (id >= 0 && id < Count(BattleButton))
+        SetActiveIfAlive(BattleButton[id], true);
+    if (id >= 0 && id < Count(IslandBlock))
+        SetActiveIfAlive(IslandBlock[id], true);
 }
 
 void LevelManager::UserLevelChanged() {
     const GameState& state = GameManager::Instance()->GameState();
     const int u = state.UnlockMap;
     const int need = UserLevelDatabase::GetLevelToUnlockMap(u + 1);
-    if (state.Level < need) return;
-    if (u >= 0 && u < Count(MiniFightingButton)) SetActiveIfAlive(MiniFightingButton[u], true);
+    // The image clamps: no level for the island (-1) reads as an empty bar.
+    if (u >= 0 && u < Count(BattleFillButton))
+        if (engine::Image* bar = BattleFillButton[u].get())
+            bar->SetFillAmount(static_cast<float>(state.Level) / static_cast<float>(need));
+    if (state.Level < need)
+        return;
+    if (u >= 0 && u < Count(MiniFightingButton))
+        SetActiveIfAlive(MiniFightingButton[u], true);
+}
+
+void LevelManager::Battle() {
+    GameManager* hub = GameManager::Instance();
+    GameState& state = hub->GameState();
+    const int b = state.UnlockMap;
+    // Every lookup that can fail comes first, so a failed battle leaves the map as it was.
+    RequireEntry(FightWinIsland, b, "FightWinIsland");
+    RequireEntry(FightLoseIsland, b, "FightLoseIsland");
+    RequireEntry(BattleButton, b, "BattleButton");
+    RequireEntry(Castle, b, "Castle");
+    const int open = UserLevelDatabase::GetUserLevel(state.Level).MapIDOpen;
+
+    _inBattle = true;
+    hub->GameAnalyticsManager()->GameBattleStart();
+    hub->MenuManager()->SetVisibleMenu(nullptr);
+    hub->GameSoundManager()->StopAllBackgroundMusic(musicFadeOutSeconds);
+    engine::Ref<LevelManager> self(this);
+    if (state.UnlockMap < open) {
+        state.UnlockMap = open;
+        SetActiveIfAlive(FightWinIsland[b], true);
+        DestroyIfAlive(BattleButton[b]);
+        Timer::DelayedCall(
+            kBattleSeconds,
+            [self, b] {
+                if (self)
+                    self->BattleWon(b);
+            },
+            this, true);
+    } else {
+        SetActiveIfAlive(FightLoseIsland[b], true);
+        Timer::DelayedCall(
+            kBattleSeconds,
+            [self, b] {
+                if (self)
+                    self->BattleLost(b);
+            },
+            this, true);
+    }
+}
+
+void LevelManager::BattleWon(int b) {
+    if (engine::GameObject* castle = Castle[b].get())
+        if (auto* fall = castle->GetComponent<engine::Animator>())
+            fall->SetEnabled(true);
+    DestroyIfAlive(FightWinIsland[b]);
+    DestroyIfAlive(FightLoseIsland[b]);
+    GameManager::Instance()->MenuManager()->DisplayMainMenu();
+    engine::Ref<LevelManager> self(this);
+    Timer::DelayedCall(
+        kCastleFallSeconds,
+        [self, b] {
+            if (self)
+                self->CastleFallen(b);
+        },
+        this, true);
+}
+
+void LevelManager::CastleFallen(int b) {
+    GameManager* hub = GameManager::Instance();
+    DestroyIfAlive(Castle[b]);
+    UnlockMap(hub->GameState().UnlockMap);
+    _inBattle = false;
+    hub->GameHapticManager()->BattleWin();
+    hub->GameAnalyticsManager()->GameBattleWin();
+    ExitBattle();
+    hub->MenuManager()->DisplayMapUnlockPopup();
+}
+
+void LevelManager::BattleLost(int b) {
+    GameManager* hub = GameManager::Instance();
+    SetActiveIfAlive(FightLoseIsland[b], false);
+    hub->MenuManager()->DisplayMainMenu();
+    _inBattle = false;
+    hub->GameHapticManager()->BattleLoose();
+    hub->GameAnalyticsManager()->GameBattleLose();
+    // Read before ExitBattle sets it: the player's very first battle shows no advert.
+    if (hub->GameState().BattleTutorialInterstitialSkiped)
+        Timer::DelayedCall(
+            kInterstitialDelay,
+            [] {
+                if (GameManager* h = GameManager::Instance())
+                    h->GameAdsManager()->ShowInterstitial();
+            },
+            this, false);
+    ExitBattle();
+    GameTutorialManager* tutorial = hub->GameTutorialManager();
+    if (tutorial->IsStage(GameTutorialManager::States::Battle02))
+        tutorial->IncreaseState();
+}
+
+void LevelManager::ExitBattle() {
+    GameManager* hub = GameManager::Instance();
+    hub->GameState().BattleTutorialInterstitialSkiped = true;
+    hub->GameSoundManager()->PlayBackgroundMusic(musicFadeInSeconds);
+    hub->GameAnalyticsManager()->GameStart();
+    for (auto& mini : MiniFightingButton)
+        SetActiveIfAlive(mini, false);
+    UserLevelChanged();
 }
 
 engine::GameObject& LevelManager::GetIslandBlock(int id) const {
     if (id < 0 || id >= Count(IslandBlock))
         throw engine::EngineError("No island " + std::to_string(id));
     engine::GameObject* go = IslandBlock[id].get();
-    if (go == nullptr) throw engine::EngineError("Island " + std::to_string(id) + " is gone");
+    if (go == nullptr)
+        throw engine::EngineError("Island " + std::to_string(id) + " is gone");
     return *go;
 }
 
@@ -54,18 +192,22 @@ int LevelManager::GetMapIDByInstanceID(int instanceID) const {
 }
 
 void LevelManager::EnterUpgrading() {
-    for (auto& b : BattleButton) SetActiveIfAlive(b, false);
-    for (auto& b : MiniFightingButton) SetActiveIfAlive(b, false);
+    for (auto& b : BattleButton)
+        SetActiveIfAlive(b, false);
+    for (auto& b : MiniFightingButton)
+        SetActiveIfAlive(b, false);
 }
 
 void LevelManager::ExitUpgrading() {
     const int u = GameManager::Instance()->GameState().UnlockMap;
-    for (int i = 0; i < Count(BattleButton); ++i) SetActiveIfAlive(BattleButton[i], i == u);
+    for (int i = 0; i < Count(BattleButton); ++i)
+        SetActiveIfAlive(BattleButton[i], i == u);
     UserLevelChanged();
 }
 
 void LevelManager::MapObject(bool show) {
-    for (auto& o : MapObjectsToHide) SetActiveIfAlive(o, show);
+    for (auto& o : MapObjectsToHide)
+        SetActiveIfAlive(o, show);
 }
 
 }  // namespace game

@@ -7,11 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
 class LevelManager : public engine::Component {
-public:
+  public:
     using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
 
     // Authored lists, one entry per island or battle, in island order.
@@ -19,6 +20,7 @@ public:
     ObjectList FightWinIsland;
     ObjectList FightLoseIsland;
     ObjectList BattleButton;
+    std::vector<engine::Ref<engine::Image>> BattleFillButton;
     ObjectList Castle;
     ObjectList IslandBlock;
     ObjectList MiniFightingButton;
@@ -29,6 +31,11 @@ public:
 
     void UnlockMap(int id);
     void UserLevelChanged();
+    // Fights the battle of island GameState.UnlockMap; its outcome shows 20 s later. Throws
+    // (nothing changes) when a list has no entry for that battle or the level has no row.
+    void Battle();
+    // Back to the map after either outcome: music, start event, readiness.
+    void ExitBattle();
     bool IsBattle() const { return _inBattle; }
     // Island `id`'s ground object; throws for an id outside the list or a destroyed ground.
     engine::GameObject& GetIslandBlock(int id) const;
@@ -39,7 +46,11 @@ public:
     void ExitUpgrading();
     void MapObject(bool show);
 
-private:
+  private:
+    void BattleWon(int b);
+    void CastleFallen(int b);
+    void BattleLost(int b);
+
     bool _inBattle = false;
 };
 

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+
+namespace {
+
+using game::testing::GameTest;
+
+class BattleTest : public GameTest {
+  protected:
+    game::LevelManager& levels() { return *hub().LevelManager(); }
+    int interstitials() { return hub().GameAdsManager()->interstitialShowRequests(); }
+
+    // A returning player at `level` with islands 0..`unlockMap` open.
+    void Start(int level, int unlockMap, bool firstBattleDone = true) {
+        std::string save = ReturningSave();
+        Replace(save, R"("Level":1)", R"("Level":)" + std::to_string(level));
+        Replace(save, R"("UnlockMap":0)", R"("UnlockMap":)" + std::to_string(unlockMap));
+        if (firstBattleDone)
+            Replace(save, R"("BattleTutorialInterstitialSkiped":false)",
+                    R"("BattleTutorialInterstitialSkiped":true)");
+        StartReturningPlayer(save);
+        Frames(1);
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    }
+    // The map-unlock popup, made here when the interface layout has none.
+    engine::GameObject& UnlockPopup() {
+        game::MenuManager& menus = *hub().MenuManager();
+        if (!menus.mapUnlockPopup) {
+            engine::GameObject& go = runtime->world().CreateObject("mapUnlockPopup");
+            menus.mapUnlockPopup = &go.AddComponent<game::PopupMenu>();
+            go.SetActive(false);
+        }
+        return menus.mapUnlockPopup->gameObject();
+    }
+    static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+};
+
+TEST_F(BattleTest, OutcomeFollowsTheRowOfThePlayersLevel) {
+    // Levels 1-4 open island 0, 5-15 island 1, 16-24 island 2.
+    struct Case {
+        int level, unlockMap;
+        bool won;
+        int unlockAfter;
+    };
+    for (const Case c :
+         {Case{5, 0, true, 1}, Case{16, 0, true, 2}, Case{5, 1, false, 1}, Case{1, 0, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " unlock " << c.unlockMap);
+        MakeRuntime();
+        Start(c.level, c.unlockMap);
+        levels().Battle();
+        EXPECT_TRUE(levels().IsBattle());
+        EXPECT_EQ(state().UnlockMap, c.unlockAfter);
+        EXPECT_EQ(Shown(levels().FightWinIsland[c.unlockMap]), c.won);
+        EXPECT_EQ(Shown(levels().FightLoseIsland[c.unlockMap]), !c.won);
+        Frames(1);
+        EXPECT_EQ(levels().BattleButton[c.unlockMap].alive(), !c.won);
+    }
+}
+
+TEST_F(BattleTest, WonBattleFellsTheCastleThenOpensTheIslandWithItsPopup) {
+    Start(5, 0);
+    engine::GameObject& popup = UnlockPopup();
+    engine::Ref<engine::GameObject> castle = levels().Castle[0];
+    levels().Battle();
+    Seconds(20.1);
+    ASSERT_TRUE(castle);
+    EXPECT_TRUE(castle->GetComponent<engine::Animator>()->enabled());
+    EXPECT_FALSE(levels().FightWinIsland[0]);
+    EXPECT_FALSE(Shown(levels().IslandBlock[1]));
+    EXPECT_TRUE(levels().IsBattle());
+    Seconds(4.8);
+    EXPECT_FALSE(Shown(levels().BattleButton[1]));
+    EXPECT_FALSE(popup.activeSelf());
+    Seconds(0.2);  // 25.1 s after the start
+    EXPECT_FALSE(castle);
+    EXPECT_TRUE(Shown(levels().IslandBlock[1]));
+    EXPECT_TRUE(Shown(levels().BattleButton[1]));
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_FALSE(levels().IsBattle());
+
+    // The popup closes after 5 s and asks for an interstitial 2 s later.
+    const int before = interstitials();
+    Seconds(6.8);
+    EXPECT_EQ(interstitials(), before);
+    Seconds(0.2);
+    EXPECT_EQ(interstitials(), before + 1);
+}
+
+TEST_F(BattleTest, FirstLossAsksForNoInterstitialAndLaterLossesDoAfterTwoSeconds) {
+    Start(1, 0, /*firstBattleDone=*/false);
+    const int before = interstitials();
+    levels().Battle();
+    Seconds(20.1);
+    EXPECT_FALSE(levels().IsBattle());
+    EXPECT_FALSE(Shown(levels().FightLoseIsland[0]));
+    EXPECT_TRUE(state().BattleTutorialInterstitialSkiped);
+    Seconds(5);
+    EXPECT_EQ(interstitials(), before);
+
+    levels().Battle();
+    Seconds(20.1);
+    Seconds(1.8);
+    EXPECT_EQ(interstitials(), before);
+    Seconds(0.2);
+    EXPECT_EQ(interstitials(), before + 1);
+    EXPECT_TRUE(Shown(levels().BattleButton[0]));
+}
+
+// Levels 1-3 open island 0, level 4 and up island 1: battle 0 needs level 4.
+constexpr const char* kLevelsNeedFour = R"({
+  "1": {"Exp": 10, "Map_ID_open": 0, "Reward": 1}, "2": {"Exp": 10, "Map_ID_open": 0, "Reward": 1},
+  "3": {"Exp": 10, "Map_ID_open": 0, "Reward": 1}, "4": {"Exp": 10, "Map_ID_open": 1, "Reward": 1},
+  "5": {"Exp": 10, "Map_ID_open": 1, "Reward": 1}})";
+// No level opens island 1.
+constexpr const char* kLevelsNeverOpen = R"({
+  "1": {"Exp": 10, "Map_ID_open": 0, "Reward": 1}, "2": {"Exp": 10, "Map_ID_open": 0, "Reward": 1},
+  "3": {"Exp": 10, "Map_ID_open": 0, "Reward": 1}, "4": {"Exp": 10, "Map_ID_open": 0, "Reward": 1},
+  "5": {"Exp": 10, "Map_ID_open": 0, "Reward": 1}})";
+
+TEST_F(BattleTest, BarFillsWithTheLevelAndTheMiniButtonShowsOnceItIsReached) {
+    struct Case {
+        const char* levels;
+        int level;
+        float fill;
+        bool mini;
+    };
+    for (const Case c :
+         {Case{kLevelsNeedFour, 3, 0.75f, false}, Case{kLevelsNeedFour, 5, 1.0f, true},
+          Case{kLevelsNeverOpen, 3, 0.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " fill " << c.fill);
+        MakeRuntime();
+        runtime->resources().SetText("Levels", c.levels);
+        Start(c.level, 0);
+        ASSERT_TRUE(levels().BattleFillButton[0]);
+        EXPECT_FLOAT_EQ(levels().BattleFillButton[0]->fillAmount(), c.fill);
+        EXPECT_EQ(Shown(levels().MiniFightingButton[0]), c.mini);
+    }
+}
+
+TEST_F(BattleTest, UpgradeScreenHidesEveryBattleButtonAndClosingShowsOnlyTheCurrentOne) {
+    Start(16, 1);  // level 16 is past battle 1's need, so its mini button shows
+    ASSERT_TRUE(Shown(levels().MiniFightingButton[1]));
+    levels().EnterUpgrading();
+    for (size_t i = 0; i < levels().BattleButton.size(); ++i) {
+        EXPECT_FALSE(Shown(levels().BattleButton[i])) << i;
+        EXPECT_FALSE(Shown(levels().MiniFightingButton[i])) << i;
+    }
+    levels().ExitUpgrading();
+    for (size_t i = 0; i < levels().BattleButton.size(); ++i)
+        EXPECT_EQ(Shown(levels().BattleButton[i]), i == 1) << i;
+    EXPECT_TRUE(Shown(levels().MiniFightingButton[1]));
+}
+
+TEST_F(BattleTest, BattleWithoutAnEntryForTheIslandChangesNothing) {
+    Start(5, 0);
+    levels().FightWinIsland.clear();
+    EXPECT_THROW(levels().Battle(), engine::EngineError);
+    EXPECT_FALSE(levels().IsBattle());
+    EXPECT_EQ(state().UnlockMap, 0);
+}
+
+}  // namespace

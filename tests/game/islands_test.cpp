@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "content/plants/PlantCatalog.h"
+#include "content/world/Islands.h"
+#include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "game/plants/PlantManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/WorldBattleButton.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+
+namespace {
+
+using game::testing::GameTest;
+
+class IslandsTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartReturningPlayer();
+        Frames(1);
+    }
+    game::LevelManager& levels() { return *hub().LevelManager(); }
+};
+
+TEST_F(IslandsTest, EveryListHoldsOneEntryPerIslandOrBattleNamedAfterItsField) {
+    const auto& l = levels();
+    struct List {
+        const char* field;
+        const game::LevelManager::ObjectList& entries;
+        int count;
+    };
+    for (const List& list :
+         {List{"IslandBlock", l.IslandBlock, content::kIslandCount},
+          List{"MapObjectsToHide", l.MapObjectsToHide, content::kIslandCount},
+          List{"Castle", l.Castle, content::kBattleCount},
+          List{"FightWinIsland", l.FightWinIsland, content::kBattleCount},
+          List{"FightLoseIsland", l.FightLoseIsland, content::kBattleCount},
+          List{"BattleButton", l.BattleButton, content::kBattleCount},
+          List{"MiniFightingButton", l.MiniFightingButton, content::kBattleCount}}) {
+        ASSERT_EQ(static_cast<int>(list.entries.size()), list.count) << list.field;
+        for (int i = 0; i < list.count; ++i) {
+            ASSERT_TRUE(list.entries[i]) << list.field << i;
+            EXPECT_EQ(list.entries[i]->name(), list.field + std::to_string(i));
+        }
+    }
+    ASSERT_EQ(static_cast<int>(l.BattleFillButton.size()), content::kBattleCount);
+    for (int i = 0; i < content::kBattleCount; ++i)
+        EXPECT_EQ(l.BattleFillButton[i]->gameObject().name(),
+                  "BattleFillButton" + std::to_string(i));
+    for (int i = 0; i < content::kIslandCount; ++i) {
+        EXPECT_NE(runtime->world().Find("visibleBalloon" + std::to_string(i), true), nullptr);
+        EXPECT_NE(runtime->world().Find("invisibleBalloon" + std::to_string(i), true), nullptr);
+    }
+}
+
+TEST_F(IslandsTest, GroundsAreBareLayeredFloorsRoomyEnoughForADozenCells) {
+    const float cell = hub().PlantManager()->realTileSize;
+    for (const auto& ref : levels().IslandBlock) {
+        SCOPED_TRACE(ref->name());
+        EXPECT_EQ(ref->layer(), content::kGroundLayer);
+        EXPECT_EQ(ref->transform().childCount(), 0u);  // its children are its plants
+        auto* box = ref->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(static_cast<int>(box->size.x / cell) * static_cast<int>(box->size.z / cell), 12);
+        EXPECT_GE(ref->GetComponents<engine::MeshRenderer>().size(), 2u);  // sand rim, grass
+    }
+}
+
+TEST_F(IslandsTest, BattlePiecesStartAsTheGameExpects) {
+    for (const auto& castle : levels().Castle) {
+        auto* fall = castle->GetComponent<engine::Animator>();
+        ASSERT_NE(fall, nullptr);
+        EXPECT_FALSE(fall->enabled());
+    }
+    for (const auto& view : levels().FightWinIsland)
+        EXPECT_FALSE(view->activeSelf());
+    for (const auto& view : levels().FightLoseIsland)
+        EXPECT_FALSE(view->activeSelf());
+    for (const auto& b : levels().BattleButton) {
+        EXPECT_NE(b->GetComponent<engine::BoxCollider>(), nullptr);
+        EXPECT_NE(b->GetComponent<game::WorldBattleButton>(), nullptr);
+    }
+}
+
+TEST_F(IslandsTest, DecorationsComeAndGoWithTheirIslandAndTheShopHidesThem) {
+    const auto& hide = levels().MapObjectsToHide;
+    EXPECT_TRUE(hide[0]->activeInHierarchy());
+    EXPECT_FALSE(hide[1]->activeInHierarchy());  // island 1 is still locked
+    levels().MapObject(false);
+    Frames(1);
+    EXPECT_FALSE(hide[0]->activeInHierarchy());
+    levels().MapObject(true);
+    levels().UnlockMap(1);
+    Frames(1);
+    EXPECT_TRUE(hide[1]->activeInHierarchy());
+}
+
+TEST_F(IslandsTest, ClickingTheBattleButtonOnTheMapOpensTheConfirmation) {
+    game::MenuManager& menus = *hub().MenuManager();
+    if (!menus.battleConfirmPopup) {
+        engine::GameObject& go = runtime->world().CreateObject("battleConfirmPopup");
+        menus.battleConfirmPopup = &go.AddComponent<game::PopupMenu>();
+        go.SetActive(false);
+    }
+    engine::GameObject& button = *levels().BattleButton[0];
+    const glm::vec3 centre = button.GetComponent<engine::BoxCollider>()->bounds().center;
+    const glm::vec3 screen = hub().MainCamera()
+                                 ? hub().MainCamera()->WorldToScreenPoint(centre)
+                                 : engine::Camera::main()->WorldToScreenPoint(centre);
+    auto& input = runtime->GetService<engine::InputSystem>();
+    engine::DeviceState d;
+    d.mousePosition = {screen.x, screen.y};
+    d.mouseHeld = true;
+    input.SetDeviceState(d);
+    Frames(1);
+    d.mouseHeld = false;
+    input.SetDeviceState(d);
+    Frames(1);
+    EXPECT_TRUE(menus.battleConfirmPopup->gameObject().activeSelf());
+}
+
+TEST_F(IslandsTest, EveryKindHasASharedModelPerRangeThatGrows) {
+    const float cell = hub().PlantManager()->realTileSize;
+    for (const auto& so : hub().PlantManager()->PlantSODatabase()) {
+        if (so->id < 0)
+            continue;  // the coming-soon entry
+        SCOPED_TRACE(so->objectName);
+        float lastHeight = 0.0f;
+        size_t lastTriangles = 0;
+        for (size_t r = 0; r < so->plantsPrefab.size(); ++r) {
+            ASSERT_TRUE(so->plantsPrefab[r]);
+            EXPECT_EQ(so->plantsPrefab[r]->name(), so->objectName + "_" + std::to_string(r));
+            engine::GameObject& a = so->plantsPrefab[r]->Instantiate();
+            engine::GameObject& b = so->plantsPrefab[r]->Instantiate();
+            auto* renderer = a.GetComponentInChildren<engine::MeshRenderer>(true);
+            ASSERT_NE(renderer, nullptr);
+            ASSERT_NE(renderer->mesh, nullptr);
+            EXPECT_EQ(b.GetComponentInChildren<engine::MeshRenderer>(true)->mesh, renderer->mesh);
+            const glm::vec3 size = renderer->mesh->BoundsSize();
+            const size_t triangles = renderer->mesh->indices.size() / 3;
+            EXPECT_GT(size.y, lastHeight) << "range " << r;
+            EXPECT_GE(triangles, lastTriangles) << "range " << r;
+            EXPECT_LE(triangles, 500u) << "range " << r;
+            EXPECT_LE(std::max(size.x, size.z), cell) << "range " << r;  // fits its cell
+            lastHeight = size.y;
+            lastTriangles = triangles;
+        }
+    }
+}
+
+}  // namespace
