@@ -5,6 +5,8 @@
 
 namespace content {
 
+// Builds the head-up strip, then the upgrade screen (inactive until a plant is selected), on
+// ctx.canvas, and hands the screen to the menu manager.
 void BuildUpgradeScreen(GameLevelContext& ctx);
 
 }  // namespace content

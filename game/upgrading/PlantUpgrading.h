@@ -1,20 +1,171 @@
 #pragma once
-// The upgrade screen of one plant: taps earn money, the upgrade button levels the plant up.
+// The upgrade screen of one plant: every finished tap earns the plant's money per tap, auto-tap
+// taps by itself four times a second, income seconds fly to the money counter, and the plant is
+// upgraded here or, at its top level, sold. Gains are shown as pooled effects that fly to their
+// counters; auto-tap money and some tutorial steps happen when an effect lands.
+//
+// Sections: fields; opening and leaving; per-frame step; upgrade, level-up and sale; effects.
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/ui/UI.h"
+#include "game/plants/Plant.h"
 #include "game/ui/Menu.h"
+#include "game/ui/PopupMenu.h"
+#include "game/upgrading/ObjectPool.h"
 
 namespace game {
 
-class Plant;
+class LevelManager;
 
 class PlantUpgrading : public Menu {
-public:
-    // Shows `plant`'s figures; called each time the screen opens for a plant.
-    virtual void ReloadUI(Plant& plant) { _plant = &plant; }
-    Plant* CurrentPlant() const { return _plant; }
+  public:
+    enum class PoolEffect : int32_t {
+        CreateMoney = 0,
+        CreateMoneyBar = 1,
+        CreateExp = 2,
+        CreateMoneyAmount = 3,
+        UpgradeParticle = 4,
+        LevelUpParticle = 5,
+    };
 
-protected:
+    // How often auto-tap starts a coin, and how long flights and particles last (seconds).
+    static constexpr float AutoTapPeriod = 0.25f;
+    static constexpr float FlightTime = 1.0f;
+    static constexpr float InfoPopupTime = 2.0f;
+    static constexpr float UpgradeFeedbackTime = 2.0f;
+    static constexpr float LevelUpFeedbackTime = 3.0f;
+    static constexpr int32_t MoneyReward = 500;
+
+    // Authored with the layout.
+    engine::Ref<engine::Button> btnUpgrade;
+    std::vector<engine::Ref<engine::Image>> plantLevelFill;
+    std::vector<engine::Ref<engine::GameObject>> plantLevelActiveNode;
+    std::vector<engine::Ref<engine::GameObject>> plantLevelCurrentNode;
+    engine::Ref<engine::Text> plantUpgradeCost;
+    engine::Ref<engine::GameObject> btnPlantSell;
+    engine::TemplateRef upgradeParticle;
+    engine::TemplateRef levelUpParticle;
+    engine::Ref<engine::GameObject> autoTapFillProgress;  // carries an image
+    engine::TemplateRef createExp;
+    engine::Ref<engine::Image> moneyGen;
+    engine::Ref<engine::Canvas> mainUICanvas;
+    engine::Ref<engine::RectTransform> moneyAnchor;
+    engine::Ref<engine::RectTransform> expAnchor;
+    engine::TemplateRef createMoneyBar;
+    engine::TemplateRef createMoney;
+    engine::TemplateRef createReward;
+    engine::TemplateRef createMoneyAmount;
+    engine::Ref<engine::GameObject> plantInfoPopup;
+    engine::Ref<engine::Text> plantInfoMPS;
+    engine::Ref<engine::Text> plantInfoMPT;
+    engine::Ref<engine::RectTransform> moneyTime;
+    engine::Ref<engine::ParticleSystem> uiMoneyParticle;
+    engine::Ref<engine::Animation> uiMoneyAnimation;
+    engine::Ref<engine::GameObject> uiExpParticle;
+    engine::Ref<engine::Animation> uiExpAnimation;
+    engine::Ref<PopupMenu> sellConfirmPopup;
+    engine::Ref<engine::Text> sellValuelInfo;
+    engine::Ref<engine::RectTransform> moneyAmountAnchor;
+
+    void Init() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFirstEnable() override;
+    void OnFrame() override;
+    void OnBack() override;
+
+    // Opening: takes `plant` when none is shown yet, then clears the range display (redrawn
+    // at the next frame).
+    virtual void ReloadUI(Plant& plant) { ReloadUI(&plant); }
+    void ReloadUI(Plant* plant);
+    Plant* CurrentPlant() const { return _plant; }
+    // Leaves the screen: effects back to their pools, the camera back to the map.
+    void BackToMap(bool isSelling, Plant* plant);
+
+    // Buttons.
+    void DisplayAutoTapPopup();
+    void PlantInfoClicked(engine::Transform& node);
+    void PlantInfoUpdated(engine::Transform& parent, int level);
+    void MoneyRewardClicked();
+    void DisplaySellConfirmPopup();
+    void HideSellConfirmPopup();
+    void UpgradeClicked();
+    void SellClicked();
+
+    // Upgrade steps.
+    void UpdatePlantLevelRender();
+    void UpdateUserExp();
+    // One player level at most; the last row of the user-level table is final.
+    void UpdateUserLevelUp();
+    void PlayUpgradeAnimator();
+    void PlayLevelUpAnimator();
+    bool IgnoreLevelUpUpgrade() const { return _ignoreLevelUpUpgrade; }
+
+    // Effects. `tapPosition` is a screen point.
+    void AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial, int amount);
+    void AddAutoTapEffect();
+    void AddMoneyPerSecondEffect(bool isTutorial);
+    void AddMoneyRewardEffect(bool isTutorial);
+    void AddExpEffect();
+    void ClearEffects();
+    void AddToDict(PoolEffect key, engine::GameObject* go);
+
+    // Objects of a kind now in flight, in the order they started; the pool of a kind (made
+    // when the screen is first enabled).
+    std::vector<engine::GameObject*> Effects(PoolEffect kind) const;
+    bool HasEffects() const { return !_effects.empty(); }
+    ObjectPool* Pool(PoolEffect kind) const;
+
+  private:
+    using Action = std::function<void()>;
+
+    void EnsurePools();
+    void TapInput();
+    void AcceptTap(glm::vec3 position, bool isTutorial, bool mouse = false);
+    void PlantDisplay();
+    void AutoTap();
+    void HidePlantsInFront();
+    void UnHidePlants();
+    // Takes `go` off its kind's list; false when it was not listed (already taken back).
+    bool Unlist(PoolEffect kind, engine::GameObject* go);
+    void Land(PoolEffect kind, engine::GameObject* go);
+    glm::vec2 CanvasPointOf(const engine::Transform& t) const;
+    glm::vec2 CanvasPointOfWorld(const glm::vec3& world) const;
+    engine::Routine LerpRectTransform(engine::Ref<engine::GameObject> go, glm::vec2 start,
+                                      engine::Ref<engine::RectTransform> money, float duration,
+                                      float delay, Action finishCallback, bool audio);
+    engine::Routine CreateThenLerpRectTransform(engine::TemplateRef go, engine::Transform* parent,
+                                                glm::vec2 start,
+                                                engine::Ref<engine::RectTransform> money,
+                                                float duration, float delay, Action finishCallback,
+                                                bool audio);
+
     Plant* _plant = nullptr;
+    // A sold plant has left the registry; this copy stands in for it while the screen closes.
+    std::optional<Plant> _soldPlant;
+    bool _ignoreLevelUpUpgrade = false;
+    std::map<PoolEffect, std::vector<engine::Ref<engine::GameObject>>> _effects;
+    std::unique_ptr<CreateExpPool> _createExpPool;
+    std::unique_ptr<CreateMoneyPool> _createMoneyPool;
+    std::unique_ptr<CreateMoneyBarPool> _createMoneyBarPool;
+    std::unique_ptr<UpgradeParticlePool> _upgradeParticlePool;
+    std::unique_ptr<LevelUpParticlePool> _levelUpParticlePool;
+    std::unique_ptr<CreateMoneyAmountPool> _createMoneyAmountPool;
+    engine::Ref<LevelManager> _levelManager;
+    float _startTime = 0.0f;       // auto-tap clock; 0: not running
+    float _startPlantInfo = 0.0f;  // when the info popup opened; 0: not shown
+    long long _shownFrame = -1;
 };
 
 }  // namespace game

@@ -1,0 +1,42 @@
+#include "game/upgrading/HeadMenu.h"
+
+#include <string>
+
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/data/UserLevel.h"
+#include "game/plants/Currency.h"
+#include "game/plants/PlantManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace game {
+
+void HeadMenu::OnFrame() {
+    GameManager* hub = GameManager::Instance();
+    if (hub == nullptr || !hub->HasGameState())
+        return;
+    const GameState& state = hub->GameState();
+    if (engine::Text* t = moneyValue.get())
+        t->text = Currency::KiloFormat(state.Money);
+    if (engine::Text* t = moneySecondValue.get())
+        t->text = "(+" + std::to_string(hub->PlantManager()->GetTotalMoneyPerSecond()) + "/s)";
+    if (engine::Text* t = userLevelValue.get())
+        t->text = std::to_string(state.Level);
+    if (engine::Image* bar = userLevelImage.get())
+        bar->SetFillAmount(LevelProgress(state.Level, state.Exp));
+}
+
+float HeadMenu::LevelProgress(int level, int exp) {
+    // The last row is final (no level-up from it), and a level without a row reads as final too,
+    // so the bar never asks the table for a row it lacks.
+    if (!UserLevelDatabase::Contains(level) || !UserLevelDatabase::Contains(level + 1))
+        return 1.0f;
+    return static_cast<float>(exp) / static_cast<float>(UserLevelDatabase::GetUserLevel(level).Exp);
+}
+
+void HeadMenu::SettingClicked() {
+    if (GameManager* hub = GameManager::Instance())
+        hub->MenuManager()->DisplaySettingMenu();
+}
+
+}  // namespace game

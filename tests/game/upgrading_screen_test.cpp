@@ -1,0 +1,632 @@
+// The upgrade screen of one plant: taps and auto-tap, the displays, the flying effects and their
+// pools, upgrading, the player's level-up and selling.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/HapticsLibrary.h"
+#include "engine/ui/UI.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/MenuManager.h"
+#include "game/upgrading/ObjectPool.h"
+#include "game/upgrading/PlantUpgrading.h"
+
+namespace {
+
+using game::PlantUpgrading;
+using Effect = game::PlantUpgrading::PoolEffect;
+using States = game::GameTutorialManager::States;
+
+// Kind 1: 12 levels in ranges of 10; level n taps for 10 + n, costs 100, sells for 700 + n.
+// No income, so only taps, upgrades and rewards move the money.
+std::string PlantsTable() {
+    std::string rows;
+    for (int n = 0; n < 12; ++n) {
+        if (n)
+            rows += ",";
+        rows += R"({"Level": )" + std::to_string(n) + R"(, "M_s": 0, "M_Tap": )" +
+                std::to_string(10 + n) + R"(, "UpgradeCost": 100, "Sell_value": )" +
+                std::to_string(700 + n) + "}";
+    }
+    return R"({"1": {"name": "Oak", "Theme": 0, "Price": 100, "Exp": 120, "Max_lv": 12,
+                     "Range_lv": 10, "data": [)" +
+           rows + "]}}";
+}
+
+// Three user levels; the third is the last row.
+constexpr const char* kLevels = R"({
+  "1": {"Exp": 100, "Map_ID_open": 0, "Reward": 1000},
+  "2": {"Exp": 100, "Map_ID_open": 0, "Reward": 2000},
+  "3": {"Exp": 100, "Map_ID_open": 1, "Reward": 3000}
+})";
+
+// A screen point clear of the interface, and one over the bottom panel (an interface element
+// that does nothing when tapped).
+constexpr glm::vec2 kClear{540.0f, 1100.0f};
+constexpr glm::vec2 kOverPanel{1040.0f, 620.0f};
+
+class UpgradeScreenTest : public game::testing::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        runtime->resources().SetText("Plants", PlantsTable());
+        runtime->resources().SetText("Levels", kLevels);
+        StartReturningPlayer();
+        Frames(1);
+        analytics().ClearEvents();
+    }
+
+    game::Plant& Spawn(glm::vec3 at = {}, int level = 0) {
+        auto& plants = *hub().PlantManager();
+        game::Plant& p = hub().PlantSpawnManager()->SpawnPlant(
+            plants.GetPlantSOByID(1), hub().LevelManager()->GetIslandBlock(0).transform(), at,
+            false);
+        if (level != 0) {
+            p.SetLevel(level);
+            state().UpdatePlant(p);
+        }
+        return p;
+    }
+    game::Plant& Open(int level = 0) {
+        game::Plant& p = Spawn({}, level);
+        hub().PlantManager()->PlantCameraSelected(*p.GO(), false);
+        Frames(1);
+        return p;
+    }
+
+    PlantUpgrading& screen() { return *hub().MenuManager()->plantUpgrading; }
+    engine::InputSystem& input() { return runtime->GetService<engine::InputSystem>(); }
+    engine::AnalyticsSdk& analytics() { return runtime->GetService<engine::AnalyticsSdk>(); }
+    engine::NullHapticOutput& haptics() {
+        return *runtime->GetService<engine::HapticsLibrary>().recorder();
+    }
+    game::GameTutorialManager& tutorial() { return *hub().GameTutorialManager(); }
+
+    std::vector<engine::AnalyticsEvent> Events(const std::string& name) {
+        std::vector<engine::AnalyticsEvent> out;
+        for (const auto& e : analytics().events())
+            if (e.name == name)
+                out.push_back(e);
+        return out;
+    }
+    size_t InFlight(Effect kind) { return screen().Effects(kind).size(); }
+
+    void Fingers(std::vector<glm::vec2> at) {
+        engine::DeviceState d;
+        for (size_t i = 0; i < at.size(); ++i)
+            d.fingers.push_back({static_cast<int>(i), at[i]});
+        input().SetDeviceState(d);
+    }
+    void Mouse(bool held, glm::vec2 at) {
+        engine::DeviceState d;
+        d.mouseHeld = held;
+        d.mousePosition = at;
+        input().SetDeviceState(d);
+    }
+    // Press, hold for `frames`, release: one frame ends with the release.
+    void Tap(glm::vec2 at, bool touch, int frames = 1) {
+        input().SetTouchSupported(touch);
+        touch ? Fingers({at}) : Mouse(true, at);
+        Frames(frames);
+        touch ? Fingers({}) : Mouse(false, at);
+        Frames(1);
+    }
+    // Whether the tutorial state is past the first part's upgrading (and viewed or not).
+    void InTutorial(States s) {
+        state().TutorialViewed = false;
+        tutorial().SwitchState(s);
+    }
+};
+
+// ---- Taps ----
+
+TEST_F(UpgradeScreenTest, AReleaseEarnsMoneyPerTapUnlessOverTheInterface) {
+    struct Case {
+        bool touch;
+        glm::vec2 at;
+        int heldFrames;
+        int earned;
+    };
+    const Case cases[] = {
+        {true, kClear, 1, 10},  {true, kClear, 120, 10},  {true, kOverPanel, 1, 0},
+        {false, kClear, 1, 10}, {false, kClear, 120, 10}, {false, kOverPanel, 1, 0},
+    };
+    Open();
+    for (const Case& c : cases) {
+        const int before = state().Money;
+        haptics().Clear();
+        Tap(c.at, c.touch, c.heldFrames);
+        EXPECT_EQ(state().Money - before, c.earned) << c.touch << " " << c.heldFrames;
+        EXPECT_EQ(haptics().played().size(), c.earned ? 1u : 0u);
+    }
+}
+
+TEST_F(UpgradeScreenTest, TheReleaseThatSelectsThePlantIsNoTap) {
+    game::Plant& p = Spawn();
+    engine::Camera& camera = *runtime->world().FindObjectOfType<engine::Camera>();
+    for (int opening = 0; opening < 2; ++opening) {
+        const glm::vec2 at(camera.WorldToScreenPoint(p.GO()->transform().position()));
+        const int before = state().Money;
+        Tap(at, false);  // a quick tap on the plant on the map
+        ASSERT_EQ(screen().CurrentPlant(), &p) << opening;
+        Frames(1);
+        EXPECT_EQ(state().Money, before) << opening;
+        screen().OnBack();
+        Seconds(3.0);  // the camera back on the island
+    }
+}
+
+TEST_F(UpgradeScreenTest, TouchLogsEveryFrameWithAFingerDownAndEarnsOncePerLift) {
+    Open();
+    input().SetTouchSupported(true);
+    Fingers({kClear, kClear + glm::vec2(100, 0), kClear + glm::vec2(200, 0)});
+    Frames(3);
+    const int before = state().Money;
+    analytics().ClearEvents();
+    haptics().Clear();
+    Fingers({kClear, kClear + glm::vec2(100, 0)});  // the third finger lifts
+    Frames(1);
+    const auto clicks = Events("click_plant");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].params[0], (std::pair<std::string, int64_t>{"tap_count", 3}));
+    EXPECT_EQ(haptics().played().size(), 1u);
+    EXPECT_EQ(state().Money - before, 10);
+    Frames(4);
+    EXPECT_EQ(Events("click_plant").size(), 5u);
+}
+
+TEST_F(UpgradeScreenTest, MouseLogsOneClickPerAcceptedRelease) {
+    Open();
+    Tap(kClear, false, 30);
+    Tap(kOverPanel, false);
+    const auto clicks = Events("click_plant");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].params[0].second, 1);
+}
+
+TEST_F(UpgradeScreenTest, TutorialDecidesWhetherATapShowsACoin) {
+    struct Case {
+        States state;
+        bool viewed;
+        glm::vec2 at;
+        int earned;
+        bool coin;
+    };
+    const Case cases[] = {
+        {States::Empty, true, kClear, 10, true},
+        {States::PlantUpgrading01, false, kClear, 10, false},
+        {States::PlantUpgrading02, false, kClear, 10, false},
+        {States::PlantUpgrading03, false, kOverPanel, 10, true},  // every lift counts here
+        {States::PlantUpgrading05, false, kClear, 10, true},
+    };
+    Open();
+    for (const Case& c : cases) {
+        state().TutorialViewed = c.viewed;
+        tutorial().SwitchState(c.state);
+        const int before = state().Money;
+        const size_t coins = InFlight(Effect::CreateMoney);
+        Tap(c.at, true);
+        EXPECT_EQ(state().Money - before, c.earned) << static_cast<int>(c.state);
+        EXPECT_EQ(InFlight(Effect::CreateMoney) - coins, c.coin ? 1u : 0u)
+            << static_cast<int>(c.state);
+    }
+}
+
+TEST_F(UpgradeScreenTest, TutorialTapCoinLandingMovesTheTutorialOn) {
+    Open();
+    InTutorial(States::PlantUpgrading03);
+    Tap(kClear, true);
+    Seconds(0.9);
+    EXPECT_TRUE(tutorial().IsStage(States::PlantUpgrading03));
+    Seconds(0.2);
+    EXPECT_TRUE(tutorial().IsStage(States::PlantUpgrading05));
+}
+
+TEST_F(UpgradeScreenTest, HappyTimeDoesNotDoubleATap) {
+    Open();
+    hub().GameAdsManager()->RewardedVideoAdRewarded("happy_time", 60, false);
+    const int before = state().Money;
+    Tap(kClear, true);
+    EXPECT_EQ(state().Money - before, 10);
+}
+
+// ---- Auto-tap ----
+
+TEST_F(UpgradeScreenTest, AutoTapStartsEightCoinsInTwoSecondsAndLeavingCreditsNoneInFlight) {
+    Open();
+    hub().GameAdsManager()->RewardedVideoAdRewarded("auto_tap", 30, false);
+    Frames(1);  // the first frame only starts the clock
+    const int before = state().Money;
+    Seconds(2.0);
+    EXPECT_TRUE(screen().autoTapFillProgress->activeSelf());
+    // Each coin pays 10 when it lands, a second after it started.
+    const int landed = (state().Money - before) / 10;
+    const size_t flying = InFlight(Effect::CreateMoney);
+    EXPECT_EQ(landed + static_cast<int>(flying), 8);
+    EXPECT_GE(flying, 3u);
+    const int left = state().Money;
+    screen().OnBack();
+    Seconds(2.0);
+    EXPECT_EQ(state().Money, left);
+    EXPECT_EQ(InFlight(Effect::CreateMoney), 0u);
+}
+
+TEST_F(UpgradeScreenTest, AutoTapCoinPaysTheLevelItLandsAt) {
+    game::Plant& p = Open();
+    hub().GameAdsManager()->SetAutoTap(0.3f);
+    Frames(1);
+    Seconds(0.3);  // one coin started; auto-tap then runs out
+    ASSERT_EQ(InFlight(Effect::CreateMoney), 1u);
+    state().Money = 5000;
+    screen().UpgradeClicked();  // level 1 taps for 11
+    const int before = state().Money;
+    Seconds(1.0);
+    EXPECT_EQ(p.Level(), 1);
+    EXPECT_EQ(state().Money - before, 11);
+    EXPECT_FALSE(screen().autoTapFillProgress->activeSelf());
+}
+
+// ---- Displays ----
+
+TEST_F(UpgradeScreenTest, UpgradeButtonLiveAtExactCostAndSellOnlyAtTheTop) {
+    struct Case {
+        int level;
+        int money;
+        bool upgradeShown, interactable, sellShown;
+    };
+    const Case cases[] = {
+        {0, 100, true, true, false},
+        {0, 99, true, false, false},
+        {10, 100, true, true, false},
+        {11, 100, false, false, true},
+    };
+    for (const Case& c : cases) {
+        game::Plant& p = Open(c.level);
+        state().Money = c.money;
+        Frames(1);
+        engine::Button& up = *screen().btnUpgrade;
+        EXPECT_EQ(up.gameObject().activeSelf(), c.upgradeShown) << c.level;
+        if (c.upgradeShown) {
+            EXPECT_EQ(up.interactable, c.interactable) << c.level;
+        }
+        EXPECT_EQ(screen().btnPlantSell->activeSelf(), c.sellShown) << c.level;
+        EXPECT_EQ(screen().plantUpgradeCost->text, "100");
+        screen().BackToMap(false, nullptr);
+        hub().PlantManager()->RemovePlantByInstanceID(p.GetInstanceId());
+    }
+}
+
+TEST_F(UpgradeScreenTest, RangeDisplayFillsReachedRangesAndMarksTheCurrentOne) {
+    Open(11);
+    const auto& fill = screen().plantLevelFill;
+    EXPECT_FLOAT_EQ(fill[0]->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(fill[1]->fillAmount(), 0.1f);
+    EXPECT_FLOAT_EQ(fill[2]->fillAmount(), 0.0f);
+    EXPECT_TRUE(screen().plantLevelActiveNode[1]->activeSelf());
+    EXPECT_FALSE(screen().plantLevelActiveNode[2]->activeSelf());
+    EXPECT_FALSE(screen().plantLevelCurrentNode[0]->activeSelf());
+    EXPECT_TRUE(screen().plantLevelCurrentNode[1]->activeSelf());
+}
+
+TEST_F(UpgradeScreenTest, InfoPopupHidesTwoSecondsAfterItsLastOpening) {
+    Open(11);
+    engine::Transform& marker = screen().plantLevelCurrentNode[1]->transform();
+    screen().PlantInfoClicked(marker);
+    EXPECT_TRUE(screen().plantInfoPopup->activeInHierarchy());
+    EXPECT_EQ(screen().plantInfoMPT->text, "20 /tap");  // first level of range 1
+    EXPECT_EQ(screen().plantInfoMPS->text, "0 /sec");
+    Seconds(1.5);
+    screen().PlantInfoClicked(marker);
+    Seconds(1.9);
+    EXPECT_TRUE(screen().plantInfoPopup->activeSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(screen().plantInfoPopup->activeSelf());
+}
+
+TEST_F(UpgradeScreenTest, PlantsRightInFrontAreHiddenWhileTheScreenShows) {
+    game::Plant& self = Spawn({3, 0, 3});
+    game::Plant& front = Spawn({3, 0, 6});
+    game::Plant& behind = Spawn({3, 0, 0});
+    game::Plant& same = Spawn({3, 0, 3});
+    game::Plant& aside = Spawn({6, 0, 6});
+    hub().PlantManager()->PlantCameraSelected(*self.GO(), false);
+    EXPECT_FALSE(front.GO()->activeSelf());
+    for (game::Plant* p : {&self, &behind, &same, &aside})
+        EXPECT_TRUE(p->GO()->activeSelf());
+    screen().OnBack();
+    EXPECT_TRUE(front.GO()->activeSelf());
+}
+
+TEST_F(UpgradeScreenTest, IncomeBarLeavesHalfASecondAfterTheIncomeSecondAndLandsASecondLater) {
+    game::Plant& p = Open();
+    // Run to the frame in which the plant completes an income second.
+    while (p.PercentMPS() < 1.0f)
+        Frames(1);
+    ASSERT_EQ(InFlight(Effect::CreateMoneyBar), 1u);
+    engine::GameObject* bar = screen().Effects(Effect::CreateMoneyBar)[0];
+    auto* rect = bar->GetComponent<engine::RectTransform>();
+    const glm::vec2 start = rect->anchoredPosition();
+    Seconds(0.45);
+    EXPECT_EQ(rect->anchoredPosition(), start);
+    Seconds(0.1);
+    EXPECT_NE(rect->anchoredPosition(), start);
+    Seconds(0.9);
+    EXPECT_TRUE(bar->activeSelf());
+    Seconds(0.1);
+    EXPECT_FALSE(bar->activeSelf());
+}
+
+// ---- Effects and pools ----
+
+TEST_F(UpgradeScreenTest, ATapMakesACoinAndALabelBothBackAfterASecond) {
+    Open();
+    Tap(kClear, true);
+    ASSERT_EQ(InFlight(Effect::CreateMoney), 1u);
+    ASSERT_EQ(InFlight(Effect::CreateMoneyAmount), 1u);
+    engine::GameObject* label = screen().Effects(Effect::CreateMoneyAmount)[0];
+    EXPECT_EQ(label->GetComponentInChildren<engine::Text>()->text, "10");
+    Seconds(0.9);
+    EXPECT_EQ(InFlight(Effect::CreateMoney), 1u);
+    EXPECT_EQ(InFlight(Effect::CreateMoneyAmount), 1u);
+    Seconds(0.2);
+    EXPECT_EQ(InFlight(Effect::CreateMoney), 0u);
+    EXPECT_EQ(InFlight(Effect::CreateMoneyAmount), 0u);
+    EXPECT_FALSE(label->activeSelf());
+    EXPECT_EQ(screen().Pool(Effect::CreateMoneyAmount)->AvailableCount(), 1u);
+}
+
+TEST_F(UpgradeScreenTest, TenTapsInASecondGrowEachPoolToTenAtMost) {
+    Open();
+    for (int i = 0; i < 10; ++i)
+        Tap(kClear, true, 2);  // 10 taps in 30 frames
+    Seconds(1.0);
+    for (int i = 0; i < 10; ++i)
+        Tap(kClear, true, 2);
+    EXPECT_LE(screen().Pool(Effect::CreateMoney)->CreatedCount(), 10u);
+    EXPECT_LE(screen().Pool(Effect::CreateMoneyAmount)->CreatedCount(), 10u);
+}
+
+TEST_F(UpgradeScreenTest, LeavingTakesEveryEffectInFlightBackToItsPool) {
+    game::Plant& p = Open();
+    while (p.PercentMPS() < 1.0f)
+        Frames(1);
+    Tap(kClear, true);
+    state().Money = 5000;
+    screen().UpgradeClicked();
+    std::vector<engine::GameObject*> flying;
+    for (Effect e : {Effect::CreateMoney, Effect::CreateMoneyAmount, Effect::CreateMoneyBar,
+                     Effect::CreateExp})
+        for (engine::GameObject* go : screen().Effects(e))
+            flying.push_back(go);
+    ASSERT_EQ(flying.size(), 4u);
+    screen().OnBack();
+    EXPECT_FALSE(screen().HasEffects());
+    for (engine::GameObject* go : flying)
+        EXPECT_FALSE(go->activeSelf()) << go->name();
+    for (Effect e : {Effect::CreateMoney, Effect::CreateMoneyAmount, Effect::CreateMoneyBar,
+                     Effect::CreateExp})
+        EXPECT_EQ(screen().Pool(e)->AvailableCount(), screen().Pool(e)->CreatedCount());
+}
+
+TEST_F(UpgradeScreenTest, APoolHandsOutTheInstanceReturnedLast) {
+    auto templ = engine::MakeTemplate("fx", [](engine::GameObject&) {});
+    game::CreateMoneyPool pool(templ, 2, nullptr);
+    EXPECT_EQ(pool.CreatedCount(), 2u);
+    engine::GameObject* a = pool.GetInstance();
+    engine::GameObject* b = pool.GetInstance();
+    EXPECT_TRUE(a->activeSelf());
+    pool.ReturnInstance(a);
+    pool.ReturnInstance(b);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(pool.GetInstance(), b);
+    EXPECT_EQ(pool.GetInstance(), a);
+    pool.GetInstance();  // none free: a third is made
+    EXPECT_EQ(pool.CreatedCount(), 3u);
+}
+
+TEST_F(UpgradeScreenTest, ExperienceOrbAndRewardLeaveHalfASecondLater) {
+    Open();
+    state().Money = 5000;
+    screen().UpgradeClicked();
+    screen().MoneyRewardClicked();
+    Frames(1);
+    auto* orb = screen().Effects(Effect::CreateExp)[0]->GetComponent<engine::RectTransform>();
+    engine::GameObject* reward = runtime->world().Find("createReward");
+    ASSERT_NE(reward, nullptr);
+    auto* rewardRect = reward->GetComponent<engine::RectTransform>();
+    const glm::vec2 orbStart = orb->anchoredPosition();
+    const glm::vec2 rewardStart = rewardRect->anchoredPosition();
+    Seconds(0.4);
+    EXPECT_EQ(orb->anchoredPosition(), orbStart);
+    EXPECT_EQ(rewardRect->anchoredPosition(), rewardStart);
+    Seconds(0.2);
+    EXPECT_NE(orb->anchoredPosition(), orbStart);
+    EXPECT_NE(rewardRect->anchoredPosition(), rewardStart);
+    Seconds(1.0);
+    EXPECT_EQ(InFlight(Effect::CreateExp), 0u);
+    EXPECT_EQ(runtime->world().Find("createReward"), nullptr);
+}
+
+TEST_F(UpgradeScreenTest, MoneyRewardPaysAtOnceAndMovesTheTutorialOnWhenItLands) {
+    Open();
+    InTutorial(States::PlantUpgrading03);
+    const int before = state().Money;
+    screen().MoneyRewardClicked();
+    EXPECT_EQ(state().Money - before, 500);
+    EXPECT_EQ(Events("PlantUpgrading03_exit").size(), 1u);
+    Seconds(1.4);
+    EXPECT_TRUE(tutorial().IsStage(States::PlantUpgrading03));
+    Seconds(0.2);
+    EXPECT_TRUE(tutorial().IsStage(States::PlantUpgrading05));
+}
+
+// ---- Upgrade, level-up and sale ----
+
+TEST_F(UpgradeScreenTest, UpgradeNeedsStrictlyMoreMoneyThanTheCost) {
+    struct Case {
+        int money;
+        int level;
+        int moneyAfter;
+    };
+    for (const Case& c : {Case{100, 0, 100}, Case{101, 1, 1}}) {
+        game::Plant& p = Open();
+        state().Money = c.money;
+        screen().UpgradeClicked();
+        EXPECT_EQ(p.Level(), c.level) << c.money;
+        EXPECT_EQ(state().Money, c.moneyAfter) << c.money;
+        EXPECT_EQ(state().Exp, c.level * 120) << c.money;
+        screen().BackToMap(false, nullptr);
+        hub().PlantManager()->RemovePlantByInstanceID(p.GetInstanceId());
+        state().Exp = 0;
+    }
+}
+
+TEST_F(UpgradeScreenTest, UpgradeLogsTheLevelBeforeAndSavesTheNewOne) {
+    game::Plant& p = Open(3);
+    state().Money = 5000;
+    screen().UpgradeClicked();
+    const auto events = Events("plant_upgrade");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].params[0], (std::pair<std::string, int64_t>{"idplant", 1}));
+    EXPECT_EQ(events[0].params[1], (std::pair<std::string, int64_t>{"levelplant", 3}));
+    EXPECT_EQ(state().plantsLevel[state().GetIndexByInstanceID(p.GetInstanceId())], 4);
+}
+
+TEST_F(UpgradeScreenTest, FirstTutorialUpgradeIsFreeAdvancesAndStillShowsExperience) {
+    game::Plant& p = Open();
+    InTutorial(States::PlantUpgrading01);
+    state().Money = 0;
+    screen().UpgradeClicked();
+    EXPECT_EQ(p.Level(), 1);
+    EXPECT_EQ(state().Money, 0);
+    EXPECT_EQ(state().Exp, 120);
+    EXPECT_TRUE(tutorial().IsStage(States::PlantUpgrading02));
+    EXPECT_EQ(InFlight(Effect::CreateExp), 1u);
+    EXPECT_TRUE(Events("plant_upgrade").empty());
+}
+
+TEST_F(UpgradeScreenTest, EnteringANewRangeSwapsTheModelAndLocksTheButtonForThreeSeconds) {
+    game::Plant& p = Open(9);
+    state().Money = 5000;
+    engine::Ref<engine::GameObject> old(p.GO());
+    const int oldId = p.GetInstanceId();
+    screen().UpgradeClicked();
+    ASSERT_NE(p.GO(), old.get());
+    EXPECT_EQ(p.GO()->name(), "Oak_1");
+    EXPECT_EQ(state().GetIndexByInstanceID(oldId), -1);
+    EXPECT_GE(state().GetIndexByInstanceID(p.GetInstanceId()), 0);
+    EXPECT_EQ(p.GO()->layer(), 8);
+    EXPECT_TRUE(screen().plantInfoPopup->activeSelf());
+    EXPECT_EQ(screen().plantInfoMPT->text, "20 /tap");
+    Frames(1);
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(screen().btnUpgrade->interactable);
+    Seconds(2.9);
+    EXPECT_FALSE(screen().btnUpgrade->interactable);
+    Seconds(0.2);
+    EXPECT_TRUE(screen().btnUpgrade->interactable);
+
+    // 10 to 11 stays in the range: the same model plays its upgrade state.
+    auto& animator = p.GO()->AddComponent<engine::Animator>();
+    animator.AddState({"Idle", 1.0f, true});
+    animator.AddState({"Upgrade", 1.0f});
+    engine::GameObject* model = p.GO();
+    screen().UpgradeClicked();
+    EXPECT_EQ(p.GO(), model);
+    EXPECT_EQ(animator.currentState(), "Upgrade");
+}
+
+TEST_F(UpgradeScreenTest, LevelChecksComeLaterOneLevelEachCarryingTheSurplus) {
+    Open();
+    state().Money = 5000;
+    screen().UpgradeClicked();
+    screen().UpgradeClicked();  // 240 experience: enough for two levels
+    EXPECT_EQ(state().Level, 1);
+    const int money = state().Money;
+    Seconds(2.1);
+    EXPECT_EQ(state().Level, 3);
+    EXPECT_EQ(state().Exp, 40);
+    EXPECT_EQ(state().Money - money, 1000 + 2000);
+    if (game::PopupMenu* popup = hub().MenuManager()->levelUpPopup.get()) {
+        EXPECT_TRUE(popup->gameObject().activeSelf());
+    }
+}
+
+TEST_F(UpgradeScreenTest, LeavingRightAfterAnUpgradeStillReturnsTheParticleAndChecksTheLevel) {
+    Open();
+    state().Money = 5000;
+    state().Exp = 90;
+    screen().UpgradeClicked();
+    screen().OnBack();
+    game::ObjectPool& particles = *screen().Pool(Effect::UpgradeParticle);
+    EXPECT_EQ(particles.AvailableCount(), 0u);
+    Seconds(2.1);
+    EXPECT_EQ(particles.AvailableCount(), 1u);
+    EXPECT_EQ(state().Level, 2);
+    EXPECT_EQ(state().Exp, 110);
+}
+
+TEST_F(UpgradeScreenTest, TheLastUserLevelIsFinal) {
+    Open();
+    state().Level = 3;
+    state().Exp = 90;
+    state().Money = 5000;
+    screen().UpgradeClicked();
+    Seconds(2.1);
+    EXPECT_EQ(state().Level, 3);
+    EXPECT_EQ(state().Exp, 210);
+    EXPECT_EQ(state().Money, 4900);
+    EXPECT_EQ(capture->Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(UpgradeScreenTest, SellingPaysTheTopLevelValueRecordsAndClosesTheScreen) {
+    game::Plant& p = Open(11);
+    const int id = p.GetInstanceId();
+    const int before = state().Money;
+    screen().DisplaySellConfirmPopup();
+    EXPECT_EQ(screen().sellValuelInfo->text, "711");
+    screen().SellClicked();
+    EXPECT_EQ(state().Money - before, 711);
+    EXPECT_EQ(hub().PlantManager()->GetPlantByInstanceID(id), nullptr);
+    EXPECT_EQ(state().GetIndexByInstanceID(id), -1);
+    const auto events = Events("plant_sell");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].params[0].second, 1);
+    EXPECT_EQ(events[0].params[1].second, 11);
+    EXPECT_FALSE(screen().sellConfirmPopup->gameObject().activeSelf());
+    EXPECT_FALSE(screen().gameObject().activeSelf());
+    EXPECT_EQ(screen().CurrentPlant(), nullptr);
+}
+
+TEST_F(UpgradeScreenTest, LayoutNamesTheControlsTheDriverTaps) {
+    for (const char* name :
+         {"btnUpgrade", "btnPlantSell", "DisplayAutoTapPopup", "autoTapFillProgress",
+          "sellConfirmPopup", "SellClicked", "HideSellConfirmPopup", "backPlantUpgradingHide",
+          "MoneyRewardClicked", "plantInfoPopup", "moneyGen", "plantLevelCurrentNode0",
+          "SettingClicked", "moneyValue", "moneySecondValue", "userLevelValue", "userLevelImage"})
+        EXPECT_NE(runtime->world().Find(name, true), nullptr) << name;
+}
+
+TEST_F(UpgradeScreenTest, BackButtonLeavesTheScreen) {
+    Open();
+    runtime->world()
+        .Find("backPlantUpgradingHide")
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    EXPECT_FALSE(screen().gameObject().activeSelf());
+    EXPECT_EQ(screen().CurrentPlant(), nullptr);
+}
+
+}  // namespace
