@@ -18,8 +18,12 @@ int MainCameraPixelWidth() {
 }
 }  // namespace
 
-float AnimatedMenu::OffscreenX() { return static_cast<float>(-(MainCameraPixelWidth() / 2)); }
-float AnimatedMenu::OnscreenX() { return static_cast<float>(MainCameraPixelWidth() / 2); }
+float AnimatedMenu::OffscreenX() {
+    return static_cast<float>(-(MainCameraPixelWidth() / 2));
+}
+float AnimatedMenu::OnscreenX() {
+    return static_cast<float>(MainCameraPixelWidth() / 2);
+}
 
 void AnimatedMenu::Init() {
     rect = gameObject().GetComponent<engine::RectTransform>();
@@ -43,14 +47,16 @@ void AnimatedMenu::MoveOffscreen() {
 }
 
 void AnimatedMenu::OnFrame() {
-    if (!shouldAnimate) return;
+    if (!shouldAnimate)
+        return;
     timeSinceAnimationBegan += engine::Time::deltaTime();
     const float p = std::clamp(timeSinceAnimationBegan / AnimationTime, 0.0f, 1.0f);
     const float from = isOnScreen_ ? OffscreenX() : OnscreenX();
     const float to = isOnScreen_ ? OnscreenX() : OffscreenX();
     glm::vec3 pos = transform().position();
     transform().SetPosition({from + (to - from) * p, pos.y, pos.z});
-    if (!isOnScreen_ && timeSinceAnimationBegan >= AnimationTime) gameObject().SetActive(false);
+    if (!isOnScreen_ && timeSinceAnimationBegan >= AnimationTime)
+        gameObject().SetActive(false);
 }
 
 }  // namespace game

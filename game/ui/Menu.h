@@ -13,7 +13,7 @@ class RectTransform;
 namespace game {
 
 class Menu : public engine::Component {
-public:
+  public:
     // One-time set-up, called by the menu manager when it is created.
     virtual void Init() {}
     // The back control while this menu is the current one.
@@ -24,13 +24,13 @@ public:
 
 // The map-level menu, visible while the player looks at the islands.
 class MainMenu : public Menu {
-public:
+  public:
     void OnBack() override {}
 };
 
 // A menu that slides in from the left edge and out again.
 class AnimatedMenu : public Menu {
-public:
+  public:
     static constexpr float AnimationTime = 0.3f;
 
     void Init() override;
@@ -41,7 +41,7 @@ public:
 
     bool isOnScreen() const { return isOnScreen_; }
 
-private:
+  private:
     static float OffscreenX();
     static float OnscreenX();
 

@@ -33,19 +33,22 @@ engine::Text* FirstText(engine::GameObject& go) {
 }  // namespace
 
 void MenuManager::OnCreate() {
-    if (!uiRaycaster) engine::Log::Error("GraphicRaycaster not found! Will place objects on button click");
+    if (!uiRaycaster)
+        engine::Log::Error("GraphicRaycaster not found! Will place objects on button click");
     menus = {engine::Ref<Menu>(plantUpgrading.get()), engine::Ref<Menu>(mainMenu.get()),
              engine::Ref<Menu>(shopMenu.get()), engine::Ref<Menu>(settingMenu.get()),
              engine::Ref<Menu>(specialOfferMenu.get())};
     for (auto& menu : menus)
-        if (Menu* m = menu.get()) m->Init();
+        if (Menu* m = menu.get())
+            m->Init();
 }
 
 void MenuManager::SetVisibleMenu(Menu* menu) {
     hasOpenMenu = false;
     for (auto& entry : menus) {
         Menu* m = entry.get();
-        if (m == nullptr) continue;
+        if (m == nullptr)
+            continue;
         if (m == menu) {
             m->MoveOnscreen();
             hasOpenMenu = true;
@@ -65,10 +68,12 @@ void MenuManager::DisplayMainMenu() {
 void MenuManager::DisplayShopMenu(bool canPurchase) {
     GameManager* hub = GameManager::Instance();
     GameTutorialManager* tutorial = hub->GameTutorialManager();
-    if (tutorial->IsStage(GameTutorialManager::States::Map06)) tutorial->IncreaseState();
+    if (tutorial->IsStage(GameTutorialManager::States::Map06))
+        tutorial->IncreaseState();
     CameraHandle(false);
     SetVisibleMenu(shopMenu.get());
-    if (ShopMenu* shop = shopMenu.get()) shop->CanPurchase(canPurchase);
+    if (ShopMenu* shop = shopMenu.get())
+        shop->CanPurchase(canPurchase);
     hub->GameAnalyticsManager()->ClickShop();
 }
 
@@ -83,12 +88,15 @@ void MenuManager::DisplaySpecialOfferMenu() {
     GameManager::Instance()->GameAnalyticsManager()->ClickOffers();
 }
 
-void MenuManager::BackToPlantUpgrading() { SetVisibleMenu(plantUpgrading.get()); }
+void MenuManager::BackToPlantUpgrading() {
+    SetVisibleMenu(plantUpgrading.get());
+}
 
 void MenuManager::DisplayPlantUpgrading(Plant& plant) {
     CameraHandle(false);
     SetVisibleMenu(plantUpgrading.get());
-    if (PlantUpgrading* screen = plantUpgrading.get()) screen->ReloadUI(plant);
+    if (PlantUpgrading* screen = plantUpgrading.get())
+        screen->ReloadUI(plant);
     GameManager* hub = GameManager::Instance();
     const GameState& state = hub->GameState();
     if (state.TutorialViewed && !state.BattleTutorialViewed)
@@ -96,17 +104,21 @@ void MenuManager::DisplayPlantUpgrading(Plant& plant) {
 }
 
 void MenuManager::DisplayAutoTapPopup() {
-    if (GameManager::Instance()->GameAdsManager()->IsAutoTap()) return;
-    if (PopupMenu* popup = autoTapPopup.get()) popup->gameObject().SetActive(true);
+    if (GameManager::Instance()->GameAdsManager()->IsAutoTap())
+        return;
+    if (PopupMenu* popup = autoTapPopup.get())
+        popup->gameObject().SetActive(true);
 }
 
 void MenuManager::DisplayBalloonPopup() {
     PopupMenu* popup = balloonPopup.get();
-    if (popup) popup->gameObject().SetActive(true);
+    if (popup)
+        popup->gameObject().SetActive(true);
     GameTutorialManager* tutorial = GameManager::Instance()->GameTutorialManager();
     if (tutorial->IsStage(GameTutorialManager::States::Map04)) {
         tutorial->IncreaseState();
-        if (popup) popup->UpdateValue(-1);  // the balloon popup labels its button "Free"
+        if (auto* balloon = popup ? popup->gameObject().GetComponent<BalloonPopupMenu>() : nullptr)
+            balloon->GetIt("Free");
     }
 }
 
@@ -118,7 +130,8 @@ void MenuManager::ShowTimedPopup(PopupMenu& popup, bool interstitialAfter) {
     Timer::DelayedCall(
         5.0f,
         [this, ref, handling, interstitialAfter] {
-            if (PopupMenu* p = ref.get()) p->gameObject().SetActive(false);
+            if (PopupMenu* p = ref.get())
+                p->gameObject().SetActive(false);
             CameraHandle(handling);
             if (interstitialAfter)
                 Timer::DelayedCall(
@@ -130,7 +143,8 @@ void MenuManager::ShowTimedPopup(PopupMenu& popup, bool interstitialAfter) {
 
 void MenuManager::DisplayLevelUpPopup() {
     PopupMenu* popup = levelUpPopup.get();
-    if (popup == nullptr) return;
+    if (popup == nullptr)
+        return;
     if (engine::Text* text = FirstText(popup->gameObject()))
         text->text = std::to_string(GameManager::Instance()->GameState().Level);
     ShowTimedPopup(*popup, false);
@@ -138,19 +152,22 @@ void MenuManager::DisplayLevelUpPopup() {
 
 void MenuManager::DisplayRewardPopup(int amount) {
     PopupMenu* popup = rewardPopup.get();
-    if (popup == nullptr) return;
+    if (popup == nullptr)
+        return;
     popup->UpdateValue(amount);
     ShowTimedPopup(*popup, false);
 }
 
 void MenuManager::DisplayMapUnlockPopup() {
-    if (PopupMenu* popup = mapUnlockPopup.get()) ShowTimedPopup(*popup, true);
+    if (PopupMenu* popup = mapUnlockPopup.get())
+        ShowTimedPopup(*popup, true);
 }
 
 void MenuManager::DisplayBattleConfirmPopup() {
     GameManager* hub = GameManager::Instance();
     GameState& state = hub->GameState();
-    if (PopupMenu* popup = battleConfirmPopup.get()) popup->gameObject().SetActive(true);
+    if (PopupMenu* popup = battleConfirmPopup.get())
+        popup->gameObject().SetActive(true);
     const int required = UserLevelDatabase::GetLevelToUnlockMap(state.UnlockMap + 1);
     if (engine::Text* info = battleLevelInfo.get()) {
         info->text = "Require Level " + std::to_string(required);
@@ -165,11 +182,13 @@ void MenuManager::DisplayBattleConfirmPopup() {
 }
 
 void MenuManager::OnBack() {
-    if (Menu* menu = currentMenu.get()) menu->OnBack();
+    if (Menu* menu = currentMenu.get())
+        menu->OnBack();
 }
 
 void MenuManager::CameraHandle(bool enable) {
-    if (engine::PanZoom* pz = ScrollPanZoom()) pz->SetEnabled(enable);
+    if (engine::PanZoom* pz = ScrollPanZoom())
+        pz->SetEnabled(enable);
 }
 
 bool MenuManager::CameraHandleEnabled() const {
@@ -179,7 +198,8 @@ bool MenuManager::CameraHandleEnabled() const {
 
 std::string MenuManager::VisibleMenuName() const {
     for (const auto& entry : menus)
-        if (Menu* m = entry.get(); m && m->gameObject().activeSelf()) return m->gameObject().name();
+        if (Menu* m = entry.get(); m && m->gameObject().activeSelf())
+            return m->gameObject().name();
     return {};
 }
 

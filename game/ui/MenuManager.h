@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "game/ui/Menu.h"
 #include "game/ui/PopupMenu.h"
 
@@ -22,7 +22,7 @@ class SettingMenu;
 class SpecialOfferMenu;
 
 class MenuManager : public engine::Component {
-public:
+  public:
     // Authored with the interface layout.
     engine::Ref<engine::GraphicRaycaster> uiRaycaster;
     engine::Ref<PlantUpgrading> plantUpgrading;
@@ -68,7 +68,7 @@ public:
     std::string VisibleMenuName() const;
     std::vector<std::string> OpenPopupNames() const;
 
-private:
+  private:
     void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);
 
     std::array<engine::Ref<Menu>, 5> menus;

@@ -1,13 +1,36 @@
 #pragma once
 // The settings menu: music, sound and vibration toggles, reset and skip-tutorial actions.
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/ui/Menu.h"
 
 namespace game {
 
 class SettingMenu : public Menu {
-public:
+  public:
+    // The two faces of each toggle; exactly one of a pair is active.
+    engine::Ref<engine::GameObject> musicOn;
+    engine::Ref<engine::GameObject> musicOff;
+    engine::Ref<engine::GameObject> soundOn;
+    engine::Ref<engine::GameObject> soundOff;
+    engine::Ref<engine::GameObject> vibrationOn;
+    engine::Ref<engine::GameObject> vibrationOff;
+
+    // Draws the toggles from the game state, which is loaded by then.
+    void Init() override;
+    // Back to the plant's upgrade screen when it is open behind, else to the map.
     void OnBack() override;
+
+    // Redraws the music toggle; `changing` also starts or fades out the music.
+    void UpdateMusic(bool changing);
+    void UpdateSound();
+    void UpdateVibration();
+    void MusicClicked();
+    void SoundClicked();
+    void VibrationClicked();
+    void SkipTutorial();
+    void Reset();
 };
 
 }  // namespace game

@@ -1,19 +1,71 @@
 #pragma once
-// The shop: a carousel of the plant kinds with their previews, names, prices and a buy button.
+// The shop: a snapping carousel of the plant kinds with their previews, the current kind's name
+// and price, and a buy button that plants it on the tile the player tapped.
 
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/routines/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/plants/PlantSO.h"
 #include "game/ui/Menu.h"
+
+namespace engine {
+class HorizontalSnapScroll;
+}
 
 namespace game {
 
 class ShopMenu : public Menu {
-public:
-    void OnBack() override;
-    // Whether the buy button may buy (a tap on an empty tile opens the shop to buy there).
-    void CanPurchase(bool canPurchase) { _canPurchase = canPurchase; }
-    bool canPurchase() const { return _canPurchase; }
+  public:
+    // Authored with the layout. The item template holds a model preview.
+    engine::TemplateRef layoutPlantPrefab;
+    engine::Ref<engine::Text> Price;
+    engine::Ref<engine::Text> TreeName;
+    engine::Ref<engine::Button> Purchase;
+    engine::Ref<engine::Button> previous;
+    engine::Ref<engine::Button> next;
 
-private:
-    bool _canPurchase = false;
+    // Builds one carousel item per catalogue entry.
+    void Init() override;
+    // Hands the items still missing to the carousel, one per frame.
+    void OnEnable() override;
+    void OnDisable() override { _routineRunning = false; }
+    void OnFrame() override;
+    void MoveOnscreen() override;
+    void MoveOffscreen() override;
+    void OnBack() override;
+
+    void UpdatePurchaseInfo();
+    // Locks the carousel in the tutorial's first purchase.
+    void UpdateScrollLock();
+    // Previous and next at the ends, and the live preview of the current item.
+    void UpdateButton();
+    // Enables or disables the buy button (and its image) outright.
+    void CanPurchase(bool value);
+    // Buys the current item for the pending build tile.
+    void OnPurchase();
+    void SpawnPlant(const PlantSORef& plantSO);
+    void NextClicked();
+    void PreviousClicked();
+
+    bool initialized() const { return _initialized; }
+    const std::vector<engine::Ref<engine::GameObject>>& plantsElement() const {
+        return _plantsElement;
+    }
+    engine::HorizontalSnapScroll* Carousel() const;
+    // The catalogue entry the carousel shows, or nullptr with an empty catalogue.
+    PlantSORef CurrentEntry() const;
+
+  private:
+    engine::Routine PlantInstantiateOverTime();
+
+    bool _initialized = false;
+    bool _routineRunning = false;
+    size_t _handedOver = 0;  // items already in the carousel
+    std::vector<engine::Ref<engine::GameObject>> _plantsElement;
 };
 
 }  // namespace game

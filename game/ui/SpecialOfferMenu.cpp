@@ -5,6 +5,12 @@
 
 namespace game {
 
-void SpecialOfferMenu::OnBack() { GameManager::Instance()->MenuManager()->DisplayMainMenu(); }
+void SpecialOfferMenu::OnBack() {
+    GameManager::Instance()->MenuManager()->DisplayMainMenu();
+}
+
+void SpecialOfferMenu::BalloonClicked() {
+    GameManager::Instance()->MenuManager()->DisplayBalloonPopup();
+}
 
 }  // namespace game

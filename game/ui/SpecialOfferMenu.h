@@ -6,8 +6,10 @@
 namespace game {
 
 class SpecialOfferMenu : public Menu {
-public:
+  public:
     void OnBack() override;
+    // Opens the balloon offer popup.
+    void BalloonClicked();
 };
 
 }  // namespace game

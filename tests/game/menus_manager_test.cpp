@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "engine/core/World.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/input/Screen.h"
+#include "engine/panzoom/PanZoom.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/UI.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/data/UserLevel.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/Menu.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/SettingMenu.h"
+#include "game/ui/ShopMenu.h"
+#include "game/ui/SpecialOfferMenu.h"
+
+using game::GameTutorialManager;
+using game::MenuManager;
+using States = game::GameTutorialManager::States;
+
+namespace {
+
+// The island camera rig's pan-and-zoom, added when the world content does not carry one yet.
+void EnsurePanZoom(game::GameManager& hub) {
+    engine::GameObject* rig = hub.ScrollCamera();
+    if (rig->GetComponent<engine::PanZoom>() == nullptr)
+        rig->AddComponent<engine::PanZoom>();
+}
+
+// A returning player on the map: the main menu is up and the camera handles gestures.
+class MenuManagerTest : public game::testing::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartReturningPlayer();
+        Frames(1);
+        EnsurePanZoom(hub());
+    }
+
+    MenuManager& menus() { return *hub().MenuManager(); }
+    GameTutorialManager& tutorial() { return *hub().GameTutorialManager(); }
+
+    // The full-screen menus whose objects are active.
+    std::vector<std::string> ActiveMenus() {
+        std::vector<std::string> names;
+        for (game::Menu* m : std::initializer_list<game::Menu*>{
+                 menus().mainMenu.get(), menus().shopMenu.get(), menus().settingMenu.get(),
+                 menus().specialOfferMenu.get()})
+            if (m->gameObject().activeSelf())
+                names.push_back(m->gameObject().name());
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(MenuManagerTest, EachDisplayShowsOnlyItsMenuAndSetsCameraHandling) {
+    struct Case {
+        const char* menu;
+        std::function<void(MenuManager&)> open;
+        bool camera;
+    };
+    const Case cases[] = {
+        {"shopMenu", [](MenuManager& m) { m.DisplayShopMenu(true); }, false},
+        {"settingMenu", [](MenuManager& m) { m.DisplaySettingMenu(); }, false},
+        {"specialOfferMenu", [](MenuManager& m) { m.DisplaySpecialOfferMenu(); }, false},
+        {"mainMenu", [](MenuManager& m) { m.DisplayMainMenu(); }, true},
+        {"mainMenu", [](MenuManager& m) { m.DisplayMainMenu(); }, true},  // again: still one
+    };
+    for (const Case& c : cases) {
+        c.open(menus());
+        EXPECT_EQ(ActiveMenus(), Names{c.menu}) << c.menu;
+        EXPECT_TRUE(menus().HasOpenMenu()) << c.menu;
+        EXPECT_EQ(menus().CameraHandleEnabled(), c.camera) << c.menu;
+    }
+}
+
+TEST_F(MenuManagerTest, HidingEveryMenuKeepsTheLastOneForTheBackControl) {
+    menus().DisplayShopMenu(true);
+    menus().CloseCurrentMenu();
+    EXPECT_TRUE(ActiveMenus().empty());
+    EXPECT_FALSE(menus().HasOpenMenu());
+    EXPECT_EQ(menus().CurrentMenu(), menus().shopMenu.get());
+
+    menus().OnBack();  // the shop's back: the map
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
+    EXPECT_TRUE(menus().CameraHandleEnabled());
+}
+
+TEST_F(MenuManagerTest, MainMenuBackDoesNothing) {
+    menus().OnBack();
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
+}
+
+TEST_F(MenuManagerTest, TimedPopupsCloseAfterFiveSecondsRestoringCameraHandling) {
+    struct Case {
+        const char* popup;
+        std::function<void(MenuManager&)> open;
+        bool cameraBefore;
+    };
+    const std::vector<Case> cases = {
+        {"levelUpPopup", [](MenuManager& m) { m.DisplayLevelUpPopup(); }, true},
+        {"levelUpPopup", [](MenuManager& m) { m.DisplayLevelUpPopup(); }, false},
+        {"rewardPopup", [](MenuManager& m) { m.DisplayRewardPopup(250); }, true},
+        {"rewardPopup", [](MenuManager& m) { m.DisplayRewardPopup(250); }, false},
+        {"mapUnlockPopup", [](MenuManager& m) { m.DisplayMapUnlockPopup(); }, true},
+        {"mapUnlockPopup", [](MenuManager& m) { m.DisplayMapUnlockPopup(); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.popup) + (c.cameraBefore ? " on" : " off");
+        menus().CameraHandle(c.cameraBefore);
+        c.open(menus());
+        EXPECT_EQ(menus().OpenPopupNames(), Names{c.popup}) << what;
+        EXPECT_FALSE(menus().CameraHandleEnabled()) << what;
+        EXPECT_EQ(ActiveMenus(), Names{"mainMenu"}) << what;  // popups leave the menu alone
+        Seconds(4.9);
+        EXPECT_EQ(menus().OpenPopupNames(), Names{c.popup}) << what;
+        Seconds(0.2);
+        EXPECT_TRUE(menus().OpenPopupNames().empty()) << what;
+        EXPECT_EQ(menus().CameraHandleEnabled(), c.cameraBefore) << what;
+    }
+}
+
+TEST_F(MenuManagerTest, TimedPopupsShowTheirValue) {
+    state().Level = 7;
+    menus().DisplayLevelUpPopup();
+    EXPECT_EQ(menus().levelUpPopup->gameObject().GetComponentInChildren<engine::Text>()->text, "7");
+    menus().DisplayRewardPopup(1500);
+    auto& reward = static_cast<game::RewardPopupMenu&>(*menus().rewardPopup);
+    EXPECT_EQ(reward.moneyValue->text, "1500");
+    EXPECT_EQ(reward.moneyOutline->text, "1500");
+}
+
+TEST_F(MenuManagerTest, MapUnlockAsksForAnInterstitialSevenSecondsAfterOpening) {
+    game::GameAdsManager& ads = *hub().GameAdsManager();
+    const int before = ads.interstitialShowRequests();
+    menus().DisplayMapUnlockPopup();
+    Seconds(1.0);
+    menus().mapUnlockPopup->Close();  // the player closes it early: the advert still comes
+    Seconds(5.9);
+    EXPECT_EQ(ads.interstitialShowRequests(), before);
+    Seconds(0.2);
+    EXPECT_EQ(ads.interstitialShowRequests(), before + 1);
+    Seconds(10.0);
+    EXPECT_EQ(ads.interstitialShowRequests(), before + 1);
+}
+
+TEST_F(MenuManagerTest, BattleConfirmationShowsTheRequiredLevelInItsColour) {
+    const int required = game::UserLevelDatabase::GetLevelToUnlockMap(state().UnlockMap + 1);
+    ASSERT_GT(required, 1);
+    const glm::vec4 red = glm::vec4(255, 0, 94, 255) / 255.0f;
+    const glm::vec4 green = glm::vec4(58, 255, 0, 255) / 255.0f;
+    struct Case {
+        int level;
+        glm::vec4 colour;
+    };
+    for (const Case& c :
+         {Case{required - 1, red}, Case{required, green}, Case{required + 1, green}}) {
+        state().Level = c.level;
+        menus().DisplayBattleConfirmPopup();
+        EXPECT_TRUE(menus().battleConfirmPopup->gameObject().activeSelf());
+        EXPECT_EQ(menus().battleLevelInfo->text, "Require Level " + std::to_string(required));
+        EXPECT_EQ(menus().battleLevelInfo->color, c.colour) << c.level;
+    }
+}
+
+TEST_F(MenuManagerTest, BattleConfirmationMovesTheTutorialOnOnlyFromItsBattleStep) {
+    struct Case {
+        States from;
+        bool battleTutorialViewed;
+        States to;
+    };
+    const Case cases[] = {
+        {States::Battle01, false, States::Battle02},
+        {States::Empty, false, States::Empty},  // one more step would restart the introduction
+        {States::Map08, false, States::Map08},
+        {States::Battle01, true, States::Battle01},
+    };
+    for (const Case& c : cases) {
+        tutorial().SwitchState(c.from);
+        state().BattleTutorialViewed = c.battleTutorialViewed;
+        menus().DisplayBattleConfirmPopup();
+        EXPECT_EQ(tutorial().State(), c.to) << static_cast<int>(c.from);
+    }
+}
+
+TEST_F(MenuManagerTest, AutoTapPopupStaysShutWhileAutoTapRuns) {
+    hub().GameAdsManager()->SetAutoTap(30.0f);
+    menus().DisplayAutoTapPopup();
+    EXPECT_TRUE(menus().OpenPopupNames().empty());
+
+    hub().GameAdsManager()->SetAutoTap(0.0f);
+    menus().DisplayAutoTapPopup();
+    EXPECT_EQ(menus().OpenPopupNames(), Names{"autoTapPopup"});
+}
+
+TEST_F(MenuManagerTest, PopupCloseRestoresCameraHandlingFoundOnOpening) {
+    for (bool before : {true, false}) {
+        menus().CameraHandle(before);
+        menus().DisplayBattleConfirmPopup();
+        EXPECT_FALSE(menus().CameraHandleEnabled());
+        menus().battleConfirmPopup->Close();
+        EXPECT_FALSE(menus().battleConfirmPopup->gameObject().activeSelf());
+        EXPECT_EQ(menus().CameraHandleEnabled(), before);
+    }
+}
+
+TEST_F(MenuManagerTest, PopupsCannotBeClosedInTheTutorialBalloonStep) {
+    state().TutorialViewed = false;
+    tutorial().SwitchState(States::Map05);
+    menus().DisplayRewardPopup(10);
+    menus().rewardPopup->Close();
+    EXPECT_TRUE(menus().rewardPopup->gameObject().activeSelf());
+
+    state().TutorialViewed = true;  // a viewed tutorial never holds a popup open
+    menus().rewardPopup->Close();
+    EXPECT_FALSE(menus().rewardPopup->gameObject().activeSelf());
+}
+
+TEST_F(MenuManagerTest, BalloonPopupOffersItForFreeInTheTutorialBalloonStep) {
+    auto& balloon = static_cast<game::BalloonPopupMenu&>(*menus().balloonPopup);
+    menus().DisplayBalloonPopup();
+    EXPECT_EQ(balloon.getIt->text, "Get it");
+    EXPECT_EQ(balloon.moneyValue->text,
+              std::to_string(game::OffersDatabase::GetOffer(state().Level).Balloon));
+    state().TutorialViewed = true;
+    balloon.Close();
+
+    tutorial().SwitchState(States::Map04);
+    menus().DisplayBalloonPopup();
+    EXPECT_EQ(balloon.getIt->text, "Free");
+    EXPECT_EQ(tutorial().State(), States::Map05);
+}
+
+// A sliding menu on its own: 64 frames per second keeps the frame time exact in binary.
+class AnimatedMenuTest : public ::testing::Test {
+  protected:
+    static engine::RuntimeOptions Options() {
+        engine::RuntimeOptions o;
+        o.logToStderr = false;
+        o.logToFile = false;
+        return o;
+    }
+
+    void SetUp() override {
+        engine::Screen::SetSize(1080, 1920);
+        auto& world = rt.world();
+        world.BeginBuild();
+        engine::Canvas& canvas = engine::ui::MakeCanvas("Canvas");
+        engine::RectTransform& rect = engine::ui::MakeElement("Panel", *canvas.rectTransform());
+        menu = &rect.gameObject().AddComponent<game::AnimatedMenu>();
+        world.EndBuild();
+        host.Frame();
+        menu->Init();
+    }
+
+    float X() const { return menu->transform().position().x; }
+
+    engine::Runtime rt{Options()};
+    engine::HeadlessHost host{rt, 64};
+    game::AnimatedMenu* menu = nullptr;
+};
+
+TEST_F(AnimatedMenuTest, SlidesInOverPointThreeSecondsAndOutThenHides) {
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+    EXPECT_NEAR(X(), -540.0f, 1e-3);
+
+    menu->MoveOnscreen();
+    EXPECT_TRUE(menu->gameObject().activeSelf());
+    host.RunFrames(8);  // 0.125 s of 0.3
+    EXPECT_NEAR(X(), -540.0f + 1080.0f * (0.125f / 0.3f), 1e-3);
+    host.RunFrames(12);
+    EXPECT_NEAR(X(), 540.0f, 1e-3);
+
+    menu->MoveOffscreen();
+    host.RunFrames(19);  // 0.296875 s: still on its way out
+    EXPECT_TRUE(menu->gameObject().activeSelf());
+    host.RunFrames(1);  // 0.3125 s
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+    EXPECT_NEAR(X(), -540.0f, 1e-3);
+}
+
+TEST_F(AnimatedMenuTest, ASlidInMenuFollowsTheScreenWidth) {
+    menu->MoveOnscreen();
+    host.RunFrames(30);
+    engine::Screen::SetSize(801, 1920);
+    host.RunFrames(1);
+    EXPECT_NEAR(X(), 400.0f, 1e-3);  // half the width, truncated
+}
+
+}  // namespace

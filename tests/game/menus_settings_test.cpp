@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/panzoom/PanZoom.h"
+#include "engine/services/SoundLibrary.h"
+#include "engine/ui/UI.h"
+#include "game/feedback/GameHapticManager.h"
+#include "game/feedback/GameSoundManager.h"
+#include "game/plants/PlantManager.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/SettingMenu.h"
+
+using engine::AudioState;
+
+namespace {
+
+engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
+    if (root.name() == name)
+        return &root;
+    for (size_t i = 0; i < root.transform().childCount(); ++i)
+        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
+            return found;
+    return nullptr;
+}
+
+// The island camera rig's pan-and-zoom, added when the world content does not carry one yet.
+void EnsurePanZoom(game::GameManager& hub) {
+    engine::GameObject* rig = hub.ScrollCamera();
+    if (rig->GetComponent<engine::PanZoom>() == nullptr)
+        rig->AddComponent<engine::PanZoom>();
+}
+
+// A returning player with music playing who opened the settings from the map.
+class SettingsTest : public game::testing::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartReturningPlayer();
+        Frames(1);
+        EnsurePanZoom(hub());
+        hub().GameSoundManager()->musicControl.audioclip =
+            std::make_shared<engine::AudioClip>("Theme", std::vector<float>(1000), 1000);
+        hub().GameSoundManager()->PlayBackgroundMusic();
+        hub().MenuManager()->DisplaySettingMenu();
+    }
+
+    game::SettingMenu& settings() { return *hub().MenuManager()->settingMenu; }
+    void Click(const std::string& name) {
+        engine::GameObject* go = FindBelow(settings().gameObject(), name);
+        ASSERT_NE(go, nullptr) << name;
+        go->GetComponent<engine::Button>()->onClick.Invoke();
+    }
+    engine::Audio* Music() { return hub().GameSoundManager()->MusicAudio(); }
+};
+
+TEST_F(SettingsTest, EachToggleFlipsItsSettingAndItsFaces) {
+    struct Case {
+        const char* button;
+        bool (game::GameState::*setting)() const;
+        engine::Ref<engine::GameObject> game::SettingMenu::*on;
+        engine::Ref<engine::GameObject> game::SettingMenu::*off;
+    };
+    const Case cases[] = {
+        {"MusicClicked", &game::GameState::MusicSetting, &game::SettingMenu::musicOn,
+         &game::SettingMenu::musicOff},
+        {"SoundClicked", &game::GameState::SoundSetting, &game::SettingMenu::soundOn,
+         &game::SettingMenu::soundOff},
+        {"VibrationClicked", &game::GameState::VibrationSetting, &game::SettingMenu::vibrationOn,
+         &game::SettingMenu::vibrationOff},
+    };
+    for (const Case& c : cases) {
+        for (bool expected : {false, true}) {
+            Click(c.button);
+            EXPECT_EQ((state().*c.setting)(), expected) << c.button;
+            EXPECT_EQ((settings().*c.on)->activeSelf(), expected) << c.button;
+            EXPECT_EQ((settings().*c.off)->activeSelf(), !expected) << c.button;
+        }
+    }
+}
+
+TEST_F(SettingsTest, TogglesReachTheManagersThatApplyThem) {
+    Click("SoundClicked");
+    Click("VibrationClicked");
+    EXPECT_FALSE(hub().GameSoundManager()->SfxEnabled());
+    EXPECT_FALSE(hub().GameHapticManager()->Enabled());
+    Click("MusicClicked");
+    EXPECT_FALSE(hub().GameSoundManager()->MusicEnabled());
+}
+
+TEST_F(SettingsTest, MusicOffFadesOutOverHalfASecondAndOnStartsItAgain) {
+    engine::Audio* first = Music();
+    ASSERT_NE(first, nullptr);
+    Click("MusicClicked");
+    Seconds(0.4);
+    EXPECT_EQ(first->state(), AudioState::Stopping);
+    Seconds(0.15);
+    EXPECT_EQ(first->state(), AudioState::Stopped);
+
+    Click("MusicClicked");
+    ASSERT_NE(Music(), nullptr);
+    EXPECT_EQ(Music()->state(), AudioState::Playing);
+}
+
+TEST_F(SettingsTest, SoundAndVibrationLeaveTheMusicAlone) {
+    Click("SoundClicked");
+    Click("VibrationClicked");
+    Seconds(1.0);
+    EXPECT_EQ(Music()->state(), AudioState::Playing);
+}
+
+TEST_F(SettingsTest, BackFromTheMapReturnsToTheMapWithCameraHandling) {
+    EXPECT_FALSE(hub().MenuManager()->CameraHandleEnabled());
+    Click("OnBack");
+    EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
+    EXPECT_TRUE(hub().MenuManager()->CameraHandleEnabled());
+}
+
+TEST_F(SettingsTest, BackOverAnUpgradeScreenReturnsThereWithoutCameraHandling) {
+    hub().PlantManager()->PlantUpgradingSelected(true);
+    Click("OnBack");
+    EXPECT_FALSE(settings().gameObject().activeSelf());
+    EXPECT_NE(hub().MenuManager()->VisibleMenuName(), "mainMenu");
+    EXPECT_FALSE(hub().MenuManager()->CameraHandleEnabled());
+}
+
+TEST_F(SettingsTest, ResetStartsANewGameKeepingTheSettings) {
+    Click("SoundClicked");
+    state().Money = 123456;
+    state().Level = 9;
+    Click("Reset");
+    EXPECT_EQ(state().Money, 1000);
+    EXPECT_EQ(state().Level, 1);
+    EXPECT_FALSE(state().SoundSetting());
+}
+
+TEST_F(SettingsTest, SkipTutorialMarksItViewed) {
+    state().TutorialViewed = false;
+    Click("SkipTutorial");
+    EXPECT_TRUE(state().TutorialViewed);
+}
+
+}  // namespace

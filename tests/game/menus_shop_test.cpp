@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/carousel/HorizontalSnapScroll.h"
+#include "engine/modelview/UIModelView.h"
+#include "engine/panzoom/PanZoom.h"
+#include "engine/ui/UI.h"
+#include "game/data/PlantDatabase.h"
+#include "game/plants/Currency.h"
+#include "game/plants/PlantManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/ShopMenu.h"
+
+using States = game::GameTutorialManager::States;
+
+namespace {
+
+engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
+    if (root.name() == name)
+        return &root;
+    for (size_t i = 0; i < root.transform().childCount(); ++i)
+        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
+            return found;
+    return nullptr;
+}
+
+// The island camera rig's pan-and-zoom, added when the world content does not carry one yet.
+void EnsurePanZoom(game::GameManager& hub) {
+    engine::GameObject* rig = hub.ScrollCamera();
+    if (rig->GetComponent<engine::PanZoom>() == nullptr)
+        rig->AddComponent<engine::PanZoom>();
+}
+
+// A returning player who tapped an empty tile of the first island: the shop is open with every
+// item in its carousel.
+class ShopTest : public game::testing::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartReturningPlayer();
+        Frames(1);
+        EnsurePanZoom(hub());
+        TapEmptyTile();
+        hub().MenuManager()->DisplayShopMenu(true);
+        Frames(static_cast<long long>(Catalogue().size()) + 2);
+        ASSERT_TRUE(shop().initialized());
+    }
+
+    void TapEmptyTile() {
+        engine::GameObject& ground = hub().LevelManager()->GetIslandBlock(0);
+        hub().PlantManager()->SetPendingBuild(game::PlantBuilding{&ground, {3.0f, 0.0f, 3.0f}});
+    }
+
+    game::ShopMenu& shop() { return *hub().MenuManager()->shopMenu; }
+    engine::HorizontalSnapScroll& carousel() { return *shop().Carousel(); }
+    const std::vector<game::PlantSORef>& Catalogue() {
+        return hub().PlantManager()->PlantSODatabase();
+    }
+    int Price(int index) {
+        return game::PlantDatabase::GetPlantDataset(Catalogue()[index]->id).GetPlantInfo().Price();
+    }
+    void ShowItem(int index) {
+        carousel().GoToScreen(index, false);
+        shop().UpdateButton();
+        Frames(1);
+    }
+    // What a tap on the named control does.
+    void Click(const std::string& name) {
+        engine::GameObject* go = FindBelow(shop().gameObject(), name);
+        ASSERT_NE(go, nullptr) << name;
+        engine::Button* button = go->GetComponent<engine::Button>();
+        ASSERT_TRUE(button && button->isActiveAndEnabled() && button->IsInteractable()) << name;
+        button->onClick.Invoke();
+    }
+};
+
+TEST_F(ShopTest, HoldsOneItemPerCatalogueEntryWithItsLastModel) {
+    ASSERT_GE(Catalogue().size(), 3u);
+    ASSERT_EQ(carousel().ChildCount(), static_cast<int>(Catalogue().size()));
+    std::vector<engine::GameObject*> items = carousel().ChildObjects();
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->name(), Catalogue()[i]->objectName);
+        auto* view = items[i]->GetComponentInChildren<engine::UIModelView>(true);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->model(), nullptr);
+        EXPECT_EQ(view->model()->gameObject().name(), Catalogue()[i]->plantsPrefab.back()->name());
+        EXPECT_EQ(view->renderEveryFrame, i == 0) << "only the item shown re-renders";
+    }
+}
+
+TEST_F(ShopTest, PreviousAndNextStopAtTheEnds) {
+    const int last = static_cast<int>(Catalogue().size()) - 1;
+    struct Case {
+        int index;
+        bool previous, next;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{last - 1, true, true},
+                          Case{last, true, false}}) {
+        ShowItem(c.index);
+        EXPECT_EQ(shop().previous->interactable, c.previous) << c.index;
+        EXPECT_EQ(shop().next->interactable, c.next) << c.index;
+    }
+}
+
+TEST_F(ShopTest, NextAndPreviousMoveTheCarouselAndTheLivePreview) {
+    Click("next");
+    EXPECT_EQ(carousel().CurrentPage(), 1);
+    EXPECT_TRUE(shop().previous->interactable);
+    Seconds(0.5);  // the snap comes to rest
+    auto items = carousel().ChildObjects();
+    EXPECT_FALSE(items[0]->GetComponentInChildren<engine::UIModelView>(true)->renderEveryFrame);
+    EXPECT_TRUE(items[1]->GetComponentInChildren<engine::UIModelView>(true)->renderEveryFrame);
+    Click("previous");
+    EXPECT_EQ(carousel().CurrentPage(), 0);
+    EXPECT_FALSE(shop().previous->interactable);
+}
+
+TEST_F(ShopTest, ShowsNameAndPriceAndBuysOnlyWhenMoneyCovers) {
+    const int price = Price(0);
+    for (int money : {price, price - 1}) {
+        state().Money = money;
+        Frames(1);
+        EXPECT_EQ(shop().TreeName->text,
+                  game::PlantDatabase::GetPlantDataset(Catalogue()[0]->id).GetPlantInfo().Name());
+        EXPECT_EQ(shop().Price->text, game::Currency::KiloFormat(price));
+        EXPECT_EQ(shop().Purchase->interactable, money >= price) << money;
+    }
+}
+
+TEST_F(ShopTest, TheComingSoonEntryCannotBeBought) {
+    const int last = static_cast<int>(Catalogue().size()) - 1;
+    ASSERT_EQ(Catalogue()[last]->id, -1);
+    ShowItem(last);
+    EXPECT_EQ(shop().TreeName->text, "Coming Soon");
+    EXPECT_FALSE(shop().Purchase->gameObject().activeSelf());
+    EXPECT_FALSE(shop().Purchase->interactable);
+}
+
+TEST_F(ShopTest, TheTutorialPurchaseLocksTheCarousel) {
+    hub().GameTutorialManager()->SwitchState(States::Map07);
+    Frames(1);
+    EXPECT_FALSE(carousel().enabled());
+    EXPECT_FALSE(carousel().horizontalScroll);
+    EXPECT_FALSE(shop().previous->interactable);
+    EXPECT_FALSE(shop().next->interactable);
+
+    hub().GameTutorialManager()->SwitchState(States::Map08);
+    Frames(1);
+    EXPECT_TRUE(carousel().enabled());
+    EXPECT_TRUE(carousel().horizontalScroll);
+}
+
+TEST_F(ShopTest, PurchasePlantsOnThePendingTileAndReturnsToTheMap) {
+    ShowItem(1);
+    const int price = Price(1);
+    state().Money = price + 5;
+    Frames(1);
+    Click("Purchase");
+    EXPECT_EQ(state().Money, 5);
+    ASSERT_EQ(hub().PlantManager()->GetPlants().size(), 1u);
+    EXPECT_EQ(hub().PlantManager()->GetPlants()[0]->ID(), Catalogue()[1]->id);
+    EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
+    EXPECT_TRUE(hub().MenuManager()->CameraHandleEnabled());
+    EXPECT_FALSE(hub().PlantManager()->PendingBuild().has_value());
+
+    // Buying again needs a new tile.
+    hub().MenuManager()->DisplayShopMenu(true);
+    state().Money = price * 2;
+    shop().OnPurchase();
+    EXPECT_EQ(state().Money, price * 2);
+    EXPECT_EQ(hub().PlantManager()->GetPlants().size(), 1u);
+}
+
+TEST_F(ShopTest, PurchaseIsRefusedWithoutATileOrWithTooLittleMoney) {
+    const int price = Price(0);
+    struct Case {
+        const char* what;
+        bool pending;
+        int money;
+    };
+    for (const Case& c :
+         {Case{"no tile", false, price}, Case{"too little money", true, price - 1}}) {
+        if (c.pending)
+            TapEmptyTile();
+        else
+            hub().PlantManager()->SetPendingBuild(std::nullopt);
+        state().Money = c.money;
+        shop().OnPurchase();
+        EXPECT_EQ(state().Money, c.money) << c.what;
+        EXPECT_TRUE(hub().PlantManager()->GetPlants().empty()) << c.what;
+        EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "shopMenu") << c.what;
+    }
+}
+
+TEST_F(ShopTest, MapObjectsHideASecondAfterTheShopOpensAndReturnAtOnce) {
+    auto& hidden = hub().LevelManager()->MapObjectsToHide;
+    ASSERT_FALSE(hidden.empty());
+    engine::GameObject& decor = *hidden[0];
+    hub().MenuManager()->DisplayMainMenu();
+    Seconds(1.1);  // the first opening's call finds the shop hidden and is dropped
+    EXPECT_TRUE(decor.activeSelf());
+    hub().MenuManager()->DisplayShopMenu(true);
+    Seconds(0.9);
+    EXPECT_TRUE(decor.activeSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(decor.activeSelf());
+    Click("OnBack");
+    EXPECT_TRUE(decor.activeSelf());
+    EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
+}
+
+TEST_F(ShopTest, OpenedFromTheMainMenuTheShopOnlyBrowses) {
+    hub().MenuManager()->DisplayMainMenu();
+    engine::GameObject* entry =
+        FindBelow(hub().MenuManager()->mainMenu->gameObject(), "DisplayShopMenu");
+    ASSERT_NE(entry, nullptr);
+    entry->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "shopMenu");
+    EXPECT_FALSE(shop().Purchase->enabled());
+
+    hub().MenuManager()->DisplayShopMenu(true);  // a tapped tile
+    EXPECT_TRUE(shop().Purchase->enabled());
+}
+
+}  // namespace
