@@ -19,6 +19,8 @@
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/ui/MenuManager.h"
 
 namespace {
 
@@ -113,6 +115,26 @@ void BM_GameFrame(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_GameFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the game with 1,000 plants while an upgrade screen is open and auto-tap
+// keeps coins flying (effects in flight), the busiest screen of the game.
+void BM_UpgradeScreenFrame(benchmark::State& st) {
+    BenchGame game;
+    game.SpawnPlants(static_cast<int>(st.range(0)));
+    game::GameManager& hub = game.hub();
+    hub.GameState().Money = 1000000000;
+    hub.MenuManager()->DisplayPlantUpgrading(*hub.PlantManager()->GetPlants().front());
+    engine::Runtime& runtime = game.runtime();
+    for (int i = 0; i < 120; ++i) runtime.RunFrame(kFrameTime);
+    for (auto _ : st) {
+        // Keep auto-tap running however long the benchmark takes.
+        if (hub.GameAdsManager()->AutoTapRemaining() < 10.0f)
+            hub.GameAdsManager()->RewardedVideoAdRewarded("auto_tap", 600, false);
+        runtime.RunFrame(kFrameTime);
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_UpgradeScreenFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Writing the save: serialise the whole state, write it to a temp file, flush, rename.
 void BM_SaveGame(benchmark::State& st) {
