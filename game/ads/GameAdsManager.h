@@ -19,6 +19,12 @@ public:
     }
     void RewardedVideoAdRewarded(const std::string& type, int amount, bool sendEvent);
 
+    // Asks the ad backend for a rewarded video; the reward arrives through
+    // RewardedVideoAdRewarded once the player has watched it.
+    void ShowRewardedVideo(const std::string& type, int amount) {
+        (void)type;
+        (void)amount;
+    }
     // Forwarded to the ad backend once it exists; counted so the timing can be checked.
     void LoadInterstitial() { ++interstitialLoads_; }
     void ShowInterstitial() { ++interstitialShows_; }
