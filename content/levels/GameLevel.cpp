@@ -1,11 +1,15 @@
 #include "content/levels/GameLevel.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "content/levels/GameLevelContext.h"
 #include "content/plants/PlantCatalog.h"
 #include "content/ui/MenusLayout.h"
+#include "content/ui/TutorialLayout.h"
 #include "content/ui/UpgradeScreenLayout.h"
+#include "content/world/Balloon.h"
 #include "content/world/Islands.h"
 #include "content/world/WorldInteraction.h"
 #include "engine/camera/Camera.h"
@@ -52,7 +56,15 @@ engine::GraphicRaycaster& BuildInterfaceRoot(engine::World& world) {
     return *canvas.gameObject().GetComponent<engine::GraphicRaycaster>();
 }
 
-void BuildGameLevel(engine::World& world) {
+namespace {
+
+// What the steps of one build share: the context, once the managers are made.
+struct GameLevelBuild {
+    std::optional<GameLevelContext> ctx;
+};
+
+// Cameras, the interface root, the hub and its managers.
+void BuildManagers(engine::World& world, GameLevelBuild& build) {
     engine::GameObject& rig = BuildCameras(world);
     engine::GraphicRaycaster& raycaster = BuildInterfaceRoot(world);
 
@@ -72,23 +84,60 @@ void BuildGameLevel(engine::World& world) {
     auto& tutorial = hubObject.AddComponent<game::GameTutorialManager>();
     hubObject.AddComponent<game::DatabaseManager>();
 
+    engine::GameObject& islands = world.CreateObject("Islands");
+    engine::Camera& camera = *rig.GetComponentInChildren<engine::Camera>(true);
+    engine::Canvas& canvas = *raycaster.gameObject().GetComponent<engine::Canvas>();
+    build.ctx.emplace(GameLevelContext{world, hubObject, hub, plants, levels, menus, tutorial, ads,
+                                       sound, rig, camera, canvas, islands});
+}
+
+// The plant assets with their models, and the placement effects.
+void BuildPlants(GameLevelContext& ctx) {
+    game::PlantManager& plants = ctx.plants;
     plants.plantDatabase = MakePlantCatalog();
     plants.plantLayer = 1 << kPlantLayer;
     plants.realTileSize = 3.0f;
     plants.vfxPlantBuild = EffectTemplate("Special (6)");
     plants.vfxPlantPick = EffectTemplate("Map Open");
+}
 
-    engine::GameObject& islands = world.CreateObject("Islands");
-    engine::Camera& camera = *rig.GetComponentInChildren<engine::Camera>(true);
-    engine::Canvas& canvas = *raycaster.gameObject().GetComponent<engine::Canvas>();
-    GameLevelContext ctx{world, hubObject, hub,    plants, levels,  menus,  tutorial,
-                         ads,   sound,     rig,    camera, canvas,  islands};
+// The content parts after the managers, in building order: world first, then the interface on
+// top of it. Each is one step of a background load.
+struct ContentPart {
+    const char* name;
+    void (*build)(GameLevelContext&);
+};
+constexpr ContentPart kContentParts[] = {
+    {"plants", BuildPlants},
+    {"islands", BuildIslands},
+    {"balloon", BuildBalloon},
+    {"world interaction", BuildWorldInteraction},
+    {"upgrade screen", BuildUpgradeScreen},
+    {"menus", BuildMenus},
+    {"tutorial", BuildTutorial},
+};
 
-    // World first, then the interface on top of it.
-    BuildIslands(ctx);
-    BuildWorldInteraction(ctx);
-    BuildUpgradeScreen(ctx);
-    BuildMenus(ctx);
+}  // namespace
+
+std::vector<engine::LevelStep> GameLevelSteps() {
+    auto build = std::make_shared<GameLevelBuild>();
+    std::vector<engine::LevelStep> steps;
+    steps.push_back(
+        {"managers", [build](engine::World& world) { BuildManagers(world, *build); }, {}});
+    for (const ContentPart& part : kContentParts)
+        steps.push_back({part.name,
+                         [build, part](engine::World&) {
+                             // A failed managers step leaves nothing to build on.
+                             if (build->ctx)
+                                 part.build(*build->ctx);
+                         },
+                         {}});
+    return steps;
+}
+
+void BuildGameLevel(engine::World& world) {
+    for (engine::LevelStep& step : GameLevelSteps())
+        step.run(world);
 }
 
 }  // namespace content

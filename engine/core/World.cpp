@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Guard.h"
 
 namespace engine {
@@ -39,6 +40,13 @@ void World::DontDestroyOnLoad(GameObject& object) {
     object.transform().root().gameObject().dontDestroyOnLoad_ = true;
 }
 
+void World::DestroyRootsExcept(const std::vector<GameObject*>& keep) {
+    for (auto& root : roots_)
+        if (!root->dontDestroyOnLoad_ &&
+            std::find(keep.begin(), keep.end(), root.get()) == keep.end())
+            Destroy(*root);
+}
+
 void World::BeginBuild() {
     ++building_;
 }
@@ -48,10 +56,14 @@ void World::EndBuild(GameObject*) {
         --building_;
     if (building_ > 0)
         return;
-    // Everything made while building, in the order it was made: a template's recipe may also
-    // make objects outside its new tree (a nested template under another parent).
     std::vector<Ref<Component>> built = std::move(built_);
     built_.clear();
+    FinishBuild(std::move(built));
+}
+
+void World::FinishBuild(std::vector<Ref<Component>> built) {
+    // Everything made while building, in the order it was made: a template's recipe may also
+    // make objects outside its new tree (a nested template under another parent).
     std::vector<Component*> active;
     for (auto& ref : built) {
         Component* c = ref.get();
@@ -62,6 +74,62 @@ void World::EndBuild(GameObject*) {
             active.push_back(c);
     }
     CreateAndEnable(active);
+}
+
+void World::ResumeStaged() {
+    if (stagedOpen_ || building_ > 0)
+        throw EngineError("a staged build step cannot start inside another build");
+    stagedOpen_ = true;
+    stagedFirstRoot_ = roots_.size();
+    for (auto& root : stagedRoots_)
+        roots_.push_back(std::move(root));
+    stagedRoots_.clear();
+    built_ = std::move(stagedBuilt_);
+    stagedBuilt_.clear();
+    ++building_;
+}
+
+void World::SuspendStaged() {
+    if (!stagedOpen_)
+        return;
+    stagedOpen_ = false;
+    --building_;
+    stagedBuilt_ = std::move(built_);
+    built_.clear();
+    // The step only appends roots: everything from the first staged root on is the build's.
+    size_t first = std::min(stagedFirstRoot_, roots_.size());
+    for (size_t i = first; i < roots_.size(); ++i)
+        stagedRoots_.push_back(std::move(roots_[i]));
+    roots_.resize(first);
+}
+
+std::vector<Ref<GameObject>> World::ActivateStaged() {
+    SuspendStaged();
+    std::vector<Ref<GameObject>> activated;
+    for (auto& root : stagedRoots_) {
+        activated.emplace_back(root.get());
+        roots_.push_back(std::move(root));
+    }
+    stagedRoots_.clear();
+    std::vector<Ref<Component>> built = std::move(stagedBuilt_);
+    stagedBuilt_.clear();
+    FinishBuild(std::move(built));
+    return activated;
+}
+
+void World::DiscardStaged() {
+    SuspendStaged();
+    std::vector<Ref<GameObject>> refs;
+    for (auto& root : stagedRoots_)
+        refs.emplace_back(root.get());
+    // Back among the roots, so that destroying finds and frees them.
+    for (auto& root : stagedRoots_)
+        roots_.push_back(std::move(root));
+    stagedRoots_.clear();
+    stagedBuilt_.clear();
+    for (auto& ref : refs)
+        if (GameObject* o = ref.get())
+            DestroyNow(*o);
 }
 
 void World::CollectActive(GameObject& object, std::vector<Component*>& out) const {
@@ -282,6 +350,16 @@ void World::FlushDestroyed() {
 std::unique_ptr<GameObject> World::DetachOwned(GameObject& object) {
     auto& list = object.transform_.parent_ ? object.transform_.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == list.end() && object.transform_.parent_ == nullptr) {
+        // A root of a staged build between its steps.
+        auto st = std::find_if(stagedRoots_.begin(), stagedRoots_.end(),
+                               [&](auto& p) { return p.get() == &object; });
+        if (st == stagedRoots_.end())
+            return nullptr;
+        std::unique_ptr<GameObject> owned = std::move(*st);
+        stagedRoots_.erase(st);
+        return owned;
+    }
     if (it == list.end())
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
@@ -294,6 +372,8 @@ void World::AdoptRoot(std::unique_ptr<GameObject> object) {
 }
 
 void World::Clear(bool keepPersistent) {
+    if (!keepPersistent)
+        DiscardStaged();
     std::vector<GameObject*> doomed;
     for (auto& root : roots_)
         if (!keepPersistent || !root->dontDestroyOnLoad_)

@@ -27,6 +27,8 @@ class World {
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Destroys at the end of the frame every root not kept across loads and not in `keep`.
+    void DestroyRootsExcept(const std::vector<GameObject*>& keep);
 
     // While building, new components collect without lifecycle calls; the outermost EndBuild
     // then runs the creation and enable steps of every active one made since the outermost
@@ -36,6 +38,21 @@ class World {
     void BeginBuild();
     void EndBuild(GameObject* subtree = nullptr);
     bool building() const { return building_ > 0; }
+
+    // A staged build: a build kept open across frames, made in steps between frames (a level
+    // loading in the background). Each step runs between ResumeStaged and SuspendStaged, like
+    // the inside of one BeginBuild/EndBuild; the step sees the staged roots made so far and
+    // every root of the world. Between steps the staged roots are out of the world's roots
+    // (no look-up, step or drawing sees them) and their components wait without lifecycle
+    // calls. ActivateStaged appends the staged roots to the roots and runs the creation and
+    // enable steps of everything the steps made, as the outermost EndBuild would, and returns
+    // those roots. One staged build at a time; steps only outside any other build.
+    void ResumeStaged();
+    void SuspendStaged();
+    std::vector<Ref<GameObject>> ActivateStaged();
+    // Destroys what the staged build made so far (at once, with their destroy steps).
+    void DiscardStaged();
+    bool hasStaged() const { return !stagedRoots_.empty() || !stagedBuilt_.empty(); }
 
     // Per-frame dispatch, in frame order.
     void RunFirstEnables();
@@ -88,6 +105,7 @@ class World {
     void Deactivate(GameObject& object);
     void CollectActive(GameObject& object, std::vector<Component*>& out) const;
     void CreateAndEnable(std::vector<Component*>& components);
+    void FinishBuild(std::vector<Ref<Component>> built);
     void DisableComponent(Component& component);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -98,7 +116,11 @@ class World {
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // registration order; nulled on destroy
     std::vector<Ref<Component>> pendingFirstEnable_;
-    std::vector<Ref<Component>> built_;  // made since the outermost BeginBuild
+    std::vector<Ref<Component>> built_;                     // made since the outermost BeginBuild
+    std::vector<std::unique_ptr<GameObject>> stagedRoots_;  // the staged build's, between steps
+    std::vector<Ref<Component>> stagedBuilt_;
+    size_t stagedFirstRoot_ = 0;  // while a step runs: where the staged roots start in roots_
+    bool stagedOpen_ = false;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     RoutineRunner routines_;

@@ -43,8 +43,31 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::TryCurrent() { return g_current; }
 
+float AsyncLevelLoad::progress() const {
+    if (done_) return 1.0f;
+    if (steps_.empty()) return 0.9f;
+    return 0.9f * static_cast<float>(stepsDone_) / static_cast<float>(steps_.size());
+}
+
+const std::string& AsyncLevelLoad::nextStep() const {
+    static const std::string none;
+    return stepsDone_ < steps_.size() ? steps_[stepsDone_].name : none;
+}
+
 void Runtime::RegisterLevel(int index, std::string name, LevelBuilder builder) {
-    levels_[index] = Level{std::move(name), std::move(builder)};
+    RegisterStagedLevel(index, std::move(name), [builder = std::move(builder)] {
+        return std::vector<LevelStep>{{"level", builder, {}}};
+    });
+}
+
+void Runtime::RegisterStagedLevel(int index, std::string name, StagedLevelBuilder steps) {
+    levels_[index] = Level{std::move(name), std::move(steps)};
+}
+
+int Runtime::LevelIndex(const std::string& name) const {
+    for (const auto& [index, level] : levels_)
+        if (level.name == name) return index;
+    return -1;
 }
 
 void Runtime::LoadLevel(int index) {
@@ -53,7 +76,16 @@ void Runtime::LoadLevel(int index) {
     auto load = [this, index] {
         activeLevel_ = index;
         activeLevelName_ = levels_[index].name;
-        BuildLevel(levels_[index].builder);
+        std::vector<LevelStep> steps = levels_[index].steps();
+        BuildLevel([&steps](World& world) {
+            for (auto& step : steps) {
+                if (step.runPart)
+                    while (!step.runPart(world)) {
+                    }
+                else if (step.run)
+                    step.run(world);
+            }
+        });
     };
     if (inFrame_)
         pendingLoad_ = load;
@@ -68,8 +100,85 @@ void Runtime::LoadLevel(const LevelBuilder& builder) {
         BuildLevel(builder);
 }
 
+std::shared_ptr<AsyncLevelLoad> Runtime::LoadLevelAsync(int index, LoadLevelMode mode,
+                                                        bool allowActivation) {
+    auto it = levels_.find(index);
+    if (it == levels_.end()) throw EngineError("no level with build index " + std::to_string(index));
+    if (asyncLoad_) throw EngineError("a level is already loading in the background");
+    auto load = std::make_shared<AsyncLevelLoad>();
+    load->allowSceneActivation = allowActivation;
+    load->index_ = index;
+    load->mode_ = mode;
+    load->steps_ = it->second.steps();
+    asyncLoad_ = load;
+    return load;
+}
+
+void Runtime::StepAsyncLoad() {
+    AsyncLevelLoad& load = *asyncLoad_;
+    if (load.stepsDone_ < load.steps_.size()) {
+        LevelStep& step = load.steps_[load.stepsDone_];
+        bool finished = true;
+        world_->ResumeStaged();
+        Guarded("level build", [&] {
+            if (step.runPart)
+                finished = step.runPart(*world_);
+            else if (step.run)
+                step.run(*world_);
+        });
+        world_->SuspendStaged();
+        if (finished) ++load.stepsDone_;
+        return;
+    }
+    if (load.allowSceneActivation) ActivateAsyncLoad();
+}
+
+void Runtime::ActivateAsyncLoad() {
+    std::shared_ptr<AsyncLevelLoad> load = std::move(asyncLoad_);
+    asyncLoad_.reset();
+    if (load->mode_ == LoadLevelMode::Single) {
+        world_->Clear(true);
+        additiveLevels_.clear();
+        activeLevel_ = load->index_;
+        activeLevelName_ = levels_[load->index_].name;
+        world_->ActivateStaged();
+    } else {
+        additiveLevels_[load->index_] = world_->ActivateStaged();
+    }
+    load->done_ = true;
+}
+
+bool Runtime::UnloadLevel(const std::string& name) {
+    int index = LevelIndex(name);
+    if (index < 0) return false;
+    if (auto it = additiveLevels_.find(index); it != additiveLevels_.end()) {
+        for (auto& ref : it->second)
+            if (GameObject* o = ref.get()) world_->Destroy(*o);
+        additiveLevels_.erase(it);
+        return true;
+    }
+    if (index != activeLevel_) return false;
+    // The base level: every root that is neither kept across loads nor an additive level's.
+    std::vector<GameObject*> kept;
+    for (auto& [i, roots] : additiveLevels_)
+        for (auto& ref : roots)
+            if (GameObject* o = ref.get()) kept.push_back(o);
+    world_->DestroyRootsExcept(kept);
+    activeLevel_ = -1;
+    activeLevelName_.clear();
+    if (!additiveLevels_.empty()) {
+        // The remaining level becomes the base one.
+        auto first = additiveLevels_.begin();
+        activeLevel_ = first->first;
+        activeLevelName_ = levels_[first->first].name;
+        additiveLevels_.erase(first);
+    }
+    return true;
+}
+
 void Runtime::BuildLevel(const LevelBuilder& builder) {
     world_->Clear(true);
+    additiveLevels_.clear();
     world_->BeginBuild();
     Guarded("level build", [&] { builder(*world_); });
     world_->EndBuild();
@@ -118,6 +227,7 @@ void Runtime::RunFrame(double realDelta) {
         pendingLoad_ = nullptr;
         load();
     }
+    if (asyncLoad_ && !world_->halted()) StepAsyncLoad();
 }
 
 void Runtime::RequestQuit(int exitCode) {

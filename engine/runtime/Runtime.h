@@ -29,6 +29,51 @@ struct RuntimeOptions {
 
 using LevelBuilder = std::function<void(World&)>;
 
+// One named part of a level's building; a level loading in the background runs one per frame.
+// A step whose work spreads over several frames gives `runPart` instead of `run`: it runs once
+// per frame until it returns true (a load at once calls it until then).
+struct LevelStep {
+    std::string name;
+    LevelBuilder run;
+    std::function<bool(World&)> runPart;
+};
+// Makes the steps of one build of a level (fresh each time, so they may share state).
+using StagedLevelBuilder = std::function<std::vector<LevelStep>()>;
+
+enum class LoadLevelMode {
+    Single,    // the loaded level replaces every object not kept across loads
+    Additive,  // the loaded level joins the objects already there
+};
+
+// Priority a game gives the engine's background loading. The headless engine builds one step
+// per frame whatever the priority; the value is kept for the backends.
+enum class ThreadPriority { Low, BelowNormal, Normal, High };
+
+// A level loading in the background (Runtime::LoadLevelAsync). Its steps run one per frame, at
+// the frame's end; progress is steps done / steps x 0.9 and stays at 0.9 until
+// allowSceneActivation is true, after which the next frame's end activates the level (creation
+// and enable steps of all its objects, in execution order) and progress becomes 1.
+class AsyncLevelLoad {
+  public:
+    // May be set at any time; the activation waits for it.
+    bool allowSceneActivation = false;
+
+    float progress() const;
+    bool isDone() const { return done_; }
+    int levelIndex() const { return index_; }
+    LoadLevelMode mode() const { return mode_; }
+    // The name of the step that runs next (empty once every step has run).
+    const std::string& nextStep() const;
+
+  private:
+    friend class Runtime;
+    int index_ = -1;
+    LoadLevelMode mode_ = LoadLevelMode::Single;
+    std::vector<LevelStep> steps_;
+    size_t stepsDone_ = 0;
+    bool done_ = false;
+};
+
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -49,11 +94,26 @@ public:
     // Levels by build index. Loading replaces every object not kept across loads; inside a
     // frame it happens at the frame's end.
     void RegisterLevel(int index, std::string name, LevelBuilder builder);
+    // A level built in steps: all at once by LoadLevel, one per frame by LoadLevelAsync.
+    void RegisterStagedLevel(int index, std::string name, StagedLevelBuilder steps);
     void LoadLevel(int index);
     void LoadLevel(const LevelBuilder& builder);
+    // Starts building level `index` in the background (see AsyncLevelLoad); the objects of the
+    // world go on running meanwhile. One background load at a time: starting another while one
+    // is under way throws EngineError.
+    std::shared_ptr<AsyncLevelLoad> LoadLevelAsync(int index,
+                                                   LoadLevelMode mode = LoadLevelMode::Single,
+                                                   bool allowActivation = false);
+    // Unloads a level activated additively, or the level that was there before it (every
+    // object not kept across loads that is not the additive level's), at the frame's end;
+    // the remaining level becomes the active one. False when no such level is loaded.
+    bool UnloadLevel(const std::string& name);
     int activeLevel() const { return activeLevel_; }
     const std::string& activeLevelName() const { return activeLevelName_; }
     bool HasLevel(int index) const { return levels_.count(index) != 0; }
+    // Build index of a registered level, or -1.
+    int LevelIndex(const std::string& name) const;
+    ThreadPriority backgroundLoadingPriority = ThreadPriority::Normal;
 
     // Runs one frame that took `realDelta` seconds of real time.
     void RunFrame(double realDelta);
@@ -95,9 +155,11 @@ public:
 private:
     struct Level {
         std::string name;
-        LevelBuilder builder;
+        StagedLevelBuilder steps;
     };
     void BuildLevel(const LevelBuilder& builder);
+    void StepAsyncLoad();
+    void ActivateAsyncLoad();
 
     RuntimeOptions options_;
     Clock clock_;
@@ -109,6 +171,9 @@ private:
     std::unique_ptr<World> world_;
     std::map<int, Level> levels_;
     std::function<void()> pendingLoad_;
+    std::shared_ptr<AsyncLevelLoad> asyncLoad_;
+    // Levels activated additively, by build index, with their root objects.
+    std::map<int, std::vector<Ref<GameObject>>> additiveLevels_;
     int activeLevel_ = -1;
     std::string activeLevelName_;
     bool inFrame_ = false;

@@ -22,7 +22,9 @@ class NewGame(harness.GameCase):
         self.assertIn("Intro", names)  # the tutorial starts on a new game
         engagements = [e for e in events if e["name"] == "game_engagement"]
         self.assertEqual(len(engagements), 1, names)
-        self.assertEqual(engagements[0]["time"], 10)
+        # Ten seconds after the game's start (the loading level comes before it).
+        launch = events[names.index("game_launch")]["time"]
+        self.assertAlmostEqual(engagements[0]["time"] - launch, 10, places=4)
         self.assertEqual(engagements[0]["params"], [["levelmain", 1]])
 
 

@@ -20,15 +20,19 @@ class Scripts(harness.GameCase):
             return json.load(f, object_pairs_hook=list)
 
     def test_waits_frames_and_dumps(self):
-        mid, end = self.folder("mid.json"), self.folder("end.json")
+        # The script starts with the game, after the loading level's frames.
+        start, mid, end = self.folder("start.json"), self.folder("mid.json"), self.folder("end.json")
         script = self.write_script(
-            "# a comment line\n\nwait 1\nframes 30   # half a second more\ndump %s\nwait 1\n" % mid)
+            "dump %s\n# a comment line\n\nwait 1\nframes 30   # half a second more\ndump %s\n"
+            "wait 1\n" % (start, mid))
         self.run_game("--script", script, "--dump", end)
+        zero = dict(self.dump(start))
+        self.assertIsNotNone(zero["state"])  # the game is there when the script starts
         first = dict(self.dump(mid))
-        self.assertEqual(first["frame"], 90)
-        self.assertAlmostEqual(first["time"], 1.5, places=4)
+        self.assertEqual(first["frame"] - zero["frame"], 90)
+        self.assertAlmostEqual(first["time"] - zero["time"], 1.5, places=4)
         last = dict(self.dump(end))
-        self.assertEqual(last["frame"], 150)
+        self.assertEqual(last["frame"] - zero["frame"], 150)
         keys = [k for k, _ in self.dump(end)]
         self.assertEqual(keys, ["time", "frame", "state", "menu", "popups", "tutorial", "plants",
                                 "boosts", "visible"])
@@ -40,18 +44,20 @@ class Scripts(harness.GameCase):
 
     def test_quit_stops_at_once_and_keeps_what_was_saved(self):
         end = self.folder("end.json")
-        script = self.write_script("wait 4\nquit\nwait 100\n")
+        start = self.folder("start.json")
+        script = self.write_script("dump %s\nwait 4\nquit\nwait 100\n" % start)
         self.run_game("--script", script, "--dump", end)
-        self.assertAlmostEqual(dict(self.dump(end))["time"], 4.0, places=3)
+        self.assertAlmostEqual(dict(self.dump(end))["time"] - dict(self.dump(start))["time"], 4.0,
+                               places=3)
         self.assertTrue(os.path.exists(self.path(harness.SAVE_NAME)))
 
     def test_script_from_standard_input(self):
-        end = self.folder("end.json")
+        start, end = self.folder("start.json"), self.folder("end.json")
         completed = subprocess.run(
             [harness.GAME, "--data-dir", self.data, "--script", "-", "--dump", end],
-            input="frames 12\n", capture_output=True, text=True, timeout=120)
+            input="dump %s\nframes 12\n" % start, capture_output=True, text=True, timeout=120)
         self.assertEqual(completed.returncode, 0, completed.stderr)
-        self.assertEqual(dict(self.dump(end))["frame"], 12)
+        self.assertEqual(dict(self.dump(end))["frame"] - dict(self.dump(start))["frame"], 12)
 
     def test_bad_lines_exit_2_with_the_line_number(self):
         cases = [
