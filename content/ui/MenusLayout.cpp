@@ -137,6 +137,15 @@ void CloseButton(RectTransform& card, game::PopupMenu& popup) {
         palette::kRed, [&popup] { popup.Close(); }, 60);
 }
 
+// A banner over the map's buttons; it goes with the main menu. The tutorial hides it during
+// its first part and shows it again at the end. It never takes the pointer.
+void BuildComingSoon(RectTransform& mainMenu) {
+    RectTransform& panel = Element("comingSoon", mainMenu, {760.0f, 90.0f}, {0.0f, -690.0f});
+    AddImage(panel, palette::kBackdrop, /*takesPointer=*/false);
+    FillLabel("Label", panel, "More islands coming soon!", 48);
+    panel.gameObject().AddComponent<game::CommingSoon>();
+}
+
 void BuildMainMenu(RectTransform& parent, game::MenuManager& menus) {
     auto& menu = ScreenObject<game::MainMenu>("mainMenu", parent);
     RectTransform& root = RectOf(menu);
@@ -147,6 +156,7 @@ void BuildMainMenu(RectTransform& parent, game::MenuManager& menus) {
     MakeButton(
         "DisplaySpecialOfferMenu", root, "Offers", {420.0f, 150.0f}, {240.0f, -830.0f},
         palette::kOrange, [&menus] { menus.DisplaySpecialOfferMenu(); }, 64);
+    BuildComingSoon(root);
     menus.mainMenu = &menu;
 }
 
@@ -228,12 +238,18 @@ void BuildSettings(RectTransform& parent, game::MenuManager& menus) {
     menus.settingMenu = &settings;
 }
 
+// Each offer button goes straight to a rewarded video, except the balloon, which opens its
+// popup (whose own button carries the same name).
 void BuildSpecialOffers(RectTransform& parent, game::MenuManager& menus) {
     auto& offers = ScreenObject<game::SpecialOfferMenu>("specialOfferMenu", parent);
-    RectTransform& card = Screen(RectOf(offers), {900.0f, 1100.0f}, "Special Offers");
-    MakeButton("BalloonClicked", card, "Balloon", {600.0f, 150.0f}, {0.0f, 120.0f},
+    RectTransform& card = Screen(RectOf(offers), {900.0f, 1200.0f}, "Special Offers");
+    MakeButton("RandomGiftClicked", card, "Random Gift", {600.0f, 150.0f}, {0.0f, 300.0f},
+               palette::kGreen, [&offers] { offers.RandomGiftClicked(); });
+    MakeButton("HappyTimeClicked", card, "Happy Time", {600.0f, 150.0f}, {0.0f, 110.0f},
+               palette::kGreen, [&offers] { offers.HappyTimeClicked(); });
+    MakeButton("BalloonClicked", card, "Balloon", {600.0f, 150.0f}, {0.0f, -80.0f},
                palette::kOrange, [&offers] { offers.BalloonClicked(); });
-    BackButton(card, menus, -400.0f);
+    BackButton(card, menus, -420.0f);
     menus.specialOfferMenu = &offers;
 }
 
@@ -291,9 +307,11 @@ void BuildPopups(RectTransform& parent, game::MenuManager& menus) {
     menus.mapUnlockPopup = &unlock;
 
     auto& autoTap =
-        Popup<game::PopupMenu>("autoTapPopup", parent, {860.0f, 700.0f}, "Auto Tap", card);
-    Label("Message", *card, "Let your plants be tapped for you for a while.", 48, {760.0f, 200.0f},
-          {0.0f, -40.0f});
+        Popup<game::AutotapPopupMenu>("autoTapPopup", parent, {860.0f, 760.0f}, "Auto Tap", card);
+    Label("Message", *card, "Watch a video and your plant is tapped for you for a while.", 48,
+          {760.0f, 200.0f}, {0.0f, 60.0f});
+    MakeButton("AutoTapClicked", *card, "Watch", {480.0f, 150.0f}, {0.0f, -200.0f}, palette::kGreen,
+               [&autoTap] { autoTap.AutoTapClicked(); });
     CloseButton(*card, autoTap);
     menus.autoTapPopup = &autoTap;
 
@@ -301,11 +319,42 @@ void BuildPopups(RectTransform& parent, game::MenuManager& menus) {
         Popup<game::BalloonPopupMenu>("balloonPopup", parent, {860.0f, 820.0f}, "Balloon", card);
     balloon.moneyValue = &Label("moneyValue", *card, "", 110, {700.0f, 180.0f}, {0.0f, 60.0f},
                                 palette::kOrange, true);
-    RectTransform& take = Element("BalloonButton", *card, {480.0f, 150.0f}, {0.0f, -200.0f});
-    AddImage(take, palette::kGreen, false);
-    balloon.getIt = &FillLabel("getIt", take, "Get it", 60);
+    engine::Button& take =
+        MakeButton("BalloonClicked", *card, "", {480.0f, 150.0f}, {0.0f, -200.0f}, palette::kGreen,
+                   [&balloon] { balloon.BalloonClicked(); });
+    balloon.getIt = &FillLabel("getIt", RectOf(take), "Get it", 60);
     CloseButton(*card, balloon);
     menus.balloonPopup = &balloon;
+}
+
+// A conversation page: a speech card with the speaker's words and a hint to tap on.
+RectTransform& ConversationPage(const std::string& name, RectTransform& parent,
+                                const std::string& words) {
+    RectTransform& page = Element(name, parent, {940.0f, 560.0f}, {0.0f, -520.0f});
+    AddImage(page, palette::kCard, /*takesPointer=*/false);
+    Label("Words", page, words, 54, {860.0f, 380.0f}, {0.0f, 40.0f}, palette::kInk, true);
+    Label("TapHint", page, "Tap to continue", 40, {600.0f, 70.0f}, {0.0f, -220.0f}, palette::kGrey);
+    return page;
+}
+
+// The tutorial's conversations, found by the tutorial by their names. The backdrop takes every
+// press: on the lose conversation a press turns the page; the final one ends on a release.
+void BuildConversations(RectTransform& parent) {
+    auto& lose = ScreenObject<game::BattleLoseConvension>("loseConversation", parent);
+    RectTransform& loseRoot = RectOf(lose);
+    AddImage(Stretched("Backdrop", loseRoot), palette::kBackdrop);
+    lose.complain =
+        &ConversationPage("complain", loseRoot, "Ouch! Their castle was too strong for our grove.")
+             .gameObject();
+    RectTransform& explain = ConversationPage(
+        "explain", loseRoot, "Grow and upgrade your plants to level up, then fight again!");
+    explain.gameObject().SetActive(false);
+    lose.explain = &explain.gameObject();
+
+    RectTransform& finalRoot = Stretched("finalConversation", parent);
+    finalRoot.gameObject().SetActive(false);
+    AddImage(Stretched("Backdrop", finalRoot), palette::kBackdrop);
+    ConversationPage("page", finalRoot, "Level up to open the next island. Good luck, grower!");
 }
 
 }  // namespace
@@ -326,7 +375,9 @@ void BuildMenus(GameLevelContext& ctx) {
     BuildShop(menusRoot, menus);
     BuildSettings(menusRoot, menus);
     BuildSpecialOffers(menusRoot, menus);
-    BuildPopups(Stretched("Popups", canvas), menus);
+    RectTransform& popupsRoot = Stretched("Popups", canvas);
+    BuildPopups(popupsRoot, menus);
+    BuildConversations(popupsRoot);
 }
 
 }  // namespace content

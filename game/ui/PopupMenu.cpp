@@ -1,5 +1,8 @@
 #include "game/ui/PopupMenu.h"
 
+#include "engine/core/World.h"
+#include "game/ads/GameAdsManager.h"
+#include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/UserLevel.h"
@@ -8,6 +11,31 @@
 #include "game/ui/MenuManager.h"
 
 namespace game {
+
+namespace {
+
+// The offers table row of the player's current level.
+Offer CurrentOffer() {
+    return OffersDatabase::GetOffer(GameManager::Instance()->GameState().Level);
+}
+
+// The balloon offer of both balloon buttons. In the tutorial's balloon step the balloon is
+// granted at once, and the tutorial has moved on by the time the popup closes.
+void TakeBalloon(PopupMenu& popup, bool purchaseEvent) {
+    GameManager* hub = GameManager::Instance();
+    const int amount = CurrentOffer().Balloon;
+    GameTutorialManager* tutorial = hub->GameTutorialManager();
+    if (tutorial->IsStage(GameTutorialManager::States::Map05)) {
+        tutorial->IncreaseState();
+        hub->GameAdsManager()->RewardedVideoAdRewarded("balloon", amount, purchaseEvent);
+    } else {
+        hub->GameAdsManager()->ShowRewardedVideo("balloon", amount);
+    }
+    hub->GameAnalyticsManager()->ClickBalloon();
+    popup.Close();
+}
+
+}  // namespace
 
 void PopupMenu::OnEnable() {
     GameManager* hub = GameManager::Instance();
@@ -34,6 +62,10 @@ void RewardPopupMenu::UpdateValue(int value) {
         t->text = text;
 }
 
+void RewardPopupMenu::BalloonClicked() {
+    TakeBalloon(*this, /*purchaseEvent=*/false);
+}
+
 void BalloonPopupMenu::OnEnable() {
     PopupMenu::OnEnable();
     GetIt("Get it");
@@ -41,12 +73,23 @@ void BalloonPopupMenu::OnEnable() {
     if (hub == nullptr || !hub->HasGameState())
         return;
     if (engine::Text* t = moneyValue.get())
-        t->text = std::to_string(OffersDatabase::GetOffer(hub->GameState().Level).Balloon);
+        t->text = std::to_string(CurrentOffer().Balloon);
 }
 
 void BalloonPopupMenu::GetIt(const std::string& value) {
     if (engine::Text* t = getIt.get())
         t->text = value;
+}
+
+void BalloonPopupMenu::BalloonClicked() {
+    TakeBalloon(*this, /*purchaseEvent=*/true);
+}
+
+void AutotapPopupMenu::AutoTapClicked() {
+    GameManager* hub = GameManager::Instance();
+    hub->GameAnalyticsManager()->ClickAutoTap();
+    hub->GameAdsManager()->ShowRewardedVideo("auto_tap", CurrentOffer().AutoTap);
+    Close();
 }
 
 void FightingConfirmPopupMenu::FightingConfirmClicked() {
@@ -56,6 +99,20 @@ void FightingConfirmPopupMenu::FightingConfirmClicked() {
         tutorial->BattleFightingFinished();
     hub->LevelManager()->Battle();
     Close();
+}
+
+void BattleLoseConvension::OnPointerDown(const engine::PointerEventData&) {
+    ++_currentStep;
+    if (_currentStep == 1) {
+        if (engine::GameObject* page = complain.get())
+            page->SetActive(false);
+        if (engine::GameObject* page = explain.get())
+            page->SetActive(true);
+    } else if (_currentStep == 2) {
+        GameManager::Instance()->GameTutorialManager()->IncreaseState();
+        Close();
+        gameObject().world().Destroy(gameObject());
+    }
 }
 
 }  // namespace game

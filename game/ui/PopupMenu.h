@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/ui/Menu.h"
 
 namespace game {
@@ -14,7 +16,8 @@ class PopupMenu : public Menu {
   public:
     // Remembers camera handling and switches it off (when the hub exists).
     void OnEnable() override;
-    // Closes the popup, except in the tutorial's balloon step, which only the balloon ends.
+    // Restores camera handling and hides the popup, except in the tutorial's balloon step,
+    // which only taking the balloon ends.
     virtual void Close();
     // Shows a value; only popups that show one override it.
     virtual void UpdateValue(int) {}
@@ -31,9 +34,12 @@ class RewardPopupMenu : public PopupMenu {
     engine::Ref<engine::Text> moneyOutline;
 
     void UpdateValue(int value) override;
+    // The balloon offer; in the tutorial's balloon step it is granted at once, without a
+    // purchase event.
+    void BalloonClicked();
 };
 
-// The balloon offer. Only what opening it needs is here so far: its label and amount.
+// The balloon offer: money of the player's level for a rewarded video.
 class BalloonPopupMenu : public PopupMenu {
   public:
     engine::Ref<engine::Text> getIt;  // the label of the popup's button
@@ -42,6 +48,15 @@ class BalloonPopupMenu : public PopupMenu {
     // Labels the button "Get it" and shows the balloon amount of the player's level.
     void OnEnable() override;
     void GetIt(const std::string& value);
+    // Asks for the video, or in the tutorial's balloon step grants the balloon at once (with
+    // its purchase event) and moves the tutorial on; then closes.
+    void BalloonClicked();
+};
+
+// The auto-tap offer: seconds of automatic tapping for a rewarded video.
+class AutotapPopupMenu : public PopupMenu {
+  public:
+    void AutoTapClicked();
 };
 
 // The battle confirmation popup's fight button.
@@ -49,6 +64,20 @@ class FightingConfirmPopupMenu : public PopupMenu {
   public:
     // Starts the battle whatever the player's level; the outcome is the level manager's.
     void FightingConfirmClicked();
+};
+
+// The two-page conversation after the tutorial battle is lost. A press anywhere on it turns
+// the page; the second press moves the tutorial on, closes the popup and destroys it.
+class BattleLoseConvension : public PopupMenu, public engine::IPointerDownHandler {
+  public:
+    engine::Ref<engine::GameObject> complain;
+    engine::Ref<engine::GameObject> explain;
+
+    void OnPointerDown(const engine::PointerEventData& eventData) override;
+    int currentStep() const { return _currentStep; }
+
+  private:
+    int _currentStep = 0;
 };
 
 }  // namespace game

@@ -1,16 +1,47 @@
 #include "game/ui/SpecialOfferMenu.h"
 
+#include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/data/UserLevel.h"
 #include "game/ui/MenuManager.h"
 
 namespace game {
+
+namespace {
+Offer CurrentOffer() {
+    return OffersDatabase::GetOffer(GameManager::Instance()->GameState().Level);
+}
+}  // namespace
 
 void SpecialOfferMenu::OnBack() {
     GameManager::Instance()->MenuManager()->DisplayMainMenu();
 }
 
+void SpecialOfferMenu::RandomGiftClicked() {
+    GameManager::Instance()->GameAdsManager()->ShowRewardedVideo("random", CurrentOffer().Random);
+}
+
+void SpecialOfferMenu::HappyTimeClicked() {
+    GameManager::Instance()->GameAdsManager()->ShowRewardedVideo("happy_time",
+                                                                 CurrentOffer().HappyTime);
+}
+
 void SpecialOfferMenu::BalloonClicked() {
     GameManager::Instance()->MenuManager()->DisplayBalloonPopup();
+}
+
+void SpecialOfferMenu::OnPointerDown(const engine::PointerEventData& eventData) {
+    // A graphic under the press means the interface took it, not the balloon's collider.
+    if (eventData.pointerPressRaycast.graphic.alive())
+        return;
+    if (GameManager::Instance()->IsButtonPressed())
+        return;
+    BalloonClicked();
+}
+
+void CommingSoon::OnBack() {
+    GameManager::Instance()->MenuManager()->DisplayMainMenu();
 }
 
 }  // namespace game
