@@ -55,7 +55,7 @@ std::string MakeStateDump() {
     dump["plants"] = Plants(*hub->PlantManager());
     const game::GameAdsManager& ads = *hub->GameAdsManager();
     dump["boosts"] = Json{{"autoTapRemaining", ads.AutoTapRemaining()},
-                          {"happyTime", ads.HappyTime()},
+                          {"happyTime", ads.HappyTimeRemaining()},
                           {"balloonShown", ads.BalloonShown()}};
     dump["visible"] = VisibleNames();
     return dump.dump(2);

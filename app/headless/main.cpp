@@ -9,13 +9,16 @@
 #include "app/headless/Options.h"
 #include "app/headless/Report.h"
 #include "app/headless/Script.h"
-#include "content/levels/GameLevel.h"
+#include "content/levels/LoadingLevel.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/AdNetwork.h"
 
 namespace {
+
+constexpr long long kMaxLoadingFrames = 100000;
 
 // Reads and checks the script before the game starts; exit status 2 on a bad one.
 std::optional<std::vector<app::ScriptCommand>> LoadScript(const std::string& path) {
@@ -57,10 +60,21 @@ int main(int argc, char** argv) {
     ro.seed = options->seed;
     engine::Runtime runtime(ro);
     engine::Screen::SetSize(1080, 1920);
-    runtime.RegisterLevel(content::kGameLevelIndex, "Game", content::BuildGameLevel);
-    runtime.LoadLevel(content::kGameLevelIndex);
+    auto& ads = runtime.GetService<engine::AdNetwork>();
+    ads.SetFillRate(options->adFillRate);
+    ads.SetVideoSeconds(options->adVideoSeconds);
+    // The app opens on the loading level, which builds the game level over the next frames
+    // and then switches to it.
+    content::RegisterLevels(runtime);
+    runtime.LoadLevel(content::kLoadingLevelIndex);
 
     engine::HeadlessHost host(runtime, options->fps);
+    // `--seconds` and the script count from the game level's start, so that they mean the same
+    // game whatever the loading takes (a bound keeps a stuck load from hanging the run).
+    for (long long frame = 0; frame < kMaxLoadingFrames && !runtime.quitRequested() &&
+                              runtime.activeLevel() != content::kGameLevelIndex;
+         ++frame)
+        host.Frame();
     int status = 0;
     if (!runtime.quitRequested()) {
         if (script) {

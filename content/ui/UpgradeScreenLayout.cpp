@@ -186,6 +186,10 @@ game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& scree
     head.moneyValue = &Label("moneyValue", money, {60.0f, 20.0f}, {300.0f, 80.0f}, "0", 64);
     head.moneySecondValue =
         &Label("moneySecondValue", money, {60.0f, -50.0f}, {300.0f, 50.0f}, "(+0/s)", 36, kGold);
+    // Below the strip, under the money: only while happy time runs.
+    head.happyTimeValue =
+        &Label("happyTimeValue", strip, {-300.0f, -120.0f}, {300.0f, 60.0f}, "x2 0:00", 44, kGold);
+    head.happyTimeValue->gameObject().SetActive(false);
 
     RectTransform& level = Element("headerLevelHide", strip, {160.0f, 0.0f}, {420.0f, 170.0f});
     RectTransform& star = Element("expAnchor", level, {-150.0f, 0.0f}, {110.0f, 110.0f});

@@ -1,15 +1,54 @@
 #pragma once
-// Boosts (auto-tap, happy time), the balloon offer, and the rewards of rewarded videos.
-// The ad backend arrives with the ad network; rewards can already be granted.
+// Boosts (auto-tap, happy time), the balloon offer, and the rewards of rewarded videos; the
+// interstitials asked for after battles. Advertisements come from the ad backend (IGameAds),
+// made at first enable with the app keys of the settings.
+//
+// App keys come from `settings.json` in the data folder or from the environment (see
+// LoadSecrets); they are secrets, never logged and never in the code.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/ads/IGameAds.h"
 
 namespace game {
 
+// One balloon spot per island: where it floats when shown, and where it hides, off view.
+struct Balloon {
+    engine::Ref<engine::GameObject> visibleBalloon;
+    engine::Ref<engine::GameObject> invisibleBalloon;
+};
+
 class GameAdsManager : public engine::Component {
-public:
+  public:
+    // Secrets: filled from the settings at creation, empty when none are given.
+    std::string mediationAndroidAppKey;
+    std::string mediationIosAppKey;
+    // Authored: the balloon in the island view (an animator among its children), and its
+    // spots, one per island in island order.
+    engine::Ref<engine::GameObject> balloonOffer;
+    std::vector<Balloon> balloons;
+
+    static constexpr float balloonTimeDelta = 30.0f;
+    static constexpr float balloonUpdatePositionTimeDelta = 1.5f;
+    static constexpr float balloonMoveSeconds = 1.0f;
+
+    GameAdsManager();
+    ~GameAdsManager() override;
+
+    // Reads the secrets; hands the attribution ones to analytics before its first enable.
+    void OnCreate() override;
+    // Makes and initialises the backend, asks for the first interstitial, places the balloon.
+    void OnFirstEnable() override;
+    // Backend tick, happy-time countdown, balloon appearance and repositioning.
+    void OnFrame() override;
+    // The app went to the background (true) or came back (false); forwarded to the ad SDK.
+    void OnApplicationPause(bool paused);
+
     float AutoTap() const { return _autoTap; }
     // Sets both the remaining and the granted auto-tap time.
     void SetAutoTap(float seconds) { _autoTapRemaining = _autoTap = seconds; }
@@ -20,32 +59,58 @@ public:
     void RewardedVideoAdRewarded(const std::string& type, int amount, bool sendEvent);
 
     // Asks the ad backend for a rewarded video; the reward arrives through
-    // RewardedVideoAdRewarded once the player has watched it.
-    void ShowRewardedVideo(const std::string& type, int amount) {
-        (void)type;
-        (void)amount;
-    }
-    // Forwarded to the ad backend once it exists; counted so the timing can be checked.
-    void LoadInterstitial() { ++interstitialLoads_; }
-    void ShowInterstitial() { ++interstitialShows_; }
+    // RewardedVideoAdRewarded once the player has watched it to the end.
+    void ShowRewardedVideo(const std::string& type, int amount);
+    // Forwarded to the ad backend; the requests are also counted.
+    void LoadInterstitial();
+    void ShowInterstitial();
     int interstitialShowRequests() const { return interstitialShows_; }
+    int interstitialLoadRequests() const { return interstitialLoads_; }
+
+    // Music pauses while an advertisement is on screen.
+    void AdOpened();
+    void AdClosed();
 
     bool IsAutoTap() const { return _autoTapRemaining > 0.0f; }
-    bool IsHappyTime() const { return _happyTime > 0.0f; }
+    bool IsHappyTime() const { return _happyTimeRemaining > 0.0f; }
     void AutoTapReduce(float value) { _autoTapRemaining -= value; }
-    float AutoTapRemainingPercent() const { return _autoTap != 0.0f ? _autoTapRemaining / _autoTap : 0.0f; }
+    float AutoTapRemainingPercent() const {
+        return _autoTap != 0.0f ? _autoTapRemaining / _autoTap : 0.0f;
+    }
     float AutoTapRemaining() const { return _autoTapRemaining; }
+    // Happy time granted by the last happy-time reward, seconds.
     float HappyTime() const { return _happyTime; }
+    // Happy time left, seconds of game time: it runs out on every frame, wherever the player
+    // is, and income doubles while it is above 0.
+    float HappyTimeRemaining() const { return _happyTimeRemaining; }
 
     void ChangeBalloonStatus(bool show) { ChangeBalloonStatus(show, false); }
+    // Only once the tutorial has been viewed, or when forced.
     void ChangeBalloonStatus(bool show, bool forceShow);
     bool BalloonShown() const { return _balloonShown; }
+    // Glides the balloon to the spot nearest the screen centre (shown) or to its hiding spot,
+    // over 1 s; a glide still under way is stopped first.
+    void UpdateBalloonPosition(bool statusChanging);
+    // Index of the spot nearest the screen centre among the unlocked islands; ties go to the
+    // lower index.
+    int BalloonNearCenter() const;
 
-private:
+    IGameAds* GameAds() const { return _gameAds.get(); }
+    // Replaces the backend (nullptr: none; requests then only count).
+    void SetGameAds(std::unique_ptr<IGameAds> gameAds) { _gameAds = std::move(gameAds); }
+
+  private:
+    bool _balloonShown = false;
+    float _timeCounting = 0.0f;
+    float _balloonUpdateTimeCounting = 0.0f;
+    std::unique_ptr<IGameAds> _gameAds;
+    // The balloon's running glide: a new one replaces it, so a hiding glide that is still
+    // under way cannot switch off a balloon that has just been shown.
+    engine::RoutineId balloonMove_{};
     float _autoTapRemaining = 0.0f;
     float _autoTap = 0.0f;
     float _happyTime = 0.0f;
-    bool _balloonShown = false;
+    float _happyTimeRemaining = 0.0f;
     int interstitialLoads_ = 0;
     int interstitialShows_ = 0;
 };

@@ -1,16 +1,31 @@
 #pragma once
 // The scripted first-time experience: a state machine over seventeen states. Other parts of
 // the game ask it where the player is and move it on when the player does what a state asks.
+//
+// Each state has its own enter, update and exit handlers (`<State>_Enter`, `<State>_Update`,
+// `<State>_Exit`); they show and hide authored interface objects and hints. Delayed steps are
+// timer calls with this component as their owner. Every state change is logged by the state's
+// name, and most exit handlers log the left state's name followed by "_exit".
+//
+// Sections: states; authored references; changes and queries; hooks of other parts; handlers.
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/fsm/StateMachine.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 
 class GameTutorialManager : public engine::Component {
-public:
+  public:
     enum class States : int32_t {
         Empty = 0,
         Intro,
@@ -33,31 +48,146 @@ public:
     static constexpr int kStateCount = 17;
     static const std::array<std::string, kStateCount> StatesString;
 
-    void OnFirstEnable() override;
+    // Where the battle part's hint moves the island camera rig: its local z (x and y stay).
+    // Authored for the level's rig so that the battle icon comes into view.
+    float battleCameraZ = 8.0f;
 
+    // ---- Authored references (hidden or shown by the states; any may be missing) ----
+
+    engine::Ref<engine::GameObject> headerMoneyHide;
+    engine::Ref<engine::GameObject> headerLevelHide;
+    engine::Ref<engine::GameObject> headerSettingHide;
+    engine::Ref<engine::GameObject> shopHide;
+    engine::Ref<engine::Canvas> mainUICanvas;
+    engine::Ref<engine::GameObject> introCutscene;
+    engine::Ref<engine::GameObject> comingSoon;
+    // The object whose transform the free plant is placed under: an island's ground.
+    engine::Ref<engine::GameObject> plantParent;
+    engine::Ref<engine::GameObject> upgradePlantUpgradingHide;
+    engine::Ref<engine::GameObject> backPlantUpgradingHide;
+    engine::Ref<engine::GameObject> autoPlantUpgradingHide;
+    engine::Ref<engine::GameObject> levelPlantUpgradingHide;
+    engine::Ref<engine::GameObject> moneyTimePlantUpgradingHide;
+    engine::Ref<engine::GameObject> sellPlantUpgradingHide;
+    engine::Ref<engine::GameObject> upgradePlantHint;
+    engine::Ref<engine::GameObject> tapPlantHint;
+    engine::Ref<engine::GameObject> upgradePlantLevelHint;
+    engine::Ref<engine::GameObject> backHint;
+    engine::Ref<engine::GameObject> shopBuyHint;
+    engine::Ref<engine::GameObject> offersHint;
+    engine::Ref<engine::GameObject> balloonHintGroup;
+    engine::Ref<engine::GameObject> balloonHint;
+    engine::Ref<engine::GameObject> balloonSelectHint;
+    engine::Ref<engine::GameObject> upgradePlantEndHint;
+    engine::Ref<engine::GameObject> battleHintGroup;
+    engine::Ref<engine::GameObject> battleHint;
+    engine::Ref<engine::GameObject> battleFightHint;
+    engine::Ref<engine::GameObject> balloonOffer;
+    engine::Ref<engine::GameObject> battleMap;
+    engine::Ref<engine::GameObject> plantBuildGroup;
+    engine::Ref<engine::GameObject> plantBuildHint;
+    engine::Ref<engine::GameObject> battleIcon;
+    engine::Ref<engine::GameObject> loseConversation;
+    engine::Ref<engine::GameObject> finalConversation;
+
+    GameTutorialManager();
+
+    // Fills every still-empty object reference with the object of the world named after the
+    // field (inactive ones included); the canvas and the plant parent are left alone.
+    void FindReferencesByName();
+
+    // Start: the main menu for a player who has seen the first part, else a reset game and
+    // the introduction.
+    void OnFirstEnable() override;
+    // The current state's update handler.
+    void OnFrame() override;
+
+    // ---- Changes and queries ----
+
+    // Changes to `state` (nothing runs when it is the current one), then logs its name.
     void SwitchState(States state);
+    // Changes to the next state and logs it; nothing past the last state.
     void IncreaseState();
+    // Logs the name of state `id` (ignored outside the states).
     void SendEvent(int id);
+    // Logs the current state's name followed by "_exit".
     void SendExitEvent();
-    bool IsStage(States state) const { return _state == state; }
+    bool IsStage(States state) const { return State() == state; }
     // The state the script is in, whether or not the tutorial has been viewed.
-    States State() const { return _state; }
+    States State() const { return _stateMachine.State(); }
+    // Empty once the first part is viewed, else the current state.
     States CurrentStage() const;
     bool TutorialViewed() const;
+    // The upgrade screen refreshes its level displays: viewed, or past PlantUpgrading01.
     bool ShouldUpdatePlantLevel() const;
     bool IsTutorialBalloon() const { return IsStage(States::Map04); }
+
+    // ---- Hooks of other parts ----
+
+    // The introduction sequence has ended: it goes, the script moves on.
+    void IntroCutsceneFinished();
     // The fight button in the battle step: the battle part counts as seen from now on.
     void BattleFightingFinished();
+    // End of the first part: viewed, the hidden interface back, then Empty.
+    void TutorialFinishedWithoutBattle();
+    // End of the battle part.
     void TutorialFinished();
     void TutorialUpgradingScreen();
     void TutorialUpgradingScreenBack();
     void TutorialFinishedEvent();
+    // The upgrade screen's money-reward button.
+    void PlantUpgrading04_Exit() { SendExitEvent(); }
 
-private:
-    void ChangeState(States next);
-    void Exit(States state);
+    // ---- Handlers, one set per state (a state without one runs nothing for it) ----
 
-    States _state = States::Empty;
+    void Intro_Enter();
+    void Intro_Exit();
+    void PlantUpgrading01_Enter();
+    void PlantUpgrading01_Exit();
+    void PlantUpgrading02_Enter();
+    void PlantUpgrading02_Exit();
+    void PlantUpgrading03_Enter();
+    void PlantUpgrading03_Exit();
+    void PlantUpgrading05_Enter();
+    void PlantUpgrading05_Exit();
+    void PlantUpgrading06_Enter();
+    void PlantUpgrading06_Exit();
+    void Map01_Enter();
+    void Map01_Exit();
+    void Map04_Enter();
+    void Map04_Update();
+    void Map04_Exit();
+    void Map05_Enter();
+    void Map05_Exit();
+    void Map06_Enter();
+    void Map06_Exit();
+    void Map07_Enter();
+    void Map07_Exit();
+    void Map08_Enter();
+    void Map08_Update();
+    void Map08_Exit();
+    void Battle01_Enter();
+    void Battle01_Exit();
+    void Battle02_Enter();
+    void Battle03_Enter();
+    void Battle03_Exit();
+    void Battle04_Enter();
+    void Battle04_Update();
+    void Battle04_Exit();
+
+  private:
+    void ChangeState(States next) { _stateMachine.ChangeState(next); }
+    // Shows or hides an object; a missing or destroyed one is skipped.
+    static void Show(const engine::Ref<engine::GameObject>& go, bool active = true);
+    static void Hide(const engine::Ref<engine::GameObject>& go) { Show(go, false); }
+    // Destroys a hint for good; a missing one is skipped.
+    static void Remove(engine::Ref<engine::GameObject>& go);
+    // Puts a hint's anchored position on the canvas point over a world position.
+    void PlaceOver(const engine::Ref<engine::GameObject>& hint, glm::vec3 world) const;
+    // Runs `action` after `delay` seconds of real time, owned by this component.
+    void After(float delay, std::function<void()> action, bool forced = false);
+
+    engine::StateMachine<States> _stateMachine;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/upgrading/HeadMenu.h"
 
+#include <cmath>
 #include <string>
 
+#include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/UserLevel.h"
@@ -24,6 +26,19 @@ void HeadMenu::OnFrame() {
         t->text = std::to_string(state.Level);
     if (engine::Image* bar = userLevelImage.get())
         bar->SetFillAmount(LevelProgress(state.Level, state.Exp));
+    if (engine::Text* t = happyTimeValue.get()) {
+        const GameAdsManager* ads = hub->GameAdsManager();
+        const bool on = ads && ads->IsHappyTime();
+        t->gameObject().SetActive(on);
+        if (on)
+            t->text = HappyTimeLabel(ads->HappyTimeRemaining());
+    }
+}
+
+std::string HeadMenu::HappyTimeLabel(float seconds) {
+    const long s = static_cast<long>(std::ceil(std::fmax(seconds, 0.0f)));
+    const long rest = s % 60;
+    return "x2 " + std::to_string(s / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
 float HeadMenu::LevelProgress(int level, int exp) {

@@ -1,0 +1,43 @@
+#include "game/tutorial/IntroCutscene.h"
+
+#include "game/core/GameManager.h"
+#include "game/tutorial/GameTutorialManager.h"
+
+namespace game {
+
+void IntroCutscene::OnEnable() {
+    if (finished_)
+        return;
+    StartRoutine(Play());
+}
+
+void IntroCutscene::OnPointerClick(const engine::PointerEventData&) {
+    Finish();
+}
+
+engine::Routine IntroCutscene::Play() {
+    for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+        if (finished_)
+            co_return;
+        ShowCaption(i);
+        co_await engine::WaitSeconds{secondsPerCaption};
+    }
+    Finish();
+}
+
+void IntroCutscene::ShowCaption(int index) {
+    current_ = index;
+    if (engine::Text* text = caption.get())
+        text->text = captions[static_cast<size_t>(index)];
+}
+
+void IntroCutscene::Finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    GameManager* hub = GameManager::Instance();
+    if (hub != nullptr && hub->GameTutorialManager() != nullptr)
+        hub->GameTutorialManager()->IntroCutsceneFinished();
+}
+
+}  // namespace game
