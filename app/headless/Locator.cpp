@@ -62,15 +62,25 @@ size_t DepthAtCentre(const engine::Graphic& g, glm::vec2 centre) {
     return hits.size();  // covered by a mask or off its canvas: below everything hit
 }
 
+// The graphic that takes hits for `go`: its own, else the first one below it (a popup whose
+// backdrop is a child is still tapped by the popup's name).
+const engine::Graphic* HitGraphic(engine::GameObject& go) {
+    if (auto* g = go.GetComponent<engine::Graphic>()) return TakesHits(*g) ? g : nullptr;
+    std::vector<engine::Graphic*> below;
+    go.GetComponentsInChildren(below);
+    for (engine::Graphic* g : below)
+        if (TakesHits(*g)) return g;
+    return nullptr;
+}
+
 std::optional<glm::vec2> FindInterfacePoint(const std::string& name) {
     std::optional<glm::vec2> best;
     size_t bestDepth = std::string::npos;
     engine::Runtime::Current().world().ForEachObject([&](engine::GameObject& go) {
-        if (go.name() != name) return;
-        auto* g = go.GetComponent<engine::Graphic>();
-        if (g == nullptr || !TakesHits(*g)) return;
-        engine::ui::Rect r = g->rectTransform()->ScreenRect();
-        glm::vec2 centre = r.center();
+        if (go.name() != name || !go.activeInHierarchy()) return;
+        const engine::Graphic* g = HitGraphic(go);
+        if (g == nullptr) return;
+        glm::vec2 centre = g->rectTransform()->ScreenRect().center();
         if (centre.x < 0 || centre.y < 0 || centre.x >= engine::Screen::width() ||
             centre.y >= engine::Screen::height())
             return;

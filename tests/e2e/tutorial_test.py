@@ -48,11 +48,11 @@ def battle_part():
             "tap FightingConfirmClicked",
             "wait 23",                   # lost 20 s later: Battle03; no interstitial 2 s on
             # The conversations cover the screen and take a press anywhere.
-            "tap_at 0.5 0.5",            # loseConversation: its second page
+            "tap loseConversation",      # its second page
             "wait 0.5",
-            "tap_at 0.5 0.5",            # loseConversation again: Battle04
+            "tap loseConversation",      # again: Battle04
             "wait 1.5",
-            "tap_at 0.5 0.5",            # finalConversation: the end of the tutorial
+            "tap finalConversation",     # the end of the tutorial
             "wait 1"]
 
 

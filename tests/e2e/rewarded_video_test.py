@@ -1,0 +1,61 @@
+"""A returning player watches a rewarded video for auto-tap on an upgrade screen; closing the
+ad early gives nothing."""
+
+import json
+
+import harness
+from core_loop_test import prepared_save
+
+OAK_TAP = 10     # money per tap of a new oak
+OAK_INCOME = 10  # money per second of a new oak
+
+
+class RewardedVideo(harness.GameCase):
+    def play(self, script):
+        self.write_bytes(harness.SAVE_NAME, prepared_save(plants=[(1, 0, 0, 0, 0)]))
+        path = self.folder("script.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script)
+        self.run_game("--script", path, "--ads", "fill=1,video=2")
+
+    def dump(self, name):
+        with open(self.folder(name), encoding="utf-8") as f:
+            return json.load(f)
+
+    def open_offer(self):
+        return ("frames 5\ntap_plant 0\nwait 1.5\ntap DisplayAutoTapPopup\nwait 0.5\n"
+                "tap AutoTapClicked\nwait 0.5\n")
+
+    def test_watched_video_taps_four_coins_a_second(self):
+        self.play(self.open_offer() + "wait 2\ntap AdClose\nwait 1\ndump %s\nwait 3\ndump %s\n"
+                  % (self.folder("a.json"), self.folder("b.json")))
+        a, b = self.dump("a.json"), self.dump("b.json")
+        self.assertGreater(a["boosts"]["autoTapRemaining"], 0)
+        gained = b["state"]["Money"] - a["state"]["Money"]
+        # Three seconds: twelve coins landing plus three income seconds (a coin in flight at
+        # either end may fall on the other side of the window).
+        expected = 3 * 4 * OAK_TAP + 3 * OAK_INCOME
+        self.assertLessEqual(abs(gained - expected), OAK_TAP + OAK_INCOME, gained)
+        self.assertEqual([e["name"] for e in self.events()].count("buy_autotap"), 1)
+
+    def test_closing_the_ad_early_gives_nothing(self):
+        self.play(self.open_offer() + "wait 0.5\ntap AdClose\nwait 3\ndump %s\n"
+                  % self.folder("a.json"))
+        a = self.dump("a.json")
+        # The screen counts auto-tap time down even when there is none (it may go below 0).
+        self.assertLessEqual(a["boosts"]["autoTapRemaining"], 0)
+        names = [e["name"] for e in self.events()]
+        self.assertNotIn("buy_autotap", names)
+        self.assertNotIn("videoads_rewardreceived", names)
+
+    def test_same_script_same_analytics(self):
+        outputs = []
+        for run in ("x", "y"):
+            self.data = self.folder("data-" + run)
+            self.play(self.open_offer() + "wait 2\ntap AdClose\nwait 3\n")
+            outputs.append(self.read_bytes(harness.ANALYTICS_NAME))
+        self.assertEqual(outputs[0], outputs[1])
+
+
+if __name__ == "__main__":
+    harness.main()
