@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/ui/LayoutKit.h"
 #include "engine/carousel/HorizontalSnapScroll.h"
 #include "engine/modelview/UIModelView.h"
 #include "game/core/GameManager.h"
@@ -25,6 +26,8 @@ namespace {
 using engine::RectTransform;
 using glm::vec2;
 using glm::vec4;
+using layout::AddImage;
+using layout::Stretch;
 
 namespace palette {
 constexpr vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.55f};
@@ -40,26 +43,9 @@ constexpr vec4 kSky{0.80f, 0.92f, 0.98f, 1.0f};
 constexpr vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
 }  // namespace palette
 
+// Menus give the size first.
 RectTransform& Element(const std::string& name, RectTransform& parent, vec2 size, vec2 position) {
-    RectTransform& rt = engine::ui::MakeElement(name, parent);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform& Stretched(const std::string& name, RectTransform& parent) {
-    RectTransform& rt = engine::ui::MakeElement(name, parent);
-    rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rt.SetSizeDelta({0.0f, 0.0f});
-    rt.SetAnchoredPosition({0.0f, 0.0f});
-    return rt;
-}
-
-engine::Image& AddImage(RectTransform& rt, vec4 color, bool takesPointer = true) {
-    auto& image = rt.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = takesPointer;
-    return image;
+    return layout::Element(name, parent, position, size);
 }
 
 // A label never takes the pointer: the control under it does.
@@ -93,7 +79,7 @@ engine::Button& MakeButton(const std::string& name, RectTransform& parent, const
                            vec2 size, vec2 position, vec4 color, std::function<void()> onClick,
                            int fontSize = 56) {
     RectTransform& rt = Element(name, parent, size, position);
-    AddImage(rt, color);
+    AddImage(rt, color, true);
     auto& button = rt.gameObject().AddComponent<engine::Button>();
     if (onClick)
         button.onClick.AddListener(std::move(onClick));
@@ -104,9 +90,9 @@ engine::Button& MakeButton(const std::string& name, RectTransform& parent, const
 
 // A full-screen screen object: the backdrop and a card, returned as the card.
 RectTransform& Screen(RectTransform& root, vec2 cardSize, const std::string& title) {
-    AddImage(Stretched("Backdrop", root), palette::kBackdrop);
+    AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);
     RectTransform& card = Element("Card", root, cardSize, {0.0f, 0.0f});
-    AddImage(card, palette::kCard);
+    AddImage(card, palette::kCard, true);
     Label("Title", card, title, 80, {cardSize.x - 80.0f, 120.0f},
           {0.0f, cardSize.y * 0.5f - 110.0f}, palette::kTitle, true);
     return card;
@@ -114,7 +100,7 @@ RectTransform& Screen(RectTransform& root, vec2 cardSize, const std::string& tit
 
 template <class T>
 T& ScreenObject(const std::string& name, RectTransform& parent) {
-    RectTransform& root = Stretched(name, parent);
+    RectTransform& root = Stretch(name, parent);
     root.gameObject().SetActive(false);
     return root.gameObject().AddComponent<T>();
 }
@@ -163,7 +149,7 @@ void BuildMainMenu(RectTransform& parent, game::MenuManager& menus) {
 engine::TemplateRef ShopItemTemplate() {
     return engine::MakeTemplate("ShopItem", [](engine::GameObject& root) {
         RectTransform& rt = root.AddComponent<RectTransform>();
-        RectTransform& stage = Stretched("Stage", rt);
+        RectTransform& stage = Stretch("Stage", rt);
         AddImage(stage, palette::kSky, /*takesPointer=*/false);
         RectTransform& preview = Element("Preview", stage, {600.0f, 600.0f}, {0.0f, 0.0f});
         auto& view = preview.gameObject().AddComponent<engine::UIModelView>();
@@ -208,10 +194,10 @@ void ToggleRow(RectTransform& card, const std::string& title, const std::string&
     engine::Button& button = MakeButton(operation, card, "", {280.0f, 120.0f}, {220.0f, y},
                                         palette::kClear, std::move(onClick));
     RectTransform& rt = RectOf(button);
-    RectTransform& onFace = Stretched(field + "On", rt);
+    RectTransform& onFace = Stretch(field + "On", rt);
     AddImage(onFace, palette::kGreen, false);
     FillLabel("Label", onFace, "ON", 56);
-    RectTransform& offFace = Stretched(field + "Off", rt);
+    RectTransform& offFace = Stretch(field + "Off", rt);
     AddImage(offFace, palette::kGrey, false);
     FillLabel("Label", offFace, "OFF", 56);
     on = &onFace.gameObject();
@@ -278,9 +264,9 @@ void BuildPopups(RectTransform& parent, game::MenuManager& menus) {
     auto& levelUp = ScreenObject<game::PopupMenu>("levelUpPopup", parent);
     {
         RectTransform& root = RectOf(levelUp);
-        AddImage(Stretched("Backdrop", root), palette::kBackdrop);
+        AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);
         RectTransform& levelCard = Element("Card", root, {820.0f, 760.0f}, {0.0f, 0.0f});
-        AddImage(levelCard, palette::kCard);
+        AddImage(levelCard, palette::kCard, true);
         Label("levelValue", levelCard, "", 200, {600.0f, 260.0f}, {0.0f, -40.0f}, palette::kGreen,
               true);
         Label("Title", levelCard, "Level Up!", 80, {740.0f, 120.0f}, {0.0f, 270.0f},
@@ -342,7 +328,7 @@ RectTransform& ConversationPage(const std::string& name, RectTransform& parent,
 void BuildConversations(RectTransform& parent) {
     auto& lose = ScreenObject<game::BattleLoseConvension>("loseConversation", parent);
     RectTransform& loseRoot = RectOf(lose);
-    AddImage(Stretched("Backdrop", loseRoot), palette::kBackdrop);
+    AddImage(Stretch("Backdrop", loseRoot), palette::kBackdrop, true);
     lose.complain =
         &ConversationPage("complain", loseRoot, "Ouch! Their castle was too strong for our grove.")
              .gameObject();
@@ -351,9 +337,9 @@ void BuildConversations(RectTransform& parent) {
     explain.gameObject().SetActive(false);
     lose.explain = &explain.gameObject();
 
-    RectTransform& finalRoot = Stretched("finalConversation", parent);
+    RectTransform& finalRoot = Stretch("finalConversation", parent);
     finalRoot.gameObject().SetActive(false);
-    AddImage(Stretched("Backdrop", finalRoot), palette::kBackdrop);
+    AddImage(Stretch("Backdrop", finalRoot), palette::kBackdrop, true);
     ConversationPage("page", finalRoot, "Level up to open the next island. Good luck, grower!");
 }
 
@@ -370,12 +356,12 @@ void BuildMenus(GameLevelContext& ctx) {
             ctx.canvas.gameObject().GetComponentInChildren<game::PlantUpgrading>(true);
 
     // Later siblings draw on top: menus over the head-up display, popups over the menus.
-    RectTransform& menusRoot = Stretched("Menus", canvas);
+    RectTransform& menusRoot = Stretch("Menus", canvas);
     BuildMainMenu(menusRoot, menus);
     BuildShop(menusRoot, menus);
     BuildSettings(menusRoot, menus);
     BuildSpecialOffers(menusRoot, menus);
-    RectTransform& popupsRoot = Stretched("Popups", canvas);
+    RectTransform& popupsRoot = Stretch("Popups", canvas);
     BuildPopups(popupsRoot, menus);
     BuildConversations(popupsRoot);
 }

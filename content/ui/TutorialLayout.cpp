@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ui/LayoutKit.h"
 #include "engine/core/World.h"
 #include "engine/ui/UI.h"
 #include "game/progression/LevelManager.h"
@@ -23,6 +24,9 @@ namespace {
 using engine::RectTransform;
 using glm::vec2;
 using glm::vec4;
+using layout::AddImage;
+using layout::Element;
+using layout::Stretch;
 
 constexpr vec4 kCard{0.07f, 0.20f, 0.10f, 0.90f};
 constexpr vec4 kPointer{1.0f, 0.80f, 0.18f, 1.0f};
@@ -30,27 +34,6 @@ constexpr vec4 kInk{0.10f, 0.10f, 0.10f, 1.0f};
 constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr vec4 kStory{0.05f, 0.16f, 0.09f, 1.0f};
-
-RectTransform& Element(const std::string& name, RectTransform& parent, vec2 position, vec2 size) {
-    RectTransform& rect = engine::ui::MakeElement(name, parent);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-RectTransform& Stretch(const std::string& name, RectTransform& parent) {
-    RectTransform& rect = engine::ui::MakeElement(name, parent);
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    return rect;
-}
-
-void AddImage(RectTransform& rect, vec4 color, bool takesPointer = false) {
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = takesPointer;
-}
 
 engine::Text& AddLabel(RectTransform& rect, const std::string& text, int fontSize,
                        vec4 color = kWhite) {
@@ -73,7 +56,7 @@ engine::Text& Label(const std::string& name, RectTransform& parent, vec2 positio
 engine::GameObject& Hint(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
                          const std::string& text) {
     RectTransform& rect = Element(name, parent, position, size);
-    AddImage(rect, kCard);
+    AddImage(rect, kCard, false);
     Label("Label", rect, {0.0f, 0.0f}, size - vec2(30.0f, 10.0f), text, 48);
     rect.gameObject().SetActive(false);
     return rect.gameObject();
@@ -84,7 +67,7 @@ engine::GameObject& Hint(const std::string& name, RectTransform& parent, vec2 po
 engine::GameObject& Pointer(const std::string& name, RectTransform& parent, vec2 position,
                             const std::string& text) {
     RectTransform& rect = Element(name, parent, position, {200.0f, 100.0f});
-    AddImage(rect, kPointer);
+    AddImage(rect, kPointer, false);
     Label("Label", rect, {0.0f, 0.0f}, {190.0f, 90.0f}, text, 52, kInk);
     rect.gameObject().SetActive(false);
     return rect.gameObject();
@@ -94,7 +77,7 @@ engine::GameObject& Pointer(const std::string& name, RectTransform& parent, vec2
 RectTransform& Group(const std::string& name, RectTransform& parent, const std::string& banner) {
     RectTransform& group = Stretch(name, parent);
     RectTransform& card = Element("Banner", group, {0.0f, 520.0f}, {940.0f, 150.0f});
-    AddImage(card, kCard);
+    AddImage(card, kCard, false);
     Label("Label", card, {0.0f, 0.0f}, {900.0f, 140.0f}, banner, 52);
     group.gameObject().SetActive(false);
     return group;
@@ -125,7 +108,7 @@ void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
     RectTransform& end = Stretch("upgradePlantEndHint", root);
     AddImage(end, kDim, /*takesPointer=*/true);
     RectTransform& endCard = Element("Card", end, {0.0f, 0.0f}, {900.0f, 460.0f});
-    AddImage(endCard, kCard);
+    AddImage(endCard, kCard, false);
     Label("Message", endCard, {0.0f, 60.0f}, {840.0f, 240.0f},
           "Well done! Tap your trees to upgrade them and your grove will grow.", 50);
     Label("Continue", endCard, {0.0f, -160.0f}, {840.0f, 80.0f}, "Tap to continue", 44, kPointer);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/LayoutKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Template.h"
@@ -23,6 +24,9 @@ namespace {
 using engine::RectTransform;
 using glm::vec2;
 using glm::vec4;
+using layout::AddImage;
+using layout::Element;
+using layout::Stretch;
 
 // Palette of the screen.
 const vec4 kPanel{0.11f, 0.16f, 0.13f, 0.92f};
@@ -37,28 +41,7 @@ const vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 
 constexpr int kRangeSlots = 5;  // the catalogue's kinds have at most five models
 
-RectTransform& Element(const std::string& name, RectTransform& parent, vec2 position, vec2 size) {
-    RectTransform& rect = engine::ui::MakeElement(name, parent);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
 // An element stretched over its whole parent.
-RectTransform& Stretch(const std::string& name, RectTransform& parent) {
-    RectTransform& rect = engine::ui::MakeElement(name, parent);
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    return rect;
-}
-
-engine::Image& AddImage(RectTransform& rect, vec4 color, bool raycastTarget = true) {
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = raycastTarget;
-    return image;
-}
-
 // A horizontal fill bar on a track; the fill is the returned image.
 engine::Image& AddBar(RectTransform& rect, vec4 fillColor, const std::string& fillName) {
     AddImage(rect, kTrack, false);
@@ -88,7 +71,7 @@ engine::Text& Label(const std::string& name, RectTransform& parent, vec2 positio
 }
 
 engine::Button& AddButton(RectTransform& rect, vec4 color, std::function<void()> onClick) {
-    AddImage(rect, color);
+    AddImage(rect, color, true);
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     button.onClick.AddListener(std::move(onClick));
     return button;
@@ -243,9 +226,9 @@ void BuildInfoPopup(game::PlantUpgrading& screen, RectTransform& parent) {
 
 void BuildSellConfirm(game::PlantUpgrading& screen, RectTransform& parent) {
     RectTransform& popup = Stretch("sellConfirmPopup", parent);
-    AddImage(popup, kDim);  // takes the pointer: nothing behind it is tapped
+    AddImage(popup, kDim, true);  // takes the pointer: nothing behind it is tapped
     RectTransform& panel = Element("Panel", popup, {0.0f, 0.0f}, {820.0f, 560.0f});
-    AddImage(panel, kPanel);
+    AddImage(panel, kPanel, true);
     Label("Title", panel, {0.0f, 180.0f}, {760.0f, 90.0f}, "Sell this plant?", 60);
     screen.sellValuelInfo =
         &Label("sellValuelInfo", panel, {0.0f, 60.0f}, {760.0f, 90.0f}, "0", 72, kGold);
@@ -295,7 +278,7 @@ void BuildUpgradeScreen(GameLevelContext& ctx) {
     panel.SetPivot({0.5f, 0.0f});
     panel.SetSizeDelta({0.0f, 640.0f});
     panel.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(panel, kPanel);
+    AddImage(panel, kPanel, true);
 
     RectTransform& income =
         Element("moneyTimePlantUpgradingHide", panel, {0.0f, 250.0f}, {700.0f, 60.0f});
