@@ -13,13 +13,13 @@
 #include "content/levels/GameLevel.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/runtime/Runtime.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
-#include "game/ads/GameAdsManager.h"
 #include "game/ui/MenuManager.h"
 
 namespace {
@@ -35,11 +35,12 @@ constexpr const char* kReturningSave = R"({"Money":1000,"Level":1,"Exp":0,"Unloc
 
 // The game level running in a quiet runtime on its own temp data folder.
 class BenchGame {
-public:
+  public:
     BenchGame() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
         dataDir_ = pattern;
         std::ofstream(dataDir_ + game::SaveManager::s_gameSaveFilename, std::ios::binary)
             << kReturningSave;
@@ -82,7 +83,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::HeadlessHost> host_;
@@ -111,7 +112,8 @@ void BM_GameFrame(benchmark::State& st) {
     BenchGame game;
     game.SpawnPlants(static_cast<int>(st.range(0)));
     engine::Runtime& runtime = game.runtime();
-    for (auto _ : st) runtime.RunFrame(kFrameTime);
+    for (auto _ : st)
+        runtime.RunFrame(kFrameTime);
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_GameFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -125,7 +127,8 @@ void BM_UpgradeScreenFrame(benchmark::State& st) {
     hub.GameState().Money = 1000000000;
     hub.MenuManager()->DisplayPlantUpgrading(*hub.PlantManager()->GetPlants().front());
     engine::Runtime& runtime = game.runtime();
-    for (int i = 0; i < 120; ++i) runtime.RunFrame(kFrameTime);
+    for (int i = 0; i < 120; ++i)
+        runtime.RunFrame(kFrameTime);
     for (auto _ : st) {
         // Keep auto-tap running however long the benchmark takes.
         if (hub.GameAdsManager()->AutoTapRemaining() < 10.0f)

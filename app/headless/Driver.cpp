@@ -14,20 +14,26 @@ Driver::Driver(engine::Runtime& runtime, engine::HeadlessHost& host)
 
 bool Driver::Run(const std::vector<ScriptCommand>& commands, ScriptError& error) {
     for (const ScriptCommand& c : commands) {
-        if (runtime_.quitRequested()) return true;
+        if (runtime_.quitRequested())
+            return true;
         std::string problem = Execute(c);
         if (!problem.empty()) {
             error = {c.line, problem};
             return false;
         }
-        if (quit_) return true;
+        if (quit_)
+            return true;
     }
     return true;
 }
 
-void Driver::Frames(long long n) { host_.RunFrames(n); }
+void Driver::Frames(long long n) {
+    host_.RunFrames(n);
+}
 
-void Driver::Wait(double seconds) { host_.RunFor(seconds); }
+void Driver::Wait(double seconds) {
+    host_.RunFor(seconds);
+}
 
 void Driver::Press(glm::vec2 at) {
     pointer_ = at;
@@ -37,7 +43,9 @@ void Driver::Press(glm::vec2 at) {
     runtime_.GetService<engine::InputSystem>().SetDeviceState(s);
 }
 
-void Driver::MoveTo(glm::vec2 at) { Press(at); }
+void Driver::MoveTo(glm::vec2 at) {
+    Press(at);
+}
 
 void Driver::Release() {
     engine::DeviceState s;
@@ -83,7 +91,8 @@ std::string Driver::Execute(const ScriptCommand& c) {
     const auto& n = c.numbers;
     std::string why;
     auto at = [&](std::optional<glm::vec2> p, auto&& action) -> std::string {
-        if (!p) return why;
+        if (!p)
+            return why;
         action(*p);
         return {};
     };
@@ -110,10 +119,12 @@ std::string Driver::Execute(const ScriptCommand& c) {
                   [&](glm::vec2 p) { Hold(p, n[1]); });
     } else if (c.name == "move_plant") {
         auto from = PlantScreenPoint(static_cast<int>(n[0]), why);
-        if (!from) return why;
+        if (!from)
+            return why;
         auto to = GroundScreenPoint(static_cast<int>(n[1]), static_cast<float>(n[2]),
                                     static_cast<float>(n[3]), why);
-        if (!to) return why;
+        if (!to)
+            return why;
         // Pick up by holding past the hold time, then carry it over and let go.
         Press(*from);
         Frames(1);

@@ -13,7 +13,7 @@
 namespace app {
 
 class Driver {
-public:
+  public:
     Driver(engine::Runtime& runtime, engine::HeadlessHost& host);
 
     // Runs every command; returns false with `error` at the first line that cannot run.
@@ -21,7 +21,7 @@ public:
     bool Run(const std::vector<ScriptCommand>& commands, ScriptError& error);
     bool quitAsked() const { return quit_; }
 
-private:
+  private:
     std::string Execute(const ScriptCommand& c);
     void Frames(long long n);
     void Wait(double seconds);

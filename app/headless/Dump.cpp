@@ -20,7 +20,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json Vector(const glm::vec3& v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+Json Vector(const glm::vec3& v) {
+    return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
 
 Json Plants(const game::PlantManager& manager) {
     Json list = Json::array();
@@ -50,8 +52,8 @@ std::string MakeStateDump() {
     const std::string menu = hub->MenuManager()->VisibleMenuName();
     dump["menu"] = menu.empty() ? Json(nullptr) : Json(menu);
     dump["popups"] = hub->MenuManager()->OpenPopupNames();
-    dump["tutorial"] =
-        game::GameTutorialManager::StatesString[static_cast<int>(hub->GameTutorialManager()->State())];
+    dump["tutorial"] = game::GameTutorialManager::StatesString[static_cast<int>(
+        hub->GameTutorialManager()->State())];
     dump["plants"] = Plants(*hub->PlantManager());
     const game::GameAdsManager& ads = *hub->GameAdsManager();
     dump["boosts"] = Json{{"autoTapRemaining", ads.AutoTapRemaining()},
@@ -63,7 +65,8 @@ std::string MakeStateDump() {
 
 std::string WriteStateDump(const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + path;
+    if (!out)
+        return "cannot write " + path;
     out << MakeStateDump() << '\n';
     out.close();
     return out ? std::string() : "cannot write " + path;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
-#include "engine/ui/UI.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UI.h"
 #include "game/core/GameManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/progression/LevelManager.h"
@@ -54,22 +54,24 @@ size_t DepthAtCentre(const engine::Graphic& g, glm::vec2 centre) {
         auto more = raycaster->Raycast(centre);
         hits.insert(hits.end(), more.begin(), more.end());
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-        return a.sortingOrder > b.sortingOrder;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.sortingOrder > b.sortingOrder; });
     for (size_t i = 0; i < hits.size(); ++i)
-        if (hits[i].graphic.get() == &g) return i;
+        if (hits[i].graphic.get() == &g)
+            return i;
     return hits.size();  // covered by a mask or off its canvas: below everything hit
 }
 
 // The graphic that takes hits for `go`: its own, else the first one below it (a popup whose
 // backdrop is a child is still tapped by the popup's name).
 const engine::Graphic* HitGraphic(engine::GameObject& go) {
-    if (auto* g = go.GetComponent<engine::Graphic>()) return TakesHits(*g) ? g : nullptr;
+    if (auto* g = go.GetComponent<engine::Graphic>())
+        return TakesHits(*g) ? g : nullptr;
     std::vector<engine::Graphic*> below;
     go.GetComponentsInChildren(below);
     for (engine::Graphic* g : below)
-        if (TakesHits(*g)) return g;
+        if (TakesHits(*g))
+            return g;
     return nullptr;
 }
 
@@ -77,9 +79,11 @@ std::optional<glm::vec2> FindInterfacePoint(const std::string& name) {
     std::optional<glm::vec2> best;
     size_t bestDepth = std::string::npos;
     engine::Runtime::Current().world().ForEachObject([&](engine::GameObject& go) {
-        if (go.name() != name || !go.activeInHierarchy()) return;
+        if (go.name() != name || !go.activeInHierarchy())
+            return;
         const engine::Graphic* g = HitGraphic(go);
-        if (g == nullptr) return;
+        if (g == nullptr)
+            return;
         glm::vec2 centre = g->rectTransform()->ScreenRect().center();
         if (centre.x < 0 || centre.y < 0 || centre.x >= engine::Screen::width() ||
             centre.y >= engine::Screen::height())
@@ -96,17 +100,21 @@ std::optional<glm::vec2> FindInterfacePoint(const std::string& name) {
 }  // namespace
 
 std::optional<glm::vec2> FindScreenPoint(const std::string& name, std::string& why) {
-    if (auto point = FindInterfacePoint(name)) return point;
+    if (auto point = FindInterfacePoint(name))
+        return point;
     engine::World& world = engine::Runtime::Current().world();
     std::optional<glm::vec2> found;
     world.ForEachObject([&](engine::GameObject& go) {
-        if (found || go.name() != name || !go.activeInHierarchy()) return;
+        if (found || go.name() != name || !go.activeInHierarchy())
+            return;
         auto* collider = go.GetComponent<engine::Collider>();
-        if (collider == nullptr || !collider->enabled()) return;
+        if (collider == nullptr || !collider->enabled())
+            return;
         std::string ignored;
         found = OnScreen(collider->bounds().center, ignored, name);
     });
-    if (!found) why = "no such visible object '" + name + "'";
+    if (!found)
+        why = "no such visible object '" + name + "'";
     return found;
 }
 
@@ -138,10 +146,12 @@ std::optional<glm::vec2> PlantScreenPoint(int index, std::string& why) {
 std::vector<std::string> VisibleNames() {
     std::vector<std::string> names;
     auto add = [&](const std::string& n) {
-        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+        if (std::find(names.begin(), names.end(), n) == names.end())
+            names.push_back(n);
     };
     engine::Runtime::Current().world().ForEachObject([&](engine::GameObject& go) {
-        if (!go.activeInHierarchy()) return;
+        if (!go.activeInHierarchy())
+            return;
         if (auto* g = go.GetComponent<engine::Graphic>(); g && TakesHits(*g))
             add(go.name());
         else if (IsWorldButton(go))

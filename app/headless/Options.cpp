@@ -31,8 +31,8 @@ bool ParseAds(const std::string& text, HeadlessOptions& o, std::string& error) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                         : comma - start);
+        std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         size_t eq = part.find('=');
         double v = 0;
         std::string key = part.substr(0, eq);
@@ -48,7 +48,8 @@ bool ParseAds(const std::string& text, HeadlessOptions& o, std::string& error) {
             error = "--ads: bad part '" + part + "' (fill is 0..1, video is seconds above 0)";
             return false;
         }
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return true;
@@ -70,29 +71,34 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
         };
         if (arg == "--data-dir") {
             const char* v = value("--data-dir");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.dataDir = v;
         } else if (arg == "--content") {
             const char* v = value("--content");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.contentDir = v;
         } else if (arg == "--seed") {
             const char* v = value("--seed");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (!ParseNumber(std::string_view(v), o.seed)) {
                 error = std::string("--seed: not a whole number: ") + v;
                 return std::nullopt;
             }
         } else if (arg == "--fps") {
             const char* v = value("--fps");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (!ParseNumber(std::string_view(v), o.fps) || o.fps < 1 || o.fps > 1000) {
                 error = std::string("--fps: expected 1 to 1000, got ") + v;
                 return std::nullopt;
             }
         } else if (arg == "--seconds") {
             const char* v = value("--seconds");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (!ParseSeconds(v, o.seconds)) {
                 error = std::string("--seconds: expected a number of seconds, got ") + v;
                 return std::nullopt;
@@ -100,15 +106,18 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
             secondsGiven = true;
         } else if (arg == "--script") {
             const char* v = value("--script");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.script = v;
         } else if (arg == "--dump") {
             const char* v = value("--dump");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.dump = v;
         } else if (arg == "--ads") {
             const char* v = value("--ads");
-            if (!v || !ParseAds(v, o, error)) return std::nullopt;
+            if (!v || !ParseAds(v, o, error))
+                return std::nullopt;
         } else if (arg == "--report") {
             o.report = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -13,11 +13,11 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     int fps = 60;
     double seconds = 10.0;
-    std::string script;  // a script file, "-" for standard input; empty: run `seconds`
-    std::string dump;    // write a state dump here at the end
+    std::string script;           // a script file, "-" for standard input; empty: run `seconds`
+    std::string dump;             // write a state dump here at the end
     float adFillRate = 1.0f;      // share of ad requests the simulated network fills
     float adVideoSeconds = 5.0f;  // length of a simulated video
-    bool report = false;  // print a summary of what happened
+    bool report = false;          // print a summary of what happened
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.

@@ -14,17 +14,17 @@ namespace {
 // 'c' a local coordinate (any sign).
 const std::map<std::string, std::string>& Commands() {
     static const std::map<std::string, std::string> commands = {
-        {"wait", "f"},       {"frames", "i"},       {"tap", "n"},
-        {"hold", "nf"},      {"tap_at", "vv"},      {"drag", "vvvvf"},
-        {"tap_ground", "icc"}, {"tap_plant", "i"},  {"hold_plant", "if"},
-        {"move_plant", "iicc"}, {"dump", "p"},      {"quit", ""},
+        {"wait", "f"},        {"frames", "i"},        {"tap", "n"},          {"hold", "nf"},
+        {"tap_at", "vv"},     {"drag", "vvvvf"},      {"tap_ground", "icc"}, {"tap_plant", "i"},
+        {"hold_plant", "if"}, {"move_plant", "iicc"}, {"dump", "p"},         {"quit", ""},
     };
     return commands;
 }
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
@@ -32,31 +32,36 @@ std::string Trim(const std::string& s) {
 std::vector<std::string> Split(const std::string& s) {
     std::istringstream in(s);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     return words;
 }
 
 std::optional<double> Number(const std::string& word) {
     char* end = nullptr;
     double v = std::strtod(word.c_str(), &end);
-    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(v)) return std::nullopt;
+    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
 std::string CheckNumber(char shape, const std::string& word, double& out) {
     std::optional<double> v = Number(word);
-    if (!v) return "'" + word + "' is not a number";
+    if (!v)
+        return "'" + word + "' is not a number";
     out = *v;
     switch (shape) {
         case 'f':
-            if (out < 0) return "'" + word + "' must not be negative";
+            if (out < 0)
+                return "'" + word + "' must not be negative";
             break;
         case 'i':
             if (out < 0 || out != std::floor(out) || out > 1e9)
                 return "'" + word + "' must be a whole number of at least 0";
             break;
         case 'v':
-            if (out < 0 || out > 1) return "point off screen: '" + word + "' is outside 0..1";
+            if (out < 0 || out > 1)
+                return "point off screen: '" + word + "' is outside 0..1";
             break;
         default:
             break;
@@ -71,14 +76,16 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, ScriptEr
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
         std::string text = Trim(raw.substr(0, raw.find('#')));
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         std::vector<std::string> words = Split(text);
         auto fail = [&](std::string reason) {
             error = {line, std::move(reason)};
             return std::nullopt;
         };
         auto it = Commands().find(words[0]);
-        if (it == Commands().end()) return fail("unknown command '" + words[0] + "'");
+        if (it == Commands().end())
+            return fail("unknown command '" + words[0] + "'");
         const std::string& shape = it->second;
         ScriptCommand cmd;
         cmd.line = line;
@@ -91,7 +98,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, ScriptEr
                 return fail(cmd.name + " needs " + std::to_string(shape.size()) + " argument(s)");
             // The name is every word the numbers leave over, so names may hold spaces.
             std::string name;
-            for (size_t i = 0; i + numbers < args.size(); ++i) name += (i ? " " : "") + args[i];
+            for (size_t i = 0; i + numbers < args.size(); ++i)
+                name += (i ? " " : "") + args[i];
             cmd.text = name;
             args.erase(args.begin(), args.end() - static_cast<std::ptrdiff_t>(numbers));
         }
@@ -101,7 +109,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, ScriptEr
         for (size_t i = 0; i < numbers; ++i) {
             double v = 0;
             std::string problem = CheckNumber(shape[(named ? 1 : 0) + i], args[i], v);
-            if (!problem.empty()) return fail(cmd.name + ": " + problem);
+            if (!problem.empty())
+                return fail(cmd.name + ": " + problem);
             cmd.numbers.push_back(v);
         }
         commands.push_back(std::move(cmd));

@@ -11,8 +11,8 @@ namespace app {
 struct ScriptCommand {
     int line = 0;
     std::string name;
-    std::string text;                // object name for tap and hold, path for dump
-    std::vector<double> numbers;     // the numeric arguments in order
+    std::string text;             // object name for tap and hold, path for dump
+    std::vector<double> numbers;  // the numeric arguments in order
 };
 
 struct ScriptError {

@@ -34,7 +34,8 @@ std::optional<std::vector<app::ScriptCommand>> LoadScript(const std::string& pat
         }
         commands = app::ParseScript(in, error);
     }
-    if (!commands) std::cerr << "script:" << error.line << ": " << error.reason << '\n';
+    if (!commands)
+        std::cerr << "script:" << error.line << ": " << error.reason << '\n';
     return commands;
 }
 
@@ -44,14 +45,16 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::ParseHeadlessOptions(argc, argv, error);
     if (!options) {
-        if (!error.empty()) std::cerr << "grove-headless: " << error << '\n';
+        if (!error.empty())
+            std::cerr << "grove-headless: " << error << '\n';
         std::cerr << app::kHeadlessUsage;
         return error.empty() ? 0 : 2;
     }
     std::optional<std::vector<app::ScriptCommand>> script;
     if (!options->script.empty()) {
         script = LoadScript(options->script);
-        if (!script) return 2;
+        if (!script)
+            return 2;
     }
 
     engine::RuntimeOptions ro;
@@ -91,9 +94,11 @@ int main(int argc, char** argv) {
     if (!options->dump.empty()) {
         if (std::string e = app::WriteStateDump(options->dump); !e.empty()) {
             std::cerr << "grove-headless: " << e << '\n';
-            if (status == 0) status = 1;
+            if (status == 0)
+                status = 1;
         }
     }
-    if (options->report) app::PrintReport(std::cout, runtime.clock().time);
+    if (options->report)
+        app::PrintReport(std::cout, runtime.clock().time);
     return runtime.exitCode() != 0 ? runtime.exitCode() : status;
 }

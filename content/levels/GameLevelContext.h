@@ -32,8 +32,8 @@ struct GameLevelContext {
     game::GameSoundManager& sound;
     engine::GameObject& scrollCamera;  // the island camera rig
     engine::Camera& mainCamera;
-    engine::Canvas& canvas;            // the main screen-space canvas
-    engine::GameObject& islandsRoot;   // parent of the islands' ground objects
+    engine::Canvas& canvas;           // the main screen-space canvas
+    engine::GameObject& islandsRoot;  // parent of the islands' ground objects
 };
 
 }  // namespace content

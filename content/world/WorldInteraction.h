@@ -1,5 +1,6 @@
 #pragma once
-// Placement, selection and the island camera: build tiles, the selected-plant look, the tree-view rig, pan and zoom.
+// Placement, selection and the island camera: build tiles, the selected-plant look, the tree-view
+// rig, pan and zoom.
 
 #include "content/levels/GameLevelContext.h"
 

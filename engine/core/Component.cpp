@@ -6,15 +6,20 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     owner_->world().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
@@ -25,8 +30,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return owner_->world().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { owner_->world().routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    owner_->world().routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { owner_->world().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    owner_->world().routines().StopAll(*this);
+}
 
 }  // namespace engine

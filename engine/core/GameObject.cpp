@@ -11,24 +11,28 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::set_layer(int layer) {
-    if (layer < 0 || layer > 31) throw EngineError("GameObject layer must be 0..31");
+    if (layer < 0 || layer > 31)
+        throw EngineError("GameObject layer must be 0..31");
     layer_ = layer;
 }
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent())
-        if (!t->gameObject().active_) return false;
+        if (!t->gameObject().active_)
+            return false;
     return true;
 }
 
 bool GameObject::destroying() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent())
-        if (t->gameObject().destroyPending_) return true;
+        if (t->gameObject().destroyPending_)
+            return true;
     return false;
 }
 
 void GameObject::SetActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active)
+        return;
     bool was = activeInHierarchy();
     active_ = active;
     world_->OnHierarchyActivityChanged(*this, was);

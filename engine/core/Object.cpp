@@ -18,6 +18,8 @@ Object::Object() : instanceId_(NextInstanceId()), anchor_(std::make_shared<detai
     anchor_->object = this;
 }
 
-Object::~Object() { anchor_->object = nullptr; }
+Object::~Object() {
+    anchor_->object = nullptr;
+}
 
 }  // namespace engine

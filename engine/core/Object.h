@@ -16,7 +16,7 @@ struct Anchor {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -27,7 +27,7 @@ public:
 
     const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
 
-private:
+  private:
     int32_t instanceId_;
     std::shared_ptr<detail::Anchor> anchor_;
 };

@@ -9,11 +9,12 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
-        if (object != nullptr) anchor_ = static_cast<const Object*>(object)->anchor();
+        if (object != nullptr)
+            anchor_ = static_cast<const Object*>(object)->anchor();
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
@@ -32,7 +33,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     T* ptr_ = nullptr;

@@ -13,7 +13,8 @@ GameObject& Build(World& world, const std::string& name, Transform* parent,
     GameObject* root = &world.CreateObject(name, parent);
     Ref<GameObject> ref(root);
     try {
-        if (recipe) recipe(*root);
+        if (recipe)
+            recipe(*root);
     } catch (...) {
         world.EndBuild(ref.get());
         throw;

@@ -18,11 +18,12 @@ class Transform;
 class World;
 
 class Template : public Object {
-public:
+  public:
     // Fills the freshly made root (already named after the template) with its content.
     using Recipe = std::function<void(GameObject& root)>;
 
-    Template(std::string name, Recipe recipe) : name_(std::move(name)), recipe_(std::move(recipe)) {}
+    Template(std::string name, Recipe recipe)
+        : name_(std::move(name)), recipe_(std::move(recipe)) {}
 
     const std::string& name() const { return name_; }
 
@@ -30,7 +31,7 @@ public:
     GameObject& Instantiate(Transform* parent = nullptr) const;
     GameObject& Instantiate(World& world, Transform* parent) const;
 
-private:
+  private:
     std::string name_;
     Recipe recipe_;
 };

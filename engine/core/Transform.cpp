@@ -25,7 +25,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -64,7 +66,8 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
 }
 
 Transform& Transform::GetChild(size_t index) const {
-    if (index >= children_.size()) throw EngineError("Transform child index out of bounds");
+    if (index >= children_.size())
+        throw EngineError("Transform child index out of bounds");
     return children_[index]->transform();
 }
 
@@ -72,27 +75,33 @@ Transform* Transform::Find(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& child : children_) {
-        if (child->name() != head) continue;
-        if (slash == std::string_view::npos) return &child->transform();
-        if (Transform* t = child->transform().Find(path.substr(slash + 1))) return t;
+        if (child->name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return &child->transform();
+        if (Transform* t = child->transform().Find(path.substr(slash + 1)))
+            return t;
     }
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return *t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     if (parent != nullptr && parent->IsChildOf(*this))
         throw EngineError("Transform.SetParent: a parent cannot become a child of its child");
     glm::vec3 worldPos = position();

@@ -14,7 +14,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -60,7 +60,7 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& root();
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -148,7 +148,8 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
     // Steps may destroy or deactivate objects further down the list; hold weak references.
     std::vector<Ref<Component>> refs(components.begin(), components.end());
     for (auto& ref : refs) {
-        if (halted_) return;
+        if (halted_)
+            return;
         Component* c = ref.get();
         if (c == nullptr || c->destroyPending_ || c->owner_->destroying())
             continue;
@@ -246,7 +247,8 @@ void World::ForEachRunnable(Step step) {
 }
 
 void World::RunFirstEnables() {
-    if (halted_) return;
+    if (halted_)
+        return;
     // Between frames: put new components in execution order (stable, so ties keep the order
     // they were made in) before any per-frame pass walks the list.
     if (componentsOrderDirty_) {

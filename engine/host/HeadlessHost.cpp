@@ -15,7 +15,8 @@ long long HeadlessHost::RunFor(double seconds) {
 
 long long HeadlessHost::RunFrames(long long frames) {
     long long run = 0;
-    for (; run < frames && !runtime_.quitRequested(); ++run) Frame();
+    for (; run < frames && !runtime_.quitRequested(); ++run)
+        Frame();
     return run;
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class HeadlessHost {
-public:
+  public:
     HeadlessHost(Runtime& runtime, int framesPerSecond = 60);
 
     double frameTime() const { return step_; }
@@ -16,7 +16,7 @@ public:
     long long RunFor(double seconds);
     long long RunFrames(long long frames);
 
-private:
+  private:
     Runtime& runtime_;
     double step_;
 };

@@ -18,7 +18,8 @@ void InputSystem::BeginFrame() {
     for (const auto& last : lastFingers_) {
         bool still = std::any_of(device_.fingers.begin(), device_.fingers.end(),
                                  [&](const auto& f) { return f.fingerId == last.fingerId; });
-        if (!still) touches_.push_back({last.fingerId, last.position, {0, 0}, TouchPhase::Ended});
+        if (!still)
+            touches_.push_back({last.fingerId, last.position, {0, 0}, TouchPhase::Ended});
     }
     for (const auto& f : device_.fingers) {
         auto prev = std::find_if(lastFingers_.begin(), lastFingers_.end(),
@@ -26,8 +27,8 @@ void InputSystem::BeginFrame() {
         Touch t{f.fingerId, f.position, {0, 0}, TouchPhase::Began};
         if (prev != lastFingers_.end()) {
             t.deltaPosition = f.position - prev->position;
-            t.phase = t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary
-                                                         : TouchPhase::Moved;
+            t.phase =
+                t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
         }
         touches_.push_back(t);
     }
@@ -55,27 +56,45 @@ void InputSystem::BeginFrame() {
 }
 
 const Touch& InputSystem::GetTouch(int index) const {
-    if (index < 0 || index >= touchCount()) throw EngineError("Input.GetTouch: index out of bounds");
+    if (index < 0 || index >= touchCount())
+        throw EngineError("Input.GetTouch: index out of bounds");
     return touches_[static_cast<size_t>(index)];
 }
 
 namespace {
-InputSystem& In() { return Runtime::Current().GetService<InputSystem>(); }
+InputSystem& In() {
+    return Runtime::Current().GetService<InputSystem>();
+}
 }  // namespace
 
-bool Input::touchSupported() { return In().touchSupported(); }
-int Input::touchCount() { return In().touchCount(); }
-Touch Input::GetTouch(int index) { return In().GetTouch(index); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && In().GetMouseButtonDown(); }
-bool Input::GetMouseButton(int button) { return button == 0 && In().GetMouseButton(); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && In().GetMouseButtonUp(); }
-glm::vec3 Input::mousePosition() { return In().mousePosition(); }
+bool Input::touchSupported() {
+    return In().touchSupported();
+}
+int Input::touchCount() {
+    return In().touchCount();
+}
+Touch Input::GetTouch(int index) {
+    return In().GetTouch(index);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && In().GetMouseButtonDown();
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && In().GetMouseButton();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && In().GetMouseButtonUp();
+}
+glm::vec3 Input::mousePosition() {
+    return In().mousePosition();
+}
 float Input::GetAxis(std::string_view name) {
     return name == "Mouse ScrollWheel" ? In().scroll() : 0.0f;
 }
 glm::vec2 Input::pointerPosition() {
     InputSystem& in = In();
-    if (in.touchSupported() && in.touchCount() > 0) return in.GetTouch(0).position;
+    if (in.touchSupported() && in.touchCount() > 0)
+        return in.GetTouch(0).position;
     return glm::vec2(in.mousePosition());
 }
 

@@ -31,11 +31,11 @@ struct DeviceState {
     std::vector<Finger> fingers;  // fingers on a touch screen
     bool mouseHeld = false;       // primary button
     glm::vec2 mousePosition{0.0f};
-    float scroll = 0.0f;          // wheel movement since the last frame
+    float scroll = 0.0f;  // wheel movement since the last frame
 };
 
 class InputSystem : public Service {
-public:
+  public:
     // Backends: the device state to use from the next frame on.
     void SetDeviceState(const DeviceState& state) { device_ = state; }
     const DeviceState& deviceState() const { return device_; }
@@ -56,7 +56,7 @@ public:
     glm::vec3 mousePosition() const { return {mousePos_, 0.0f}; }
     float scroll() const { return scroll_; }
 
-private:
+  private:
     DeviceState device_;
     std::vector<Touch> touches_;
     std::vector<DeviceState::Finger> lastFingers_;
@@ -70,7 +70,7 @@ private:
 
 // Facade over the current runtime's input.
 class Input {
-public:
+  public:
     static bool touchSupported();
     static int touchCount();
     static Touch GetTouch(int index);

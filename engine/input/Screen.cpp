@@ -12,11 +12,18 @@ InputSystem* Current() {
 }
 }  // namespace
 
-int Screen::width() { return Current() ? Current()->screenWidth() : 1080; }
-int Screen::height() { return Current() ? Current()->screenHeight() : 1920; }
-float Screen::dpi() { return 160.0f; }
+int Screen::width() {
+    return Current() ? Current()->screenWidth() : 1080;
+}
+int Screen::height() {
+    return Current() ? Current()->screenHeight() : 1920;
+}
+float Screen::dpi() {
+    return 160.0f;
+}
 void Screen::SetSize(int width, int height) {
-    if (InputSystem* in = Current()) in->SetScreenSize(width, height);
+    if (InputSystem* in = Current())
+        in->SetScreenSize(width, height);
 }
 
 }  // namespace engine

@@ -11,10 +11,13 @@ std::string Application::persistentDataPath() {
     return r ? r->dataFolder() : std::string();
 }
 
-bool Application::isPlaying() { return Runtime::TryCurrent() != nullptr; }
+bool Application::isPlaying() {
+    return Runtime::TryCurrent() != nullptr;
+}
 
 void Application::Quit(int exitCode) {
-    if (Runtime* r = Runtime::TryCurrent()) r->RequestQuit(exitCode);
+    if (Runtime* r = Runtime::TryCurrent())
+        r->RequestQuit(exitCode);
 }
 
 std::string DefaultDataFolder() {

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // Folder path without a trailing slash.
     static std::string persistentDataPath();
     static bool isPlaying();

@@ -9,13 +9,15 @@ namespace engine {
 
 void Logger::Write(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Error ? "ERROR: " : "INFO: ";
-    if (toStderr_) std::cerr << prefix << text << '\n';
+    if (toStderr_)
+        std::cerr << prefix << text << '\n';
     if (file_.is_open()) {
         file_ << prefix << text << '\n';
         file_.flush();
     }
     LogLine line{level, std::string(text)};
-    for (auto& [id, sink] : sinks_) sink(line);
+    for (auto& [id, sink] : sinks_)
+        sink(line);
 }
 
 bool Logger::OpenFile(const std::string& path) {
@@ -42,15 +44,20 @@ void WriteCurrent(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { WriteCurrent(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { WriteCurrent(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    WriteCurrent(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    WriteCurrent(LogLevel::Error, text);
+}
 
 LogCapture::LogCapture() {
     sink_ = Runtime::Current().log().AddSink([this](const LogLine& l) { lines_.push_back(l); });
 }
 
 LogCapture::~LogCapture() {
-    if (Runtime* r = Runtime::TryCurrent()) r->log().RemoveSink(sink_);
+    if (Runtime* r = Runtime::TryCurrent())
+        r->log().RemoveSink(sink_);
 }
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {

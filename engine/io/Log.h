@@ -2,8 +2,8 @@
 // Information and error lines: to stderr, to log.txt in the data folder, and to any capture
 // a test installs.
 
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +18,7 @@ struct LogLine {
 };
 
 class Logger {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     void Write(LogLevel level, std::string_view text);
@@ -28,7 +28,7 @@ public:
     int AddSink(Sink sink);
     void RemoveSink(int id);
 
-private:
+  private:
     bool toStderr_ = true;
     std::ofstream file_;
     std::vector<std::pair<int, Sink>> sinks_;
@@ -36,14 +36,14 @@ private:
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
 };
 
 // Collects the lines written while it lives (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -54,7 +54,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int sink_ = 0;
 };

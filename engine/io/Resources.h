@@ -10,7 +10,7 @@
 namespace engine {
 
 class ResourceStore {
-public:
+  public:
     void SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& contentRoot() const { return root_; }
     // Replaces the file of that name for this run.
@@ -18,13 +18,13 @@ public:
     void ClearTexts() { overrides_.clear(); }
     std::optional<std::string> LoadText(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, std::string> overrides_;
 };
 
 class Resources {
-public:
+  public:
     static std::optional<std::string> LoadText(const std::string& name);
 };
 

@@ -10,35 +10,43 @@ namespace engine {
 using Tree = JsonNode::Tree;
 
 JsonNode JsonNode::operator[](std::string_view key) const {
-    if (!IsObject()) return {};
+    if (!IsObject())
+        return {};
     auto it = node_->find(std::string(key));
-    if (it == node_->end()) return {};
+    if (it == node_->end())
+        return {};
     return JsonNode(doc_, &*it);
 }
 
 JsonNode JsonNode::operator[](size_t index) const {
-    if (!IsArray() || index >= node_->size()) return {};
+    if (!IsArray() || index >= node_->size())
+        return {};
     return JsonNode(doc_, &(*node_)[index]);
 }
 
 size_t JsonNode::size() const {
-    if (IsObject() || IsArray()) return node_->size();
+    if (IsObject() || IsArray())
+        return node_->size();
     return 0;
 }
 
 std::string JsonNode::Describe() const {
-    if (node_ == nullptr) return "absent";
+    if (node_ == nullptr)
+        return "absent";
     return node_->type_name();
 }
 
 double JsonNode::AsDouble() const {
-    if (IsNull()) return 0.0;
-    if (!node_->is_number()) throw JsonError("expected a number, found " + Describe());
+    if (IsNull())
+        return 0.0;
+    if (!node_->is_number())
+        throw JsonError("expected a number, found " + Describe());
     return node_->get<double>();
 }
 
 int32_t JsonNode::AsInt() const {
-    if (IsNull()) return 0;
+    if (IsNull())
+        return 0;
     if (node_->is_number_integer()) {
         if (node_->is_number_unsigned()) {
             auto v = node_->get<uint64_t>();
@@ -47,33 +55,44 @@ int32_t JsonNode::AsInt() const {
                        : static_cast<int32_t>(v);
         }
         auto v = node_->get<int64_t>();
-        if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-        if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+        if (v > std::numeric_limits<int32_t>::max())
+            return std::numeric_limits<int32_t>::max();
+        if (v < std::numeric_limits<int32_t>::min())
+            return std::numeric_limits<int32_t>::min();
         return static_cast<int32_t>(v);
     }
     double d = std::trunc(AsDouble());
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    if (std::isnan(d))
+        return 0;
+    if (d >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (d <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(d);
 }
 
 bool JsonNode::AsBool() const {
-    if (IsNull()) return false;
-    if (!node_->is_boolean()) throw JsonError("expected true or false, found " + Describe());
+    if (IsNull())
+        return false;
+    if (!node_->is_boolean())
+        throw JsonError("expected true or false, found " + Describe());
     return node_->get<bool>();
 }
 
 std::string JsonNode::AsString() const {
-    if (IsNull()) return {};
-    if (!node_->is_string()) throw JsonError("expected a string, found " + Describe());
+    if (IsNull())
+        return {};
+    if (!node_->is_string())
+        throw JsonError("expected a string, found " + Describe());
     return node_->get<std::string>();
 }
 
 void JsonNode::ForEachMember(
     const std::function<void(const std::string&, const JsonNode&)>& fn) const {
-    if (!IsObject()) return;
-    for (auto it = node_->begin(); it != node_->end(); ++it) fn(it.key(), JsonNode(doc_, &it.value()));
+    if (!IsObject())
+        return;
+    for (auto it = node_->begin(); it != node_->end(); ++it)
+        fn(it.key(), JsonNode(doc_, &it.value()));
 }
 
 JsonNode ParseJson(std::string_view text) {
@@ -85,10 +104,12 @@ JsonNode ParseJson(std::string_view text) {
         if (event == E::object_start) {
             seen.emplace_back();
         } else if (event == E::object_end) {
-            if (!seen.empty()) seen.pop_back();
+            if (!seen.empty())
+                seen.pop_back();
         } else if (event == E::key && !seen.empty()) {
             const auto& key = parsed.get_ref<const std::string&>();
-            if (!seen.back().insert(key).second && duplicate.empty()) duplicate = key;
+            if (!seen.back().insert(key).second && duplicate.empty())
+                duplicate = key;
         }
         return true;
     };
@@ -98,7 +119,8 @@ JsonNode ParseJson(std::string_view text) {
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(e.what());
     }
-    if (!duplicate.empty()) throw JsonError("duplicate member \"" + duplicate + "\"");
+    if (!duplicate.empty())
+        throw JsonError("duplicate member \"" + duplicate + "\"");
     const Tree* root = doc.get();
     return JsonNode(std::move(doc), root);
 }

@@ -15,16 +15,17 @@
 namespace engine {
 
 class JsonError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class JsonNode {
-public:
+  public:
     using Tree = nlohmann::ordered_json;
 
     JsonNode() = default;
-    JsonNode(std::shared_ptr<const Tree> doc, const Tree* node) : doc_(std::move(doc)), node_(node) {}
+    JsonNode(std::shared_ptr<const Tree> doc, const Tree* node)
+        : doc_(std::move(doc)), node_(node) {}
 
     bool exists() const { return node_ != nullptr; }
     bool IsNull() const { return node_ == nullptr || node_->is_null(); }
@@ -38,7 +39,9 @@ public:
     JsonNode operator[](std::string_view key) const;
     // Element by position; an empty node when out of range or when this is not an array.
     JsonNode operator[](size_t index) const;
-    JsonNode operator[](int index) const { return (*this)[static_cast<size_t>(index < 0 ? -1 : index)]; }
+    JsonNode operator[](int index) const {
+        return (*this)[static_cast<size_t>(index < 0 ? -1 : index)];
+    }
     // Members of an object or elements of an array; 0 otherwise.
     size_t size() const;
 
@@ -52,12 +55,13 @@ public:
     std::string AsString() const;
 
     // Each member of an object, in text order.
-    void ForEachMember(const std::function<void(const std::string& key, const JsonNode&)>& fn) const;
+    void ForEachMember(
+        const std::function<void(const std::string& key, const JsonNode&)>& fn) const;
 
     const Tree* raw() const { return node_; }
     std::string Describe() const;  // short type name for messages
 
-private:
+  private:
     std::shared_ptr<const Tree> doc_;  // keeps the tree alive
     const Tree* node_ = nullptr;
 };

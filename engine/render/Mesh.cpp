@@ -7,7 +7,8 @@ namespace engine {
 
 namespace {
 std::pair<glm::vec3, glm::vec3> Extent(const std::vector<Vertex>& vertices) {
-    if (vertices.empty()) return {glm::vec3(0.0f), glm::vec3(0.0f)};
+    if (vertices.empty())
+        return {glm::vec3(0.0f), glm::vec3(0.0f)};
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const Vertex& v : vertices) {
         lo = glm::min(lo, v.position);

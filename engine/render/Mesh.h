@@ -20,7 +20,7 @@ struct Vertex {
 };
 
 class Mesh : public Object {
-public:
+  public:
     explicit Mesh(std::string name = {}) : name(std::move(name)) {}
     std::string name;
     std::vector<Vertex> vertices;
@@ -43,7 +43,7 @@ struct Material {
 using MaterialRef = std::shared_ptr<Material>;
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRef mesh;
     MaterialRef material;
     bool castShadows = true;

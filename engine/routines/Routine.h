@@ -31,13 +31,13 @@ struct WaitRealSeconds {
 struct EndOfFrame {};
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct WaitState {
         WaitKind kind = WaitKind::None;
-        double until = 0.0;       // clock value for timed waits
+        double until = 0.0;        // clock value for timed waits
         long long sinceFrame = 0;  // frame in which the wait began
     };
 
@@ -93,9 +93,10 @@ public:
     bool valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Destroy() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;

@@ -12,7 +12,7 @@ namespace engine {
 class Component;
 
 class RoutineRunner {
-public:
+  public:
     RoutineRunner() = default;
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
@@ -31,13 +31,13 @@ public:
     size_t count() const;
     bool IsRunning(RoutineId id) const;
 
-private:
+  private:
     struct Slot {
         long long id = 0;
         Ref<Component> owner;
         std::vector<Routine::Handle> stack;  // innermost routine last
-        bool running = false;        // taken out of the list while its step runs
-        bool stopRequested = false;  // stopped during its own step
+        bool running = false;                // taken out of the list while its step runs
+        bool stopRequested = false;          // stopped during its own step
     };
 
     enum class Point { Frame, EndOfFrame };

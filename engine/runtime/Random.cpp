@@ -5,7 +5,8 @@
 namespace engine {
 
 int RandomSource::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive <= min)
+        return min;
     // Span in 64 bits: max - min may not fit in an int.
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
     return static_cast<int>(min + static_cast<int64_t>(engine_() % span));
@@ -20,7 +21,11 @@ float RandomSource::Range(float min, float max) {
 int Random::Range(int min, int maxExclusive) {
     return Runtime::Current().random().Range(min, maxExclusive);
 }
-float Random::Range(float min, float max) { return Runtime::Current().random().Range(min, max); }
-float Random::value() { return Runtime::Current().random().Value(); }
+float Random::Range(float min, float max) {
+    return Runtime::Current().random().Range(min, max);
+}
+float Random::value() {
+    return Runtime::Current().random().Value();
+}
 
 }  // namespace engine

@@ -32,20 +32,26 @@ Runtime::~Runtime() {
     // Objects first: their destroy steps may still use services and the log.
     world_->Clear(false);
     world_.reset();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_.erase(*it);
     g_current = previous_;
 }
 
 Runtime& Runtime::Current() {
-    if (g_current == nullptr) throw EngineError("no engine runtime is running");
+    if (g_current == nullptr)
+        throw EngineError("no engine runtime is running");
     return *g_current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() {
+    return g_current;
+}
 
 float AsyncLevelLoad::progress() const {
-    if (done_) return 1.0f;
-    if (steps_.empty()) return 0.9f;
+    if (done_)
+        return 1.0f;
+    if (steps_.empty())
+        return 0.9f;
     return 0.9f * static_cast<float>(stepsDone_) / static_cast<float>(steps_.size());
 }
 
@@ -66,13 +72,15 @@ void Runtime::RegisterStagedLevel(int index, std::string name, StagedLevelBuilde
 
 int Runtime::LevelIndex(const std::string& name) const {
     for (const auto& [index, level] : levels_)
-        if (level.name == name) return index;
+        if (level.name == name)
+            return index;
     return -1;
 }
 
 void Runtime::LoadLevel(int index) {
     auto it = levels_.find(index);
-    if (it == levels_.end()) throw EngineError("no level with build index " + std::to_string(index));
+    if (it == levels_.end())
+        throw EngineError("no level with build index " + std::to_string(index));
     auto load = [this, index] {
         activeLevel_ = index;
         activeLevelName_ = levels_[index].name;
@@ -103,8 +111,10 @@ void Runtime::LoadLevel(const LevelBuilder& builder) {
 std::shared_ptr<AsyncLevelLoad> Runtime::LoadLevelAsync(int index, LoadLevelMode mode,
                                                         bool allowActivation) {
     auto it = levels_.find(index);
-    if (it == levels_.end()) throw EngineError("no level with build index " + std::to_string(index));
-    if (asyncLoad_) throw EngineError("a level is already loading in the background");
+    if (it == levels_.end())
+        throw EngineError("no level with build index " + std::to_string(index));
+    if (asyncLoad_)
+        throw EngineError("a level is already loading in the background");
     auto load = std::make_shared<AsyncLevelLoad>();
     load->allowSceneActivation = allowActivation;
     load->index_ = index;
@@ -127,10 +137,12 @@ void Runtime::StepAsyncLoad() {
                 step.run(*world_);
         });
         world_->SuspendStaged();
-        if (finished) ++load.stepsDone_;
+        if (finished)
+            ++load.stepsDone_;
         return;
     }
-    if (load.allowSceneActivation) ActivateAsyncLoad();
+    if (load.allowSceneActivation)
+        ActivateAsyncLoad();
 }
 
 void Runtime::ActivateAsyncLoad() {
@@ -150,19 +162,23 @@ void Runtime::ActivateAsyncLoad() {
 
 bool Runtime::UnloadLevel(const std::string& name) {
     int index = LevelIndex(name);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     if (auto it = additiveLevels_.find(index); it != additiveLevels_.end()) {
         for (auto& ref : it->second)
-            if (GameObject* o = ref.get()) world_->Destroy(*o);
+            if (GameObject* o = ref.get())
+                world_->Destroy(*o);
         additiveLevels_.erase(it);
         return true;
     }
-    if (index != activeLevel_) return false;
+    if (index != activeLevel_)
+        return false;
     // The base level: every root that is neither kept across loads nor an additive level's.
     std::vector<GameObject*> kept;
     for (auto& [i, roots] : additiveLevels_)
         for (auto& ref : roots)
-            if (GameObject* o = ref.get()) kept.push_back(o);
+            if (GameObject* o = ref.get())
+                kept.push_back(o);
     world_->DestroyRootsExcept(kept);
     activeLevel_ = -1;
     activeLevelName_.clear();
@@ -189,8 +205,10 @@ void Runtime::RunFrame(double realDelta) {
     // First-enable steps see the clock as it was before this frame: at start-up, time 0.
     world_->RunFirstEnables();
     clock_.Advance(realDelta);
-    if (pollInput) Guarded("input", pollInput);
-    if (auto* input = FindService<InputSystem>()) input->BeginFrame();
+    if (pollInput)
+        Guarded("input", pollInput);
+    if (auto* input = FindService<InputSystem>())
+        input->BeginFrame();
 
     // Physics steps catch up with game time; a very long frame runs a bounded number of them.
     constexpr int kMaxStepsPerFrame = 64;
@@ -205,7 +223,8 @@ void Runtime::RunFrame(double realDelta) {
         world_->RunPhysicsStep();
         if (auto* physics = FindService<PhysicsWorld>())
             Guarded("triggers", [&] { physics->Step(); });
-        if (physicsQueries) Guarded("physics", physicsQueries);
+        if (physicsQueries)
+            Guarded("physics", physicsQueries);
         clock_.inPhysicsStep = false;
     }
 
@@ -217,8 +236,10 @@ void Runtime::RunFrame(double realDelta) {
         Service* s = services_[serviceOrder_[i]].get();
         Guarded("service", [&] { s->OnFrame(); });
     }
-    if (auto* gui = FindService<ImmediateGui>()) gui->RunPass(*world_);
-    if (render) Guarded("render", render);
+    if (auto* gui = FindService<ImmediateGui>())
+        gui->RunPass(*world_);
+    if (render)
+        Guarded("render", render);
     world_->RunEndOfFrame();
     world_->FlushDestroyed();
     inFrame_ = false;
@@ -227,11 +248,13 @@ void Runtime::RunFrame(double realDelta) {
         pendingLoad_ = nullptr;
         load();
     }
-    if (asyncLoad_ && !world_->halted()) StepAsyncLoad();
+    if (asyncLoad_ && !world_->halted())
+        StepAsyncLoad();
 }
 
 void Runtime::RequestQuit(int exitCode) {
-    if (!quitRequested_ || exitCode != 0) exitCode_ = exitCode;
+    if (!quitRequested_ || exitCode != 0)
+        exitCode_ = exitCode;
     quitRequested_ = true;
 }
 

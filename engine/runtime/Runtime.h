@@ -75,7 +75,7 @@ class AsyncLevelLoad {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -147,12 +147,13 @@ public:
     T& SetService(std::unique_ptr<T> service) {
         auto key = std::type_index(typeid(T));
         T& ref = *service;
-        if (services_.count(key) == 0) serviceOrder_.push_back(key);
+        if (services_.count(key) == 0)
+            serviceOrder_.push_back(key);
         services_[key] = std::move(service);
         return ref;
     }
 
-private:
+  private:
     struct Level {
         std::string name;
         StagedLevelBuilder steps;

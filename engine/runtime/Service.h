@@ -4,7 +4,7 @@
 namespace engine {
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     // Called once per frame, after the late per-frame steps.
     virtual void OnFrame() {}

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float time();  // game time, seconds
     static double timeAsDouble();
     static float deltaTime();  // inside a physics step: the fixed step

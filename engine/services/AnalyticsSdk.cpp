@@ -15,13 +15,27 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
     for (char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char esc[8];
@@ -55,7 +69,8 @@ std::string AnalyticsSdk::FormatLine(const AnalyticsEvent& event) {
     if (!event.params.empty()) {
         out += ",\"params\":[";
         for (size_t i = 0; i < event.params.size(); ++i) {
-            if (i) out += ',';
+            if (i)
+                out += ',';
             out += '[';
             AppendJsonString(out, event.params[i].first);
             out += ',';
@@ -77,7 +92,8 @@ void AnalyticsSdk::Record(AnalyticsEvent event) {
         if (!folder.empty()) {
             const std::string path = folder + "/" + kFileName;
             file_.open(path, std::ios::app | std::ios::binary);
-            if (!file_.is_open()) Log::Error("ANALYTICS: cannot open " + path);
+            if (!file_.is_open())
+                Log::Error("ANALYTICS: cannot open " + path);
         }
     }
     if (file_.is_open()) {
@@ -85,7 +101,8 @@ void AnalyticsSdk::Record(AnalyticsEvent event) {
         file_.flush();
     }
     ++total_;
-    if (events_.size() >= kMaxKept) events_.pop_front();
+    if (events_.size() >= kMaxKept)
+        events_.pop_front();
     events_.push_back(std::move(event));
 }
 

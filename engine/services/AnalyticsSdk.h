@@ -28,7 +28,7 @@ struct AnalyticsEvent {
 };
 
 class AnalyticsSdk : public Service {
-public:
+  public:
     void LogEvent(std::string_view name);
     void LogEvent(std::string_view name, AnalyticsParams params);
     void LogEvent(std::string_view name, std::string_view paramName, int64_t value);
@@ -44,7 +44,7 @@ public:
     static constexpr size_t kMaxKept = 100000;
     static constexpr const char* kFileName = "analytics.jsonl";
 
-private:
+  private:
     void Record(AnalyticsEvent event);
 
     std::deque<AnalyticsEvent> events_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AttributionSdk : public Service {
-public:
+  public:
     // Logs "ATTRIBUTION: initialised".
     void Init(std::string devKey, std::string appId);
     // Logs "ATTRIBUTION: started"; refused (an error line) before Init.
@@ -21,7 +21,7 @@ public:
     bool hasDevKey() const { return !devKey_.empty(); }
     const std::string& appId() const { return appId_; }
 
-private:
+  private:
     std::string devKey_;
     std::string appId_;
     bool initialised_ = false;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioClip : public Object {
-public:
+  public:
     explicit AudioClip(std::string name = {}, std::vector<float> samples = {},
                        int sampleRate = 44100)
         : samples(std::move(samples)), sampleRate(sampleRate), name_(std::move(name)) {}
@@ -27,7 +27,7 @@ public:
     std::vector<float> samples;  // mono, -1..1
     int sampleRate;
 
-private:
+  private:
     std::string name_;
 };
 

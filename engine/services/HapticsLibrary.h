@@ -13,26 +13,26 @@ enum class HapticType { Selection, Success, Warning, Failure, RigidImpact };
 const char* HapticTypeName(HapticType type);
 
 class HapticOutput {
-public:
+  public:
     virtual ~HapticOutput() = default;
     virtual void Play(HapticType type) = 0;
 };
 
 // No device: remembers the patterns asked for, oldest first.
 class NullHapticOutput : public HapticOutput {
-public:
+  public:
     void Play(HapticType type) override;
     const std::deque<HapticType>& played() const { return played_; }
     void Clear() { played_.clear(); }
 
     static constexpr size_t kMaxKept = 100000;
 
-private:
+  private:
     std::deque<HapticType> played_;
 };
 
 class HapticsLibrary : public Service {
-public:
+  public:
     HapticsLibrary();
 
     void Play(HapticType type);
@@ -42,7 +42,7 @@ public:
     // The recording output, or nullptr when a device backend is installed.
     NullHapticOutput* recorder() { return dynamic_cast<NullHapticOutput*>(output_.get()); }
 
-private:
+  private:
     std::unique_ptr<HapticOutput> output_;
 };
 

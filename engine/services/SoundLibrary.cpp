@@ -15,9 +15,12 @@ constexpr float kTimeSlack = 1e-5f;
 
 const char* AudioKindName(AudioKind kind) {
     switch (kind) {
-        case AudioKind::Music: return "music";
-        case AudioKind::Sound: return "sound";
-        case AudioKind::UISound: return "ui";
+        case AudioKind::Music:
+            return "music";
+        case AudioKind::Sound:
+            return "sound";
+        case AudioKind::UISound:
+            return "ui";
     }
     return "?";
 }
@@ -25,21 +28,26 @@ const char* AudioKindName(AudioKind kind) {
 // --- NullAudioOutput ---
 
 void NullAudioOutput::Begin(const AudioVoice& voice) {
-    if (requests_.size() >= kMaxRequests) requests_.pop_front();
+    if (requests_.size() >= kMaxRequests)
+        requests_.pop_front();
     requests_.push_back({voice.kind, voice.clip->name(), voice.targetVolume, voice.id,
                          voice.clip->GetInstanceID()});
     playing_[voice.id] = {voice.kind, voice.clip->name(), voice.volume, false};
 }
 
 void NullAudioOutput::SetVolume(int id, float volume) {
-    if (auto it = playing_.find(id); it != playing_.end()) it->second.volume = volume;
+    if (auto it = playing_.find(id); it != playing_.end())
+        it->second.volume = volume;
 }
 
 void NullAudioOutput::SetPaused(int id, bool paused) {
-    if (auto it = playing_.find(id); it != playing_.end()) it->second.paused = paused;
+    if (auto it = playing_.find(id); it != playing_.end())
+        it->second.paused = paused;
 }
 
-void NullAudioOutput::End(int id) { playing_.erase(id); }
+void NullAudioOutput::End(int id) {
+    playing_.erase(id);
+}
 
 size_t NullAudioOutput::RequestCount(AudioKind kind) const {
     return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(),
@@ -67,7 +75,8 @@ void Audio::Play(float volume) {
     if (wasStopped) {
         position_ = 0.0f;
         volume_ = 0.0f;
-        if (fadeInSeconds <= 0.0f) volume_ = volume;
+        if (fadeInSeconds <= 0.0f)
+            volume_ = volume;
         library_.output().Begin({id_, kind_, clip_, volume_, targetVolume_, loop_});
     } else if (wasPaused) {
         library_.output().SetPaused(id_, false);
@@ -77,9 +86,13 @@ void Audio::Play(float volume) {
 
 void Audio::Stop() {
     switch (state_) {
-        case AudioState::Stopped: return;
-        case AudioState::Paused: EndNow(); return;  // silent already
-        default: break;
+        case AudioState::Stopped:
+            return;
+        case AudioState::Paused:
+            EndNow();
+            return;  // silent already
+        default:
+            break;
     }
     if (fadeOutSeconds <= 0.0f || volume_ <= 0.0f) {
         EndNow();
@@ -90,20 +103,23 @@ void Audio::Stop() {
 }
 
 void Audio::Pause() {
-    if (!IsPlaying()) return;
+    if (!IsPlaying())
+        return;
     stateBeforePause_ = state_;
     state_ = AudioState::Paused;
     library_.output().SetPaused(id_, true);
 }
 
 void Audio::Resume() {
-    if (state_ != AudioState::Paused) return;
+    if (state_ != AudioState::Paused)
+        return;
     state_ = stateBeforePause_;
     library_.output().SetPaused(id_, false);
 }
 
 void Audio::Advance(float seconds) {
-    if (!IsPlaying() || seconds <= 0.0f) return;
+    if (!IsPlaying() || seconds <= 0.0f)
+        return;
     if (fading_) {
         fadeElapsed_ += seconds;
         const float t =
@@ -118,7 +134,8 @@ void Audio::Advance(float seconds) {
         }
     }
     position_ += seconds;
-    if (!loop_ && position_ + kTimeSlack >= clip_->length()) EndNow();
+    if (!loop_ && position_ + kTimeSlack >= clip_->length())
+        EndNow();
 }
 
 void Audio::StartFade(float to, float seconds) {
@@ -135,7 +152,8 @@ void Audio::StartFade(float to, float seconds) {
 }
 
 void Audio::SetVolumeNow(float volume) {
-    if (volume == volume_) return;
+    if (volume == volume_)
+        return;
     volume_ = volume;
     library_.output().SetVolume(id_, volume_);
 }
@@ -159,12 +177,14 @@ SoundLibrary::SoundLibrary() : output_(std::make_unique<NullAudioOutput>()) {
 SoundLibrary::~SoundLibrary() {
     // Voices end before the output goes, so a device backend can release them.
     for (auto& [id, audio] : audios_)
-        if (audio->state() != AudioState::Stopped) output_->End(id);
+        if (audio->state() != AudioState::Stopped)
+            output_->End(id);
 }
 
 int SoundLibrary::Add(AudioKind kind, std::shared_ptr<AudioClip> clip, float volume, bool loop,
                       bool persist) {
-    if (!clip) return 0;
+    if (!clip)
+        return 0;
     const int id = nextId_++;
     auto audio = std::make_unique<Audio>(*this, id, kind, std::move(clip), volume, loop, persist);
     Audio& ref = *audio;
@@ -193,25 +213,30 @@ Audio* SoundLibrary::GetAudio(int id) {
 
 void SoundLibrary::PauseAllMusic() {
     for (auto& [id, audio] : audios_)
-        if (audio->kind() == AudioKind::Music) audio->Pause();
+        if (audio->kind() == AudioKind::Music)
+            audio->Pause();
 }
 
 void SoundLibrary::ResumeAllMusic() {
     for (auto& [id, audio] : audios_)
-        if (audio->kind() == AudioKind::Music) audio->Resume();
+        if (audio->kind() == AudioKind::Music)
+            audio->Resume();
 }
 
 void SoundLibrary::PauseAll() {
-    for (auto& [id, audio] : audios_) audio->Pause();
+    for (auto& [id, audio] : audios_)
+        audio->Pause();
 }
 
 void SoundLibrary::ResumeAll() {
-    for (auto& [id, audio] : audios_) audio->Resume();
+    for (auto& [id, audio] : audios_)
+        audio->Resume();
 }
 
 void SoundLibrary::OnLevelLoaded() {
     std::erase_if(audios_, [](auto& entry) {
-        if (entry.second->persist()) return false;
+        if (entry.second->persist())
+            return false;
         entry.second->fadeOutSeconds = 0.0f;
         entry.second->Stop();
         return true;
@@ -226,7 +251,8 @@ void SoundLibrary::OnFrame() {
         OnLevelLoaded();
     }
     const float dt = Time::unscaledDeltaTime();
-    for (auto& [id, audio] : audios_) audio->Advance(dt);
+    for (auto& [id, audio] : audios_)
+        audio->Advance(dt);
     // Finished sounds go; music stays so its handle can play again.
     std::erase_if(audios_, [](auto& entry) {
         return entry.second->kind() != AudioKind::Music &&
@@ -236,14 +262,17 @@ void SoundLibrary::OnFrame() {
 
 void SoundLibrary::SetOutput(std::unique_ptr<AudioOutput> output) {
     for (auto& [id, audio] : audios_)
-        if (audio->state() != AudioState::Stopped) output_->End(id);
+        if (audio->state() != AudioState::Stopped)
+            output_->End(id);
     output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
     // Whatever was playing carries on in the new output.
     for (auto& [id, audio] : audios_) {
-        if (audio->state() == AudioState::Stopped) continue;
+        if (audio->state() == AudioState::Stopped)
+            continue;
         output_->Begin({id, audio->kind(), audio->clip(), audio->volume(), audio->targetVolume(),
                         audio->loop()});
-        if (audio->IsPaused()) output_->SetPaused(id, true);
+        if (audio->IsPaused())
+            output_->SetPaused(id, true);
     }
 }
 

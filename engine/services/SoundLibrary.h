@@ -32,7 +32,7 @@ struct AudioVoice {
 
 // Device side. Calls come from the main thread, in the order things happen.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // The voice starts from the beginning of its clip (also when it played before).
     virtual void Begin(const AudioVoice& voice) = 0;
@@ -44,13 +44,13 @@ public:
 
 // Plays nothing; remembers what was asked and what would be playing now.
 class NullAudioOutput : public AudioOutput {
-public:
+  public:
     struct Request {
         AudioKind kind;
         std::string clip;  // clip name
         float volume;      // the volume asked for (a fade-in's target)
         int id;
-        int32_t clipId;    // instance id of the clip, to tell same-named clips apart
+        int32_t clipId;  // instance id of the clip, to tell same-named clips apart
     };
     struct Playing {
         AudioKind kind;
@@ -73,7 +73,7 @@ public:
 
     static constexpr size_t kMaxRequests = 100000;
 
-private:
+  private:
     std::deque<Request> requests_;
     std::map<int, Playing> playing_;
 };
@@ -86,7 +86,7 @@ enum class AudioState { Playing, Paused, Stopping, Stopped };
 // stops, so a stopped music can be played again); sounds and interface sounds are forgotten
 // once they end, and non-persistent ones when a new level is loaded.
 class Audio {
-public:
+  public:
     Audio(SoundLibrary& library, int id, AudioKind kind, std::shared_ptr<AudioClip> clip,
           float volume, bool loop, bool persist);
 
@@ -106,7 +106,9 @@ public:
     float volume() const { return volume_; }
     float targetVolume() const { return targetVolume_; }
     AudioState state() const { return state_; }
-    bool IsPlaying() const { return state_ == AudioState::Playing || state_ == AudioState::Stopping; }
+    bool IsPlaying() const {
+        return state_ == AudioState::Playing || state_ == AudioState::Stopping;
+    }
     bool IsPaused() const { return state_ == AudioState::Paused; }
 
     // Plays (again, from the start if stopped) fading from the current volume to `volume`.
@@ -119,7 +121,7 @@ public:
     // Advances fades and the play position by `seconds`; the library calls it each frame.
     void Advance(float seconds);
 
-private:
+  private:
     void StartFade(float to, float seconds);
     void SetVolumeNow(float volume);
     void EndNow();
@@ -144,7 +146,7 @@ private:
 };
 
 class SoundLibrary : public Service {
-public:
+  public:
     SoundLibrary();
     ~SoundLibrary() override;
 
@@ -174,7 +176,7 @@ public:
 
     size_t audioCount() const { return audios_.size(); }
 
-private:
+  private:
     int Add(AudioKind kind, std::shared_ptr<AudioClip> clip, float volume, bool loop, bool persist);
 
     std::unique_ptr<AudioOutput> output_;

@@ -9,12 +9,18 @@
 namespace game {
 
 namespace {
-engine::AnalyticsSdk& Sdk() { return engine::Runtime::Current().GetService<engine::AnalyticsSdk>(); }
+engine::AnalyticsSdk& Sdk() {
+    return engine::Runtime::Current().GetService<engine::AnalyticsSdk>();
+}
 }  // namespace
 
-void AppEventAnalytics::Init() { _startTime = engine::Time::time(); }
+void AppEventAnalytics::Init() {
+    _startTime = engine::Time::time();
+}
 
-void AppEventAnalytics::LogEvent(std::string_view name) { Sdk().LogEvent(name); }
+void AppEventAnalytics::LogEvent(std::string_view name) {
+    Sdk().LogEvent(name);
+}
 
 void AppEventAnalytics::LogEvent(std::string_view name, engine::AnalyticsParams parameters) {
     Sdk().LogEvent(name, std::move(parameters));
@@ -26,13 +32,15 @@ void AppEventAnalytics::LogEvent(std::string_view name, std::string_view paramet
 }
 
 void AppEventAnalytics::Update() {
-    if (engine::Time::time() - _startTime < _deltaTimeToSendEngage) return;
+    if (engine::Time::time() - _startTime < _deltaTimeToSendEngage)
+        return;
     _startTime += _deltaTimeToSendEngage;
     // Without a loaded game there is no level to report; that tick is lost.
     GameManager* hub = GameManager::Instance();
-    if (hub == nullptr || !hub->HasGameState()) return;
-    LogEvent(StringConstants::AnalyticsEventGameEngagement, StringConstants::AnalyticsParamLevelMain,
-             hub->GameState().Level);
+    if (hub == nullptr || !hub->HasGameState())
+        return;
+    LogEvent(StringConstants::AnalyticsEventGameEngagement,
+             StringConstants::AnalyticsParamLevelMain, hub->GameState().Level);
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@
 namespace game {
 
 class AppEventAnalytics : public IGameAnalytics {
-public:
+  public:
     // Starts the engagement clock at the current game time.
     void Init() override;
     void LogEvent(std::string_view name) override;
@@ -24,7 +24,7 @@ public:
 
     static constexpr float _deltaTimeToSendEngage = 10.0f;
 
-private:
+  private:
     float _startTime = 0.0f;
 };
 

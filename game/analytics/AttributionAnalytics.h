@@ -8,7 +8,7 @@
 namespace game {
 
 class AttributionAnalytics : public IGameAnalytics {
-public:
+  public:
     AttributionAnalytics(const std::string& devKey, const std::string& appID);
 
     void Init() override;

@@ -15,7 +15,9 @@ namespace SC = StringConstants;
 
 namespace {
 
-engine::AnalyticsSdk& Sdk() { return engine::Runtime::Current().GetService<engine::AnalyticsSdk>(); }
+engine::AnalyticsSdk& Sdk() {
+    return engine::Runtime::Current().GetService<engine::AnalyticsSdk>();
+}
 
 const GameState* CurrentState() {
     GameManager* hub = GameManager::Instance();
@@ -27,10 +29,14 @@ enum class Field { LevelMain, IdMap, IdTheme, Money };
 
 engine::AnalyticsParams::value_type Param(const GameState& s, Field f) {
     switch (f) {
-        case Field::LevelMain: return {SC::AnalyticsParamLevelMain, s.Level};
-        case Field::IdMap: return {SC::AnalyticsParamIdMap, s.UnlockMap};
-        case Field::IdTheme: return {SC::AnalyticsParamIdTheme, s.UnlockTheme};
-        case Field::Money: return {SC::AnalyticsParamMoney, s.Money};
+        case Field::LevelMain:
+            return {SC::AnalyticsParamLevelMain, s.Level};
+        case Field::IdMap:
+            return {SC::AnalyticsParamIdMap, s.UnlockMap};
+        case Field::IdTheme:
+            return {SC::AnalyticsParamIdTheme, s.UnlockTheme};
+        case Field::Money:
+            return {SC::AnalyticsParamMoney, s.Money};
     }
     return {};
 }
@@ -39,10 +45,13 @@ engine::AnalyticsParams::value_type Param(const GameState& s, Field f) {
 void Send(std::string_view name, engine::AnalyticsParams leading,
           std::initializer_list<Field> fields, engine::AnalyticsParams trailing = {}) {
     const GameState* state = CurrentState();
-    if (state == nullptr) return;
+    if (state == nullptr)
+        return;
     engine::AnalyticsParams params = std::move(leading);
-    for (Field f : fields) params.push_back(Param(*state, f));
-    for (auto& p : trailing) params.push_back(std::move(p));
+    for (Field f : fields)
+        params.push_back(Param(*state, f));
+    for (auto& p : trailing)
+        params.push_back(std::move(p));
     Sdk().LogEvent(name, std::move(params));
 }
 
@@ -52,17 +61,21 @@ constexpr std::initializer_list<Field> kWhere = {Field::LevelMain, Field::IdMap,
 
 void GameAnalyticsManager::OnFirstEnable() {
     gameAnalytics.clear();
-    gameAnalytics.push_back(std::make_unique<AttributionAnalytics>(attributionDevKey, attributionAppID));
+    gameAnalytics.push_back(
+        std::make_unique<AttributionAnalytics>(attributionDevKey, attributionAppID));
     gameAnalytics.push_back(std::make_unique<AppEventAnalytics>());
-    for (auto& backend : gameAnalytics) backend->Init();
+    for (auto& backend : gameAnalytics)
+        backend->Init();
 }
 
 void GameAnalyticsManager::OnFrame() {
-    for (auto& backend : gameAnalytics) backend->Update();
+    for (auto& backend : gameAnalytics)
+        backend->Update();
 }
 
 void GameAnalyticsManager::LogEvent(std::string_view name) {
-    for (auto& backend : gameAnalytics) backend->LogEvent(name);
+    for (auto& backend : gameAnalytics)
+        backend->LogEvent(name);
 }
 
 void GameAnalyticsManager::LogEvent(std::string_view name, engine::AnalyticsParams parameters) {
@@ -74,19 +87,43 @@ void GameAnalyticsManager::LogEvent(std::string_view name, std::string_view para
     Sdk().LogEvent(name, parameterName, parameterValue);
 }
 
-void GameAnalyticsManager::GameLaunch() { Send(SC::AnalyticsEventGameLaunch, {}, kWhere); }
-void GameAnalyticsManager::GameStart() { Send(SC::AnalyticsEventGameStart, {}, kWhere); }
-void GameAnalyticsManager::GameBattleStart() { Send(SC::AnalyticsEventGameBattleStart, {}, kWhere); }
-void GameAnalyticsManager::GameBattleWin() { Send(SC::AnalyticsEventGameBattleWin, {}, kWhere); }
-void GameAnalyticsManager::GameBattleLose() { Send(SC::AnalyticsEventGameBattleLose, {}, kWhere); }
-void GameAnalyticsManager::MainScreen() { Send(SC::AnalyticsEventMainScreen, {}, kWhere); }
+void GameAnalyticsManager::GameLaunch() {
+    Send(SC::AnalyticsEventGameLaunch, {}, kWhere);
+}
+void GameAnalyticsManager::GameStart() {
+    Send(SC::AnalyticsEventGameStart, {}, kWhere);
+}
+void GameAnalyticsManager::GameBattleStart() {
+    Send(SC::AnalyticsEventGameBattleStart, {}, kWhere);
+}
+void GameAnalyticsManager::GameBattleWin() {
+    Send(SC::AnalyticsEventGameBattleWin, {}, kWhere);
+}
+void GameAnalyticsManager::GameBattleLose() {
+    Send(SC::AnalyticsEventGameBattleLose, {}, kWhere);
+}
+void GameAnalyticsManager::MainScreen() {
+    Send(SC::AnalyticsEventMainScreen, {}, kWhere);
+}
 
-void GameAnalyticsManager::ShowBalloon() { Send(SC::AnalyticsEventShowBalloon, {}, {Field::LevelMain}); }
-void GameAnalyticsManager::MapZoomOut() { Send(SC::AnalyticsEventMapZoomOut, {}, {Field::LevelMain}); }
-void GameAnalyticsManager::ClickLock() { Send(SC::AnalyticsEventClickLock, {}, {Field::LevelMain}); }
-void GameAnalyticsManager::ClickSetting() { Send(SC::AnalyticsEventClickSetting, {}, {Field::LevelMain}); }
-void GameAnalyticsManager::ClickUserInfo() { Send(SC::AnalyticsEventClickUserInfo, {}, {Field::LevelMain}); }
-void GameAnalyticsManager::ClickPlantInfo() { Send(SC::AnalyticsEventClickPlantInfo, {}, {Field::LevelMain}); }
+void GameAnalyticsManager::ShowBalloon() {
+    Send(SC::AnalyticsEventShowBalloon, {}, {Field::LevelMain});
+}
+void GameAnalyticsManager::MapZoomOut() {
+    Send(SC::AnalyticsEventMapZoomOut, {}, {Field::LevelMain});
+}
+void GameAnalyticsManager::ClickLock() {
+    Send(SC::AnalyticsEventClickLock, {}, {Field::LevelMain});
+}
+void GameAnalyticsManager::ClickSetting() {
+    Send(SC::AnalyticsEventClickSetting, {}, {Field::LevelMain});
+}
+void GameAnalyticsManager::ClickUserInfo() {
+    Send(SC::AnalyticsEventClickUserInfo, {}, {Field::LevelMain});
+}
+void GameAnalyticsManager::ClickPlantInfo() {
+    Send(SC::AnalyticsEventClickPlantInfo, {}, {Field::LevelMain});
+}
 
 void GameAnalyticsManager::PlantBuy(int idPlant) {
     Send(SC::AnalyticsEventPlantBuy, {{SC::AnalyticsParamIdPlant, idPlant}}, kWhere);
@@ -94,25 +131,34 @@ void GameAnalyticsManager::PlantBuy(int idPlant) {
 
 void GameAnalyticsManager::PlantSell(int idPlant, int levelPlant) {
     Send(SC::AnalyticsEventPlantSell,
-         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}}, kWhere);
+         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}},
+         kWhere);
 }
 
 void GameAnalyticsManager::PlantUpgrade(int idPlant, int levelPlant) {
     Send(SC::AnalyticsEventPlantUpgrade,
-         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}}, kWhere);
+         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}},
+         kWhere);
 }
 
 void GameAnalyticsManager::ClickShop() {
-    Send(SC::AnalyticsEventClickShop, {}, {Field::Money, Field::LevelMain, Field::IdMap, Field::IdTheme});
+    Send(SC::AnalyticsEventClickShop, {},
+         {Field::Money, Field::LevelMain, Field::IdMap, Field::IdTheme});
 }
 
 void GameAnalyticsManager::ClickPlant(int count) {
     Send(SC::AnalyticsEventClickPlant, {{SC::AnalyticsParamTapCount, count}}, {Field::LevelMain});
 }
 
-void GameAnalyticsManager::ClickOffers() { Send(SC::AnalyticsEventClickOffers, {}, {Field::Money}); }
-void GameAnalyticsManager::ClickAutoTap() { Send(SC::AnalyticsEventClickAutotap, {}, {Field::Money}); }
-void GameAnalyticsManager::ClickBalloon() { Send(SC::AnalyticsEventClickBalloon, {}, {Field::Money}); }
+void GameAnalyticsManager::ClickOffers() {
+    Send(SC::AnalyticsEventClickOffers, {}, {Field::Money});
+}
+void GameAnalyticsManager::ClickAutoTap() {
+    Send(SC::AnalyticsEventClickAutotap, {}, {Field::Money});
+}
+void GameAnalyticsManager::ClickBalloon() {
+    Send(SC::AnalyticsEventClickBalloon, {}, {Field::Money});
+}
 
 void GameAnalyticsManager::BuyAutoTap(int result) {
     Send(SC::AnalyticsEventBuyAutotap, {}, {Field::Money}, {{SC::AnalyticsParamResult, result}});

@@ -17,7 +17,7 @@
 namespace game {
 
 class GameAnalyticsManager : public engine::Component {
-public:
+  public:
     // Authored; secrets, so they come from settings, never from the code.
     std::string attributionDevKey;
     std::string attributionAppID;

@@ -6,7 +6,7 @@
 namespace game {
 
 class IGameAnalytics {
-public:
+  public:
     virtual ~IGameAnalytics() = default;
     virtual void Init() = 0;
     // An event without parameters.

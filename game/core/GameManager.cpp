@@ -35,7 +35,9 @@ T* Require(engine::GameObject& go, const char* name) {
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
-GameManager* GameManager::Instance() { return g_instance.get(); }
+GameManager* GameManager::Instance() {
+    return g_instance.get();
+}
 
 void GameManager::OnCreate() {
     if (!g_instance) {
@@ -52,12 +54,14 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnFirstEnable() {
-    if (g_instance.get() != this) return;
+    if (g_instance.get() != this)
+        return;
     gameAnalyticsManager_->GameStart();
 }
 
 void GameManager::OnDestroy() {
-    if (g_instance.get() == this) g_instance.reset();
+    if (g_instance.get() == this)
+        g_instance.reset();
 }
 
 void GameManager::FindManagers() {
@@ -76,7 +80,8 @@ void GameManager::FindManagers() {
 }
 
 game::GameState& GameManager::GameState() const {
-    if (!gameState_) throw engine::EngineError("GameManager: no game state is loaded");
+    if (!gameState_)
+        throw engine::EngineError("GameManager: no game state is loaded");
     return *gameState_;
 }
 
@@ -95,6 +100,8 @@ void GameManager::Reset() {
     plantManager_->Reset();
 }
 
-void GameManager::SkipTutorial() { GameState().TutorialViewed = true; }
+void GameManager::SkipTutorial() {
+    GameState().TutorialViewed = true;
+}
 
 }  // namespace game

@@ -26,7 +26,7 @@ class DatabaseManager;
 struct GameState;
 
 class GameManager : public engine::Component {
-public:
+  public:
     GameManager();
     ~GameManager() override;
 
@@ -68,7 +68,7 @@ public:
     void Reset();
     void SkipTutorial();
 
-private:
+  private:
     void FindManagers();
 
     engine::Ref<engine::GameObject> scrollCamera_;

@@ -49,7 +49,9 @@ void GameState::AddPlant(const Plant& plant) {
     plantsLevelRange.push_back(plant.GetRangeIndex());
 }
 
-void GameState::UpdatePlant(const Plant& plant) { UpdatePlant(plant, plant.GetInstanceId()); }
+void GameState::UpdatePlant(const Plant& plant) {
+    UpdatePlant(plant, plant.GetInstanceId());
+}
 
 void GameState::UpdatePlant(const Plant& plant, int instanceID) {
     const int index = GetIndexByInstanceID(instanceID);
@@ -72,13 +74,15 @@ void GameState::UpdatePlant(const Plant& plant, int instanceID) {
 namespace {
 template <class T>
 void EraseAt(std::vector<T>& list, size_t i) {
-    if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < list.size())
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 }  // namespace
 
 void GameState::RemovePlant(int instanceID) {
     const int index = GetIndexByInstanceID(instanceID);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     const auto i = static_cast<size_t>(index);
     EraseAt(plantsPosition, i);
     EraseAt(plantsRotation, i);
@@ -119,8 +123,10 @@ std::vector<size_t> GameState::EqualizePlantLists() {
         std::min({plantsPosition.size(), plantsRotation.size(), plantsMap.size(), plantsID.size(),
                   plantsInstanceID.size(), plantsLevel.size(), plantsLevelRange.size()});
     std::vector<size_t> incomplete;
-    for (size_t i = complete; i < n; ++i) incomplete.push_back(i);
-    if (incomplete.empty()) return incomplete;
+    for (size_t i = complete; i < n; ++i)
+        incomplete.push_back(i);
+    if (incomplete.empty())
+        return incomplete;
     plantsPosition.resize(n, glm::vec3(0.0f));
     plantsRotation.resize(n, glm::quat(1, 0, 0, 0));
     plantsMap.resize(n, 0);

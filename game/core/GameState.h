@@ -22,12 +22,12 @@ struct GameState {
     bool BattleTutorialViewed = false;
     bool BattleTutorialInterstitialSkiped = false;
 
-private:
+  private:
     bool _musicSetting = true;
     bool _soundSetting = true;
     bool _vibrationSetting = true;
 
-public:
+  public:
     // One save record per placed plant; index i of every list belongs to the same plant.
     std::vector<glm::vec3> plantsPosition;
     std::vector<glm::quat> plantsRotation;

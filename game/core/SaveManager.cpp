@@ -30,12 +30,14 @@ namespace fs = std::filesystem;
 std::string WriteFileAtomically(const std::string& path, const std::string& text) {
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
+    if (fd < 0)
+        return "cannot create " + temp + ": " + std::strerror(errno);
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             std::string why = "cannot write " + temp + ": " + std::strerror(errno);
             ::close(fd);
@@ -69,7 +71,8 @@ std::string MoveAside(const std::string& path) {
     for (int n = 1; n < 10000; ++n) {
         std::string target = path + ".bad-" + std::to_string(n);
         std::error_code ec;
-        if (fs::exists(target, ec) || ec) continue;
+        if (fs::exists(target, ec) || ec)
+            continue;
         fs::rename(path, target, ec);
         return ec ? std::string() : target;
     }
@@ -111,9 +114,11 @@ GameState SaveManager::LoadGame() {
     }
     try {
         std::optional<std::string> text = engine::ReadTextFile(path);
-        if (!text) throw engine::EngineError("cannot read " + path);
+        if (!text)
+            throw engine::EngineError("cannot read " + path);
         GameState state;
-        if (!engine::ReadRecord(*text, state)) return GameState();
+        if (!engine::ReadRecord(*text, state))
+            return GameState();
         return state;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Faled to load saved game due to: ") + e.what());
@@ -141,7 +146,8 @@ std::string RecordProblem(const GameState& s, size_t i, const PlantManager& plan
                           const LevelManager& levels) {
     const int id = s.plantsID[i];
     PlantSORef so = plants.FindPlantSO(id);
-    if (!so || !PlantDatabase::Contains(id)) return "kind " + std::to_string(id) + " is unknown";
+    if (!so || !PlantDatabase::Contains(id))
+        return "kind " + std::to_string(id) + " is unknown";
     const PlantInfo info = PlantDatabase::GetPlantDataset(id).GetPlantInfo();
     const int level = s.plantsLevel[i];
     if (level < 0 || level >= info.MaxLevel())
@@ -182,9 +188,9 @@ void SaveManager::LoadPlants() {
         }
         PlantSORef asset = plants.GetPlantSOByID(state.plantsID[i]);
         engine::Transform& parent = levels.GetIslandBlock(state.plantsMap[i]).transform();
-        Plant& plant = hub->PlantSpawnManager()->SpawnPlant(
-            asset, parent, state.plantsPosition[i], state.plantsLevel[i],
-            state.plantsLevelRange[i], false);
+        Plant& plant = hub->PlantSpawnManager()->SpawnPlant(asset, parent, state.plantsPosition[i],
+                                                            state.plantsLevel[i],
+                                                            state.plantsLevelRange[i], false);
         plant.SetMap(state.plantsMap[i]);
         plant.GO()->transform().SetLocalRotation(state.plantsRotation[i]);
         state.plantsInstanceID[i] = plant.GetInstanceId();

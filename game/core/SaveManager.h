@@ -9,7 +9,7 @@
 namespace game {
 
 class SaveManager : public engine::Component {
-public:
+  public:
     static constexpr float s_gameSaveInterval = 3.0f;
     static constexpr const char* s_gameSaveFilename = "/game-save.json";
 
@@ -28,7 +28,7 @@ public:
 
     float timeSinceSave() const { return timeSinceSave_; }
 
-private:
+  private:
     float timeSinceSave_ = 0.0f;
 };
 

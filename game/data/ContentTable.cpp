@@ -14,12 +14,15 @@ namespace {
 
 std::optional<int> ParseDecimalKey(const std::string& key) {
     size_t start = (!key.empty() && key[0] == '-') ? 1 : 0;
-    if (key.size() == start) return std::nullopt;
+    if (key.size() == start)
+        return std::nullopt;
     for (size_t i = start; i < key.size(); ++i)
-        if (key[i] < '0' || key[i] > '9') return std::nullopt;
+        if (key[i] < '0' || key[i] > '9')
+            return std::nullopt;
     int value = 0;
     auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), value);
-    if (ec != std::errc() || ptr != key.data() + key.size()) return std::nullopt;
+    if (ec != std::errc() || ptr != key.data() + key.size())
+        return std::nullopt;
     return value;
 }
 
@@ -32,19 +35,22 @@ std::optional<int> ParseDecimalKey(const std::string& key) {
 void ReadContentTable(const std::string& name,
                       const std::function<void(int, const engine::JsonNode&)>& row) {
     std::optional<std::string> text = engine::Resources::LoadText(name);
-    if (!text) Fail(name, "resource not found");
+    if (!text)
+        Fail(name, "resource not found");
     engine::JsonNode root;
     try {
         root = engine::ParseJson(*text);
     } catch (const engine::JsonError& e) {
         Fail(name, std::string("cannot be read: ") + e.what());
     }
-    if (!root.IsObject()) Fail(name, "expected a JSON object, found " + root.Describe());
+    if (!root.IsObject())
+        Fail(name, "expected a JSON object, found " + root.Describe());
 
     std::set<int> seen;
     root.ForEachMember([&](const std::string& key, const engine::JsonNode& value) {
         std::optional<int> id = ParseDecimalKey(key);
-        if (!id) Fail(name, "key \"" + key + "\" is not a decimal integer");
+        if (!id)
+            Fail(name, "key \"" + key + "\" is not a decimal integer");
         if (!seen.insert(*id).second)
             Fail(name, "key \"" + key + "\" repeats the key " + std::to_string(*id));
         try {

@@ -6,7 +6,7 @@
 namespace game {
 
 class DatabaseManager : public engine::Component {
-public:
+  public:
     void Load();
 };
 

@@ -15,8 +15,10 @@ void PlantDatabase::LoadPlantDatabase() {
         PlantDataset dataset = PlantDataset::FromJSON(id, value);
         const PlantInfo info = dataset.GetPlantInfo();
         // A plant reaches every level below Max_lv and divides by Range_lv.
-        if (info.MaxLevel() < 1) throw engine::JsonError("\"Max_lv\" must be at least 1");
-        if (info.RangeLevel() < 1) throw engine::JsonError("\"Range_lv\" must be positive");
+        if (info.MaxLevel() < 1)
+            throw engine::JsonError("\"Max_lv\" must be at least 1");
+        if (info.RangeLevel() < 1)
+            throw engine::JsonError("\"Range_lv\" must be positive");
         if (dataset.LevelCount() < static_cast<size_t>(info.MaxLevel()))
             throw engine::JsonError("\"data\" has " + std::to_string(dataset.LevelCount()) +
                                     " rows, \"Max_lv\" needs " + std::to_string(info.MaxLevel()));
@@ -32,14 +34,20 @@ const PlantDataset& PlantDatabase::Find(int id) {
     return it->second;
 }
 
-PlantDataset PlantDatabase::GetPlantDataset(int id) { return Find(id); }
+PlantDataset PlantDatabase::GetPlantDataset(int id) {
+    return Find(id);
+}
 
 PlantLevel PlantDatabase::GetPlantLevelInfo(int id, int level) {
     return Find(id).GetPlantLevel(level);
 }
 
-bool PlantDatabase::Contains(int id) { return _plantDatabase.count(id) != 0; }
+bool PlantDatabase::Contains(int id) {
+    return _plantDatabase.count(id) != 0;
+}
 
-size_t PlantDatabase::Count() { return _plantDatabase.size(); }
+size_t PlantDatabase::Count() {
+    return _plantDatabase.size();
+}
 
 }  // namespace game

@@ -8,7 +8,7 @@
 namespace game {
 
 class PlantDatabase {
-public:
+  public:
     // Reads the "Plants" resource (replacing what an earlier load held). Throws
     // engine::FatalError when the table cannot be read whole.
     static void LoadPlantDatabase();
@@ -18,7 +18,7 @@ public:
     static bool Contains(int id);
     static size_t Count();
 
-private:
+  private:
     static const PlantDataset& Find(int id);
     static std::unordered_map<int, PlantDataset> _plantDatabase;
 };

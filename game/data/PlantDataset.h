@@ -10,7 +10,7 @@
 namespace game {
 
 class PlantDataset {
-public:
+  public:
     PlantDataset() = default;
     PlantDataset(PlantInfo plantInfo, std::vector<PlantLevel> plantLevels)
         : _plantLevels(std::move(plantLevels)), _plantInfo(std::move(plantInfo)) {}
@@ -22,7 +22,7 @@ public:
     PlantInfo GetPlantInfo() const { return _plantInfo; }
     size_t LevelCount() const { return _plantLevels.size(); }
 
-private:
+  private:
     std::vector<PlantLevel> _plantLevels;
     PlantInfo _plantInfo;
 };

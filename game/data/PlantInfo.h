@@ -7,7 +7,7 @@
 namespace game {
 
 class PlantInfo {
-public:
+  public:
     PlantInfo() = default;
     PlantInfo(int32_t id, std::string name, int32_t theme, int32_t price, int32_t exp,
               int32_t max_level, int32_t range_level)
@@ -31,7 +31,7 @@ public:
 
     friend bool operator==(const PlantInfo&, const PlantInfo&) = default;
 
-private:
+  private:
     int32_t _id = 0;
     std::string _name;
     int32_t _theme = 0;

@@ -33,15 +33,19 @@ UserLevel UserLevelDatabase::GetUserLevel(int id) {
 
 int32_t UserLevelDatabase::GetLevelToUnlockMap(int map) {
     for (const auto& [level, row] : _textOrder)
-        if (row.MapIDOpen == map) return level;
+        if (row.MapIDOpen == map)
+            return level;
     return -1;
 }
 
-bool UserLevelDatabase::Contains(int id) { return _userLevelDatabase.count(id) != 0; }
+bool UserLevelDatabase::Contains(int id) {
+    return _userLevelDatabase.count(id) != 0;
+}
 
 int32_t UserLevelDatabase::MaxLevel() {
     int32_t best = 0;
-    for (const auto& [level, row] : _textOrder) best = std::max(best, level);
+    for (const auto& [level, row] : _textOrder)
+        best = std::max(best, level);
     return best;
 }
 
@@ -61,6 +65,8 @@ Offer OffersDatabase::GetOffer(int id) {
     return it->second;
 }
 
-bool OffersDatabase::Contains(int id) { return _offersDatabase.count(id) != 0; }
+bool OffersDatabase::Contains(int id) {
+    return _offersDatabase.count(id) != 0;
+}
 
 }  // namespace game

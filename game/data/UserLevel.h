@@ -20,7 +20,7 @@ struct UserLevel {
 };
 
 class UserLevelDatabase {
-public:
+  public:
     // Reads "Levels"; throws engine::FatalError when it cannot be read whole.
     static void LoadUserLevelDatabase();
     // Throws engine::EngineError for a level without a row.
@@ -31,7 +31,7 @@ public:
     // The highest level with a row (0 when empty).
     static int32_t MaxLevel();
 
-private:
+  private:
     static std::unordered_map<int, UserLevel> _userLevelDatabase;
     static std::vector<std::pair<int, UserLevel>> _textOrder;
 };
@@ -49,12 +49,12 @@ struct Offer {
 };
 
 class OffersDatabase {
-public:
+  public:
     static void LoadOffersDatabase();
     static Offer GetOffer(int id);
     static bool Contains(int id);
 
-private:
+  private:
     static std::unordered_map<int, Offer> _offersDatabase;
 };
 

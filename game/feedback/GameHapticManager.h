@@ -6,7 +6,7 @@
 namespace game {
 
 class GameHapticManager : public engine::Component {
-public:
+  public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool on) { _enabled = on; }
 
@@ -18,7 +18,7 @@ public:
     void BattleWin();          // success
     void BattleLoose();        // failure
 
-private:
+  private:
     bool _enabled = true;
 };
 

@@ -14,7 +14,8 @@ engine::SoundLibrary& Library() {
 
 void GameSoundManager::OnFirstEnable() {
     for (const auto& entry : sfxControl) {
-        if (!entry.audioclip) continue;
+        if (!entry.audioclip)
+            continue;
         _sfx.insert_or_assign(entry.audioclip->name(), entry);
     }
 }
@@ -24,43 +25,60 @@ engine::Audio* GameSoundManager::MusicAudio() const {
 }
 
 void GameSoundManager::PlayBackgroundMusic() {
-    if (!musicControl.audioclip || !_musicEnabled) return;
+    if (!musicControl.audioclip || !_musicEnabled)
+        return;
     musicControl.audio = Library().PlayMusic(musicControl.audioclip, 1.0f, true, false);
 }
 
 void GameSoundManager::PlayBackgroundMusic(float fadeInSeconds) {
     engine::Audio* audio = MusicAudio();
-    if (audio == nullptr || !_musicEnabled) return;
+    if (audio == nullptr || !_musicEnabled)
+        return;
     audio->fadeInSeconds = fadeInSeconds;
     audio->Play(audio->initialTargetVolume());
 }
 
 void GameSoundManager::StopAllBackgroundMusic(float fadeOutSeconds) {
     engine::Audio* audio = MusicAudio();
-    if (audio == nullptr) return;
+    if (audio == nullptr)
+        return;
     audio->fadeOutSeconds = fadeOutSeconds;
     audio->Stop();
 }
 
-void GameSoundManager::PauseMusic() { Library().PauseAllMusic(); }
-void GameSoundManager::ResumeMusic() { Library().ResumeAllMusic(); }
-void GameSoundManager::PauseAll() { Library().PauseAll(); }
+void GameSoundManager::PauseMusic() {
+    Library().PauseAllMusic();
+}
+void GameSoundManager::ResumeMusic() {
+    Library().ResumeAllMusic();
+}
+void GameSoundManager::PauseAll() {
+    Library().PauseAll();
+}
 
 void GameSoundManager::PlayUISoundByAudioClip(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip) return;
+    if (!clip)
+        return;
     auto it = _sfx.find(clip->name());
-    if (it == _sfx.end()) it = _sfx.emplace(clip->name(), SoundAudioControls{clip, 0}).first;
+    if (it == _sfx.end())
+        it = _sfx.emplace(clip->name(), SoundAudioControls{clip, 0}).first;
     // The registered clip is heard, which may be another clip of the same name.
-    if (_sfxEnabled && it->second.audioclip) Library().PlayUISound(it->second.audioclip);
+    if (_sfxEnabled && it->second.audioclip)
+        Library().PlayUISound(it->second.audioclip);
 }
 
 void GameSoundManager::PlaySfxByName(std::string_view name) {
     auto it = _sfx.find(name);
-    if (it == _sfx.end() || !it->second.audioclip || !_sfxEnabled) return;
+    if (it == _sfx.end() || !it->second.audioclip || !_sfxEnabled)
+        return;
     Library().PlaySound(it->second.audioclip);
 }
 
-void GameSoundManager::PlaySfxPlantBuild() { PlaySfxByName(StringConstants::AudioSfxPlantBuild); }
-void GameSoundManager::PlaySfxPlantPick() { PlaySfxByName(StringConstants::AudioSfxPlantPick); }
+void GameSoundManager::PlaySfxPlantBuild() {
+    PlaySfxByName(StringConstants::AudioSfxPlantBuild);
+}
+void GameSoundManager::PlaySfxPlantPick() {
+    PlaySfxByName(StringConstants::AudioSfxPlantPick);
+}
 
 }  // namespace game

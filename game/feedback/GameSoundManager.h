@@ -19,7 +19,7 @@ class Audio;
 namespace game {
 
 class GameSoundManager : public engine::Component {
-public:
+  public:
     struct SoundAudioControls {
         std::shared_ptr<engine::AudioClip> audioclip;
         int audio = 0;  // id in the sound library once started; 0: none
@@ -59,7 +59,7 @@ public:
     // The music's handle in the sound library, or nullptr.
     engine::Audio* MusicAudio() const;
 
-private:
+  private:
     bool _musicEnabled = true;
     bool _sfxEnabled = true;
 };

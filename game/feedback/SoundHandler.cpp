@@ -7,7 +7,8 @@ namespace game {
 
 void SoundHandler::OnEnable() {
     GameManager* hub = GameManager::Instance();
-    if (hub == nullptr || hub->GameSoundManager() == nullptr) return;
+    if (hub == nullptr || hub->GameSoundManager() == nullptr)
+        return;
     hub->GameSoundManager()->PlayUISoundByAudioClip(_audio);
 }
 

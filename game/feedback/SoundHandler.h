@@ -9,7 +9,7 @@
 namespace game {
 
 class SoundHandler : public engine::Component {
-public:
+  public:
     std::shared_ptr<engine::AudioClip> _audio;  // authored
 
     void OnEnable() override;

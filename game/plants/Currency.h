@@ -7,7 +7,7 @@
 namespace game {
 
 class Currency {
-public:
+  public:
     // 15,500 → "15K", 1,234,567 → "1,234K", 12,345,678 → "12M"; never rounds up.
     static std::string KiloFormat(int32_t num);
 };

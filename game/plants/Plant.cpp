@@ -44,13 +44,14 @@ engine::TemplateRef Plant::PrefabLevel() const {
 }
 
 std::string Plant::GetDescription() const {
-    return "Plant: {\n\t instanceID: " + std::to_string(GetInstanceId()) + "\n\t name: " +
-           _currentPlantInfo.Name() + "\n\t price: " + std::to_string(_currentPlantInfo.Price()) +
-           "}";
+    return "Plant: {\n\t instanceID: " + std::to_string(GetInstanceId()) +
+           "\n\t name: " + _currentPlantInfo.Name() +
+           "\n\t price: " + std::to_string(_currentPlantInfo.Price()) + "}";
 }
 
 void Plant::Update() {
-    if (!_ready) return;
+    if (!_ready)
+        return;
     const int32_t m = _currentPlantLevel.M_s;
     GameManager* hub = GameManager::Instance();
     const bool h = hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime();

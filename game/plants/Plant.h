@@ -17,7 +17,7 @@
 namespace game {
 
 class Plant : public Purchaseable {
-public:
+  public:
     Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPostion,
           PlantInfo plantInfo, PlantLevel plantLevel);
 
@@ -46,7 +46,9 @@ public:
     // The level is the first of its range.
     bool NeedToLevelUp() const { return _level % _currentPlantInfo.RangeLevel() == 0; }
     int32_t MaxLevel() const { return _currentPlantInfo.MaxLevel() - 1; }
-    void AddPlantPrefabLevel(engine::TemplateRef prefab) { plantsPrefab.push_back(std::move(prefab)); }
+    void AddPlantPrefabLevel(engine::TemplateRef prefab) {
+        plantsPrefab.push_back(std::move(prefab));
+    }
     // Template of the current range; throws when the kind has none for it.
     engine::TemplateRef PrefabLevel() const;
     int32_t GetMoneyPerSecond() const { return _currentPlantLevel.M_s; }
@@ -64,7 +66,7 @@ public:
     int32_t GetQuantity() const override { return 1; }
     int32_t GetTheme() const override { return _currentPlantInfo.Theme(); }
 
-private:
+  private:
     int32_t _id;
     PlantLevel _currentPlantLevel;
     PlantInfo _currentPlantInfo;

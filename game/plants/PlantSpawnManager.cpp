@@ -14,7 +14,8 @@ namespace game {
 
 Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent,
                                      glm::vec3 postion, int level, int leveRange, bool borned) {
-    if (!plantSO) throw engine::EngineError("SpawnPlant: no plant asset");
+    if (!plantSO)
+        throw engine::EngineError("SpawnPlant: no plant asset");
     const auto& prefabs = plantSO->plantsPrefab;
     if (leveRange < 0 || static_cast<size_t>(leveRange) >= prefabs.size() || !prefabs[leveRange])
         throw engine::EngineError("Plant asset " + std::to_string(plantSO->id) +
@@ -27,7 +28,8 @@ Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transfor
     go.transform().SetLocalPosition(postion);
     auto plant = std::make_unique<Plant>(plantSO->id, &go, level, plantSO->focusPosition,
                                          dataset.GetPlantInfo(), row);
-    for (const auto& prefab : prefabs) plant->AddPlantPrefabLevel(prefab);
+    for (const auto& prefab : prefabs)
+        plant->AddPlantPrefabLevel(prefab);
     plant->SetReady(true);
     Plant& ref = *plant;
     GameManager::Instance()->PlantManager()->AddPlant(std::move(plant), borned);
@@ -36,13 +38,15 @@ Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transfor
 
 Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent,
                                      glm::vec3 postion, bool borned) {
-    if (!plantSO) throw engine::EngineError("SpawnPlant: no plant asset");
+    if (!plantSO)
+        throw engine::EngineError("SpawnPlant: no plant asset");
     Plant& plant = SpawnPlant(plantSO, parent, postion, plantSO->currentLevel, 0, borned);
     GameManager* hub = GameManager::Instance();
     plant.SetMap(hub->LevelManager()->GetMapIDByInstanceID(parent.gameObject().GetInstanceID()));
     hub->GameState().UpdatePlant(plant);
     GameTutorialManager* tutorial = hub->GameTutorialManager();
-    if (tutorial && tutorial->IsStage(GameTutorialManager::States::Map07)) tutorial->IncreaseState();
+    if (tutorial && tutorial->IsStage(GameTutorialManager::States::Map07))
+        tutorial->IncreaseState();
     return plant;
 }
 

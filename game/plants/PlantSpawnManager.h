@@ -12,7 +12,7 @@
 namespace game {
 
 class PlantSpawnManager : public engine::Component {
-public:
+  public:
     // A new plant at the asset's starting level with its first model, recorded in the save.
     Plant& SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent, glm::vec3 postion,
                       bool borned);

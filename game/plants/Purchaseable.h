@@ -7,7 +7,7 @@
 namespace game {
 
 class Purchaseable {
-public:
+  public:
     virtual ~Purchaseable() = default;
     virtual int32_t GetId() const = 0;
     virtual std::string GetName() const = 0;

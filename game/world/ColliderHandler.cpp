@@ -9,7 +9,8 @@ namespace game {
 
 bool ColliderHandler::RaycastFromMouse(engine::RaycastHit& hit, int layer) {
     engine::Camera* cam = engine::Camera::main();
-    if (cam == nullptr) return false;
+    if (cam == nullptr)
+        return false;
     engine::Ray ray = cam->ScreenPointToRay(engine::Input::mousePosition());
     return engine::Physics::Raycast(ray, hit, 1e30f, layer);
 }
@@ -29,7 +30,8 @@ bool ColliderHandler::IsButtonPressed(const engine::GraphicRaycaster* raycaster)
         engine::Log::Error("EventSystem not found");
         return true;
     }
-    if (raycaster == nullptr) return false;
+    if (raycaster == nullptr)
+        return false;
     return !raycaster->Raycast(glm::vec2(engine::Input::mousePosition())).empty();
 }
 

@@ -14,7 +14,7 @@ struct GroundRect {
 };
 
 class ColliderHandler {
-public:
+  public:
     static bool RaycastFromMouse(engine::RaycastHit& hit, int layer);
     static bool RaycastFromMouse(engine::RaycastHit& hit);
     static GroundRect MakeRectOfCollider(const engine::Collider& col);

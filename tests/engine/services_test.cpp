@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "TestRuntime.h"
 #include "engine/host/HeadlessHost.h"
@@ -22,8 +22,8 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds = 1.0f) {
-    return std::make_shared<AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * 1000)),
-                                       1000);
+    return std::make_shared<AudioClip>(
+        name, std::vector<float>(static_cast<size_t>(seconds * 1000)), 1000);
 }
 
 // 50 frames per second: 0.02 s of real time per frame.
@@ -59,8 +59,9 @@ TEST_F(SoundLibraryTest, StopFadesLinearlyFromTheCurrentVolumeThenStops) {
         float volume;
         AudioState state;
     };
-    for (const Step& s : {Step{0.1, 0.64f, AudioState::Stopping}, Step{0.2, 0.32f, AudioState::Stopping},
-                          Step{0.2, 0.0f, AudioState::Stopped}}) {
+    for (const Step& s :
+         {Step{0.1, 0.64f, AudioState::Stopping}, Step{0.2, 0.32f, AudioState::Stopping},
+          Step{0.2, 0.0f, AudioState::Stopped}}) {
         Seconds(s.after);
         EXPECT_NEAR(music->volume(), s.volume, 1e-4);
         EXPECT_EQ(music->state(), s.state);
@@ -150,10 +151,11 @@ TEST_F(SoundLibraryTest, LoadingALevelEndsWhatDoesNotPersist) {
 TEST(HapticsLibrary, RecordsEveryPatternInOrder) {
     Runtime rt(engine::testing::QuietOptions());
     auto& lib = rt.GetService<HapticsLibrary>();
-    const std::vector<HapticType> kinds = {HapticType::Selection, HapticType::Success,
-                                           HapticType::Warning, HapticType::Failure,
+    const std::vector<HapticType> kinds = {HapticType::Selection,   HapticType::Success,
+                                           HapticType::Warning,     HapticType::Failure,
                                            HapticType::RigidImpact, HapticType::Success};
-    for (HapticType k : kinds) lib.Play(k);
+    for (HapticType k : kinds)
+        lib.Play(k);
     const auto& played = lib.recorder()->played();
     EXPECT_EQ(std::vector<HapticType>(played.begin(), played.end()), kinds);
 }
@@ -172,12 +174,13 @@ TEST(AnalyticsSdk, LineFormat) {
         {{"a\"b\\c\n", {{"t\tab\x01", 1}}, 0.1f},
          R"({"name":"a\"b\\c\n","params":[["t\tab\u0001",1]],"time":0.1})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(AnalyticsSdk::FormatLine(c.event), c.line);
+    for (const Case& c : cases)
+        EXPECT_EQ(AnalyticsSdk::FormatLine(c.event), c.line);
 }
 
 TEST(AnalyticsSdk, AppendsOneFlushedLinePerEventToTheDataFolder) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("grove-analytics-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("grove-analytics-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         RuntimeOptions o = engine::testing::QuietOptions();
@@ -195,7 +198,8 @@ TEST(AnalyticsSdk, AppendsOneFlushedLinePerEventToTheDataFolder) {
         std::stringstream text;
         text << in.rdbuf();
         EXPECT_EQ(text.str(),
-                  "{\"name\":\"plant_buy\",\"params\":[[\"idplant\",3],[\"levelmain\",1]],\"time\":12.35}\n"
+                  "{\"name\":\"plant_buy\",\"params\":[[\"idplant\",3],[\"levelmain\",1]],\"time\":"
+                  "12.35}\n"
                   "{\"name\":\"click_plant\",\"params\":[[\"tap_count\",2]],\"time\":20}\n"
                   "{\"name\":\"fullads_request\",\"time\":20}\n");
         ASSERT_EQ(sdk.events().size(), 3u);
@@ -227,5 +231,6 @@ TEST(AttributionSdk, LogsInitAndStartButNeverTheKey) {
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
     EXPECT_EQ(log.lines()[1].text, "ATTRIBUTION: initialised");
     EXPECT_EQ(log.lines()[2].text, "ATTRIBUTION: started");
-    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find("s3cr3t"), std::string::npos);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.text.find("s3cr3t"), std::string::npos);
 }

@@ -21,12 +21,13 @@ namespace game::testing {
 
 inline std::string MakeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "grove-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
     return pattern;
 }
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dataDir = MakeTempFolder();
         MakeRuntime();
@@ -73,9 +74,7 @@ protected:
             "plantsLevel":[],"plantsLevelRange":[]})";
     }
 
-    void WriteSave(const std::string& text) {
-        std::ofstream(SavePath(), std::ios::binary) << text;
-    }
+    void WriteSave(const std::string& text) { std::ofstream(SavePath(), std::ios::binary) << text; }
 
     std::string SavePath() const { return dataDir + "/game-save.json"; }
 

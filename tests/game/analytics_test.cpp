@@ -33,7 +33,8 @@ engine::RuntimeOptions Options() {
 
 size_t CountNamed(const engine::AnalyticsSdk& sdk, const std::string& name) {
     size_t n = 0;
-    for (const auto& e : sdk.events()) n += e.name == name;
+    for (const auto& e : sdk.events())
+        n += e.name == name;
     return n;
 }
 
@@ -73,7 +74,8 @@ TEST_F(AnalyticsManagerTest, BackendsStartInOrderWithoutLoggingTheKey) {
     engine::LogCapture log;
     host.Frame();
     ASSERT_EQ(analytics->gameAnalytics.size(), 2u);
-    EXPECT_NE(dynamic_cast<game::AttributionAnalytics*>(analytics->gameAnalytics[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::AttributionAnalytics*>(analytics->gameAnalytics[0].get()),
+              nullptr);
     EXPECT_NE(dynamic_cast<game::AppEventAnalytics*>(analytics->gameAnalytics[1].get()), nullptr);
     EXPECT_TRUE(rt.GetService<engine::AttributionSdk>().started());
     EXPECT_EQ(rt.GetService<engine::AttributionSdk>().appId(), "app-1");
@@ -186,7 +188,8 @@ TEST_F(AnalyticsHubTest, EngagementEveryTenSecondsOfGameTime) {
         EXPECT_EQ(CountNamed(sdk(), "game_engagement"), s.total) << "after " << s.seconds << " s";
     }
     for (const auto& e : sdk().events()) {
-        if (e.name != "game_engagement") continue;
+        if (e.name != "game_engagement")
+            continue;
         EXPECT_EQ(e.params, (AnalyticsParams{{"levelmain", state().Level}}));
     }
 }
@@ -209,7 +212,9 @@ TEST_F(AnalyticsHubTest, EventLineInTheDataFolder) {
     analytics->PlantBuy(3);
     std::ifstream in(dataDir + "/analytics.jsonl");
     std::string line, last;
-    while (std::getline(in, line)) last = line;
-    EXPECT_EQ(last,
-              R"({"name":"plant_buy","params":[["idplant",3],["levelmain",1],["idmap",0],["idtheme",0]],"time":12.35})");
+    while (std::getline(in, line))
+        last = line;
+    EXPECT_EQ(
+        last,
+        R"({"name":"plant_buy","params":[["idplant",3],["levelmain",1],["idmap",0],["idtheme",0]],"time":12.35})");
 }

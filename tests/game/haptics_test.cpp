@@ -72,7 +72,8 @@ TEST_F(HapticManagerTest, UpgradeAndLevelUpFeelDifferentWinAndBuildTheSame) {
 
 TEST_F(HapticManagerTest, SwitchedOffNothingPlaysUntilSwitchedOnAgain) {
     haptics->SetEnabled(false);
-    for (const Operation& op : kOperations) op.call(*haptics);
+    for (const Operation& op : kOperations)
+        op.call(*haptics);
     EXPECT_TRUE(out.played().empty());
 
     haptics->SetEnabled(true);

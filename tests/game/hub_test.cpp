@@ -14,14 +14,16 @@ using game::testing::GameTest;
 
 std::vector<std::string> EventNames(engine::Runtime& rt) {
     std::vector<std::string> names;
-    for (const auto& e : rt.GetService<engine::AnalyticsSdk>().events()) names.push_back(e.name);
+    for (const auto& e : rt.GetService<engine::AnalyticsSdk>().events())
+        names.push_back(e.name);
     return names;
 }
 
 TEST_F(GameTest, FirstStartIsANewGameAndLaunchComesBeforeStart) {
     StartGame();
     Frames(1);
-    EXPECT_TRUE(capture->Contains("Game save not found, starting a new game!", engine::LogLevel::Info));
+    EXPECT_TRUE(
+        capture->Contains("Game save not found, starting a new game!", engine::LogLevel::Info));
     EXPECT_EQ(state().Money, 1000);
     EXPECT_EQ(state().Level, 1);
     EXPECT_TRUE(hub().PlantManager()->GetPlants().empty());
@@ -37,9 +39,9 @@ TEST_F(GameTest, SecondHubDestroysItselfAndLeavesTheFirstAlone) {
     Frames(1);
     game::GameManager* first = game::GameManager::Instance();
     state().Money = 4321;
-    engine::Ref<engine::GameObject> second = &engine::BuildObject(
-        "GameManager", nullptr,
-        [](engine::GameObject& go) { go.AddComponent<game::GameManager>(); });
+    engine::Ref<engine::GameObject> second =
+        &engine::BuildObject("GameManager", nullptr,
+                             [](engine::GameObject& go) { go.AddComponent<game::GameManager>(); });
     Frames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(game::GameManager::Instance(), first);

@@ -12,14 +12,15 @@ using game::Plant;
 using game::testing::GameTest;
 
 class PlantTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         StartReturningPlayer();
         Frames(1);
     }
     static Plant MakePlant(int ms, int rangeLevel = 10, int maxLevel = 30) {
-        Plant p(1, nullptr, 0, {0, 0, 0}, game::PlantInfo(1, "Oak", 0, 500, 1, maxLevel, rangeLevel),
+        Plant p(1, nullptr, 0, {0, 0, 0},
+                game::PlantInfo(1, "Oak", 0, 500, 1, maxLevel, rangeLevel),
                 game::PlantLevel(0, ms, 1, 10, 1));
         p.SetReady(true);
         return p;
@@ -78,8 +79,11 @@ TEST_F(PlantTest, LevelsAndRanges) {
         bool firstOfRange;
         float offset;
     };
-    const Case cases[] = {{0, 0, true, 0.0f},   {9, 0, false, 0.9f}, {10, 1, true, 0.0f},
-                          {15, 1, false, 0.5f}, {29, 2, false, 0.9f}};
+    const Case cases[] = {{0, 0, true, 0.0f},
+                          {9, 0, false, 0.9f},
+                          {10, 1, true, 0.0f},
+                          {15, 1, false, 0.5f},
+                          {29, 2, false, 0.9f}};
     for (const auto& c : cases) {
         // Level 15 of kind 1 exists in the shipped table; these rows just need to exist.
         p.SetLevel(c.level);

@@ -21,7 +21,7 @@ constexpr const char* kPlants = R"({
 })";
 
 class RegistryTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         runtime->resources().SetText("Plants", kPlants);

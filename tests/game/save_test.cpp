@@ -13,14 +13,15 @@ namespace fs = std::filesystem;
 using game::testing::GameTest;
 
 class SaveTest : public GameTest {
-protected:
+  protected:
     bool SaveExists() const { return fs::exists(SavePath()); }
     std::string SaveText() const { return engine::ReadTextFile(SavePath()).value_or(""); }
 };
 
 TEST_F(SaveTest, FirstLaunchWritesTheNewGameAfterThreeSeconds) {
     StartGame();
-    EXPECT_TRUE(capture->Contains("Game save not found, starting a new game!", engine::LogLevel::Info));
+    EXPECT_TRUE(
+        capture->Contains("Game save not found, starting a new game!", engine::LogLevel::Info));
     Seconds(2.9);
     EXPECT_FALSE(SaveExists());
     Seconds(0.2);
@@ -42,7 +43,8 @@ TEST_F(SaveTest, SavesComeEveryThreeSecondsAndDropTheExtraTime) {
         for (int frame = 1; frame <= 9; ++frame) {
             fs::remove(SavePath());
             runtime->RunFrame(step);
-            if (SaveExists()) saves.push_back(frame);
+            if (SaveExists())
+                saves.push_back(frame);
         }
         EXPECT_EQ(saves, c.saveFrames) << "frame time " << step;
     }

@@ -63,7 +63,7 @@ TEST(GameStateRecord, ReadingRefusesMistypedMembers) {
 }
 
 class StateTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         StartReturningPlayer();
@@ -116,7 +116,8 @@ TEST_F(StateTest, RemovePlantShiftsLaterRecordsDown) {
     game::Plant& a = Bare({0, 0, 0});
     game::Plant& b = Bare({3, 0, 0});
     game::Plant& c = Bare({6, 0, 0});
-    for (game::Plant* p : {&a, &b, &c}) state().UpdatePlant(*p);
+    for (game::Plant* p : {&a, &b, &c})
+        state().UpdatePlant(*p);
     state().RemovePlant(b.GetInstanceId());
     ASSERT_EQ(state().plantsInstanceID.size(), 2u);
     EXPECT_EQ(state().plantsInstanceID[1], c.GetInstanceId());

@@ -11,7 +11,7 @@ using game::PlantDatabase;
 using game::UserLevelDatabase;
 
 class TablesTest : public ::testing::Test {
-protected:
+  protected:
     TablesTest() : runtime(Options()) {}
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions o;
@@ -42,7 +42,8 @@ TEST_F(TablesTest, PlantRowsGoByPositionWithTruncatedAndAbsentNumbers) {
     EXPECT_EQ(oak.Theme(), 2);
     EXPECT_EQ(oak.MaxLevel(), 3);
     EXPECT_EQ(oak.RangeLevel(), 2);
-    EXPECT_EQ(PlantDatabase::GetPlantLevelInfo(1, 0).Level, 1);  // the first row, whatever its number
+    EXPECT_EQ(PlantDatabase::GetPlantLevelInfo(1, 0).Level,
+              1);  // the first row, whatever its number
     EXPECT_EQ(PlantDatabase::GetPlantLevelInfo(1, 1).SellValue, 0);
     EXPECT_EQ(PlantDatabase::GetPlantLevelInfo(1, 2).M_s, -7);
     EXPECT_EQ(PlantDatabase::GetPlantLevelInfo(12, 0).M_s, 1);
@@ -91,13 +92,15 @@ TEST_F(TablesTest, UnreadableTablesAreFatalAndNameTableAndKey) {
             runtime.resources().ClearTexts();
         }
         try {
-            if (std::string(c.name) == "Plants") PlantDatabase::LoadPlantDatabase();
-            if (std::string(c.name) == "Levels") UserLevelDatabase::LoadUserLevelDatabase();
-            if (std::string(c.name) == "Ads") game::OffersDatabase::LoadOffersDatabase();
+            if (std::string(c.name) == "Plants")
+                PlantDatabase::LoadPlantDatabase();
+            if (std::string(c.name) == "Levels")
+                UserLevelDatabase::LoadUserLevelDatabase();
+            if (std::string(c.name) == "Ads")
+                game::OffersDatabase::LoadOffersDatabase();
             ADD_FAILURE() << "no error for " << (c.text ? c.text : "(missing)");
         } catch (const engine::FatalError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mustMention), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mustMention), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
         }
     }
