@@ -1,8 +1,7 @@
 # The two entry points: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PLAY_DIR ?= $(HOME)/.local/share/grove-isles-play
 
-.PHONY: all bootstrap configure build test test-release test-asan play bench format clean
+.PHONY: all bootstrap build test test-release test-asan play bench format clean
 
 all: build
 
@@ -36,7 +35,7 @@ bench: bootstrap build/release/CMakeCache.txt
 	./build/release/bench/grove-bench
 
 format:
-	find app bench content engine game tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf build
