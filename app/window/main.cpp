@@ -1,0 +1,280 @@
+// grove: the game in a desktop window (GLFW, OpenGL ES 3.0), in real time; the mouse is the
+// finger, the scroll wheel the pinch, Escape the back button.
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless/Driver.h"
+#include "app/headless/Script.h"
+#include "content/levels/LoadingLevel.h"
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/io/Application.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/GameManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr double kMaxFrameTime = 0.25;  // a stall (a dragged window) counts as this much
+constexpr long long kMaxLoadingFrames = 100000;
+
+const char* const kUsage =
+    "usage: grove [options]\n"
+    "  --seconds S        run S seconds of real time after the game level starts, then quit\n"
+    "  --script FILE      run an automation script (grove-headless's) at a fixed 60 fps\n"
+    "  --screenshot FILE  write the last frame as PNG when the run ends\n"
+    "  --data-dir DIR     the save folder (default: the platform's data folder)\n"
+    "  --content-dir DIR  the content folder\n"
+    "  --seed N           the random seed\n";
+
+struct WindowOptions {
+    std::string dataDir, contentDir, script, screenshot;
+    double seconds = -1.0;  // below 0: until the window closes
+    uint64_t seed = 1;
+};
+
+std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& error) {
+    WindowOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            return std::nullopt;
+        if (i + 1 >= argc) {
+            error = "missing value after " + a;
+            return std::nullopt;
+        }
+        std::string v = argv[++i];
+        char* end = nullptr;
+        if (a == "--seconds") {
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || o.seconds < 0.0) {
+                error = "bad --seconds " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (*end != '\0') {
+                error = "bad --seed " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
+        } else if (a == "--data-dir") {
+            o.dataDir = v;
+        } else if (a == "--content-dir") {
+            o.contentDir = v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// What the callbacks gather between frames.
+struct WindowInput {
+    float scroll = 0.0f;
+    bool back = false;
+};
+
+void OnScroll(GLFWwindow* window, double, double dy) {
+    static_cast<WindowInput*>(glfwGetWindowUserPointer(window))->scroll += static_cast<float>(dy);
+}
+
+void OnKey(GLFWwindow* window, int key, int, int action, int) {
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS)
+        static_cast<WindowInput*>(glfwGetWindowUserPointer(window))->back = true;
+}
+
+void OnGlfwError(int code, const char* text) {
+    std::cerr << "GLFW: error " << code << ": " << text << '\n';
+}
+
+GLFWwindow* OpenWindow() {
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    GLFWwindow* w = glfwCreateWindow(kWindowWidth, kWindowHeight, "Grove Isles", nullptr, nullptr);
+    if (w == nullptr) {
+        // Some drivers give ES contexts only through EGL.
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        w = glfwCreateWindow(kWindowWidth, kWindowHeight, "Grove Isles", nullptr, nullptr);
+    }
+    return w;
+}
+
+std::optional<std::vector<app::ScriptCommand>> LoadScript(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "grove: cannot read script " << path << '\n';
+        return std::nullopt;
+    }
+    app::ScriptError error;
+    auto commands = app::ParseScript(in, error);
+    if (!commands)
+        std::cerr << "script:" << error.line << ": " << error.reason << '\n';
+    return commands;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = ParseOptions(argc, argv, error);
+    if (!options) {
+        if (!error.empty())
+            std::cerr << "grove: " << error << '\n';
+        std::cerr << kUsage;
+        return error.empty() ? 0 : 2;
+    }
+    std::optional<std::vector<app::ScriptCommand>> script;
+    if (!options->script.empty()) {
+        script = LoadScript(options->script);
+        if (!script)
+            return 2;
+    }
+
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit())
+        return 1;
+    GLFWwindow* window = OpenWindow();
+    if (window == nullptr) {
+        glfwTerminate();
+        return 1;
+    }
+    WindowInput windowInput;
+    glfwSetWindowUserPointer(window, &windowInput);
+    glfwSetScrollCallback(window, OnScroll);
+    glfwSetKeyCallback(window, OnKey);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    int status = 0;
+    {
+        engine::GlRenderer renderer;
+        if (!renderer.Init(error)) {
+            std::cerr << error << '\n';
+            glfwDestroyWindow(window);
+            glfwTerminate();
+            return 1;
+        }
+
+        engine::RuntimeOptions ro;
+        ro.dataFolder = options->dataDir.empty() ? engine::DefaultDataFolder() : options->dataDir;
+        ro.contentRoot =
+            options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
+        ro.seed = options->seed;
+        engine::Runtime runtime(ro);
+        int fbWidth = 0, fbHeight = 0;
+        glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+        engine::Screen::SetSize(fbWidth, fbHeight);
+        auto& input = runtime.GetService<engine::InputSystem>();
+
+        // Window events, the screen size and (unless a script drives it) the pointer.
+        auto pollWindow = [&](bool feedPointer) {
+            glfwPollEvents();
+            if (glfwWindowShouldClose(window))
+                runtime.RequestQuit(0);
+            glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+            if (fbWidth > 0 && fbHeight > 0)
+                engine::Screen::SetSize(fbWidth, fbHeight);
+            if (windowInput.back) {
+                windowInput.back = false;
+                if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
+                    gm->MenuManager()->OnBack();
+            }
+            if (!feedPointer)
+                return;
+            int winWidth = 0, winHeight = 0;
+            glfwGetWindowSize(window, &winWidth, &winHeight);
+            double cx = 0.0, cy = 0.0;
+            glfwGetCursorPos(window, &cx, &cy);
+            // Window coordinates run from the top left; screen points from the bottom left, in
+            // framebuffer pixels.
+            float sx = winWidth > 0 ? static_cast<float>(fbWidth) / winWidth : 1.0f;
+            float sy = winHeight > 0 ? static_cast<float>(fbHeight) / winHeight : 1.0f;
+            engine::DeviceState state;
+            state.mouseHeld = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+            state.mousePosition = {static_cast<float>(cx) * sx,
+                                   static_cast<float>(fbHeight) - static_cast<float>(cy) * sy};
+            state.scroll = windowInput.scroll;
+            windowInput.scroll = 0.0f;
+            input.SetDeviceState(state);
+        };
+        runtime.pollInput = [&] { pollWindow(!script.has_value()); };
+        runtime.render = [&] {
+            if (fbWidth > 0 && fbHeight > 0)
+                renderer.Draw(runtime.world(), fbWidth, fbHeight);
+            glfwSwapBuffers(window);
+        };
+
+        content::RegisterLevels(runtime);
+        runtime.LoadLevel(content::kLoadingLevelIndex);
+
+        if (script) {
+            // The script runs at the headless app's fixed step, so it means the same game.
+            engine::HeadlessHost host(runtime, 60);
+            for (long long frame = 0; frame < kMaxLoadingFrames && !runtime.quitRequested() &&
+                                      runtime.activeLevel() != content::kGameLevelIndex;
+                 ++frame)
+                host.Frame();
+            if (!runtime.quitRequested()) {
+                app::Driver driver(runtime, host);
+                app::ScriptError failure;
+                if (!driver.Run(*script, failure)) {
+                    std::cerr << "script:" << failure.line << ": " << failure.reason << '\n';
+                    status = 2;
+                }
+            }
+        } else {
+            double last = glfwGetTime();
+            double step = 1.0 / 60.0;
+            double inGame = 0.0;  // real time since the game level started
+            while (!runtime.quitRequested()) {
+                runtime.RunFrame(step);
+                if (runtime.activeLevel() == content::kGameLevelIndex) {
+                    if (options->seconds >= 0.0 && inGame >= options->seconds)
+                        break;
+                    inGame += step;
+                }
+                double now = glfwGetTime();
+                step = std::clamp(now - last, 0.0, kMaxFrameTime);
+                last = now;
+            }
+        }
+
+        if (!options->screenshot.empty()) {
+            // The back buffer is undefined after a swap: draw the last state once more.
+            renderer.Draw(runtime.world(), fbWidth, fbHeight);
+            if (!renderer.WriteScreenshot(options->screenshot, fbWidth, fbHeight)) {
+                std::cerr << "grove: cannot write " << options->screenshot << '\n';
+                if (status == 0)
+                    status = 1;
+            }
+        }
+        if (runtime.exitCode() != 0)
+            status = runtime.exitCode();
+        runtime.pollInput = nullptr;
+        runtime.render = nullptr;
+    }
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return status;
+}
