@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -115,6 +117,25 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, ScriptEr
         }
         commands.push_back(std::move(cmd));
     }
+    return commands;
+}
+
+std::optional<std::vector<ScriptCommand>> LoadScriptFile(const std::string& path,
+                                                         const std::string& program) {
+    ScriptError error;
+    std::optional<std::vector<ScriptCommand>> commands;
+    if (path == "-") {
+        commands = ParseScript(std::cin, error);
+    } else {
+        std::ifstream in(path);
+        if (!in) {
+            std::cerr << program << ": cannot read script " << path << '\n';
+            return std::nullopt;
+        }
+        commands = ParseScript(in, error);
+    }
+    if (!commands)
+        std::cerr << "script:" << error.line << ": " << error.reason << '\n';
     return commands;
 }
 

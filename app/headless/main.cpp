@@ -20,25 +20,6 @@ namespace {
 
 constexpr long long kMaxLoadingFrames = 100000;
 
-// Reads and checks the script before the game starts; exit status 2 on a bad one.
-std::optional<std::vector<app::ScriptCommand>> LoadScript(const std::string& path) {
-    app::ScriptError error;
-    std::optional<std::vector<app::ScriptCommand>> commands;
-    if (path == "-") {
-        commands = app::ParseScript(std::cin, error);
-    } else {
-        std::ifstream in(path);
-        if (!in) {
-            std::cerr << "grove-headless: cannot read script " << path << '\n';
-            return std::nullopt;
-        }
-        commands = app::ParseScript(in, error);
-    }
-    if (!commands)
-        std::cerr << "script:" << error.line << ": " << error.reason << '\n';
-    return commands;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +33,7 @@ int main(int argc, char** argv) {
     }
     std::optional<std::vector<app::ScriptCommand>> script;
     if (!options->script.empty()) {
-        script = LoadScript(options->script);
+        script = app::LoadScriptFile(options->script, "grove-headless");
         if (!script)
             return 2;
     }

@@ -120,19 +120,6 @@ GLFWwindow* OpenWindow() {
     return w;
 }
 
-std::optional<std::vector<app::ScriptCommand>> LoadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "grove: cannot read script " << path << '\n';
-        return std::nullopt;
-    }
-    app::ScriptError error;
-    auto commands = app::ParseScript(in, error);
-    if (!commands)
-        std::cerr << "script:" << error.line << ": " << error.reason << '\n';
-    return commands;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +133,7 @@ int main(int argc, char** argv) {
     }
     std::optional<std::vector<app::ScriptCommand>> script;
     if (!options->script.empty()) {
-        script = LoadScript(options->script);
+        script = app::LoadScriptFile(options->script, "grove");
         if (!script)
             return 2;
     }
