@@ -13,6 +13,7 @@
 #include "engine/core/Errors.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/io/Log.h"
+#include "engine/panzoom/PanZoom.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
@@ -24,6 +25,23 @@ inline std::string MakeTempFolder() {
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     return pattern;
+}
+
+// The first object named `name` at or below `root`, inactive ones included.
+inline engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
+    if (root.name() == name)
+        return &root;
+    for (size_t i = 0; i < root.transform().childCount(); ++i)
+        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
+            return found;
+    return nullptr;
+}
+
+// The island camera rig's pan-and-zoom, added when the world content does not carry one.
+inline void EnsurePanZoom(GameManager& hub) {
+    engine::GameObject* rig = hub.ScrollCamera();
+    if (rig->GetComponent<engine::PanZoom>() == nullptr)
+        rig->AddComponent<engine::PanZoom>();
 }
 
 class GameTest : public ::testing::Test {

@@ -26,12 +26,7 @@ using States = game::GameTutorialManager::States;
 
 namespace {
 
-// The island camera rig's pan-and-zoom, added when the world content does not carry one yet.
-void EnsurePanZoom(game::GameManager& hub) {
-    engine::GameObject* rig = hub.ScrollCamera();
-    if (rig->GetComponent<engine::PanZoom>() == nullptr)
-        rig->AddComponent<engine::PanZoom>();
-}
+using game::testing::EnsurePanZoom;
 
 // A returning player on the map: the main menu is up and the camera handles gestures.
 class MenuManagerTest : public game::testing::GameTest {

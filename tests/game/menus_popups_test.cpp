@@ -13,14 +13,7 @@ using States = game::GameTutorialManager::States;
 
 namespace {
 
-engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
-    if (root.name() == name)
-        return &root;
-    for (size_t i = 0; i < root.transform().childCount(); ++i)
-        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
-            return found;
-    return nullptr;
-}
+using game::testing::FindBelow;
 
 class BattleConfirmTest : public game::testing::GameTest {
   protected:

@@ -19,21 +19,8 @@ using States = game::GameTutorialManager::States;
 
 namespace {
 
-engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
-    if (root.name() == name)
-        return &root;
-    for (size_t i = 0; i < root.transform().childCount(); ++i)
-        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
-            return found;
-    return nullptr;
-}
-
-// The island camera rig's pan-and-zoom, added when the world content does not carry one yet.
-void EnsurePanZoom(game::GameManager& hub) {
-    engine::GameObject* rig = hub.ScrollCamera();
-    if (rig->GetComponent<engine::PanZoom>() == nullptr)
-        rig->AddComponent<engine::PanZoom>();
-}
+using game::testing::EnsurePanZoom;
+using game::testing::FindBelow;
 
 // A returning player who tapped an empty tile of the first island: the shop is open with every
 // item in its carousel.
