@@ -20,6 +20,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/TextAlignment.h"
 #include "engine/runtime/Service.h"
 
 namespace engine {
@@ -44,18 +45,6 @@ struct GuiRect {
 
 inline constexpr glm::vec4 kGuiWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kGuiBlack{0.0f, 0.0f, 0.0f, 1.0f};
-
-enum class TextAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 struct GuiStyle {
     int fontSize = 14;  // pixels

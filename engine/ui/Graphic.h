@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
 
@@ -52,17 +53,7 @@ class Image : public Graphic {
 
 class Text : public Graphic {
   public:
-    enum class Alignment {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Alignment = TextAlignment;
 
     Text() { color = glm::vec4(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
 

@@ -27,6 +27,15 @@ inline std::string MakeTempFolder() {
     return pattern;
 }
 
+// A runtime on the shipped content with no data folder and no log output.
+inline engine::RuntimeOptions QuietOptions() {
+    engine::RuntimeOptions o;
+    o.contentRoot = GROVE_CONTENT_DIR;
+    o.logToStderr = false;
+    o.logToFile = false;
+    return o;
+}
+
 // The first object named `name` at or below `root`, inactive ones included.
 inline engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
     if (root.name() == name)

@@ -23,14 +23,6 @@ using game::GameAnalyticsManager;
 
 namespace {
 
-engine::RuntimeOptions Options() {
-    engine::RuntimeOptions o;
-    o.contentRoot = GROVE_CONTENT_DIR;
-    o.logToStderr = false;
-    o.logToFile = false;
-    return o;
-}
-
 size_t CountNamed(const engine::AnalyticsSdk& sdk, const std::string& name) {
     size_t n = 0;
     for (const auto& e : sdk.events())
@@ -40,7 +32,7 @@ size_t CountNamed(const engine::AnalyticsSdk& sdk, const std::string& name) {
 
 // The analytics manager alone on an object, not yet first-enabled.
 struct AnalyticsManagerTest : ::testing::Test {
-    engine::Runtime rt{Options()};
+    engine::Runtime rt{game::testing::QuietOptions()};
     engine::HeadlessHost host{rt, 50};
     engine::AnalyticsSdk& sdk() { return rt.GetService<engine::AnalyticsSdk>(); }
     GameAnalyticsManager* analytics = nullptr;

@@ -17,21 +17,13 @@ using game::GameSoundManager;
 
 namespace {
 
-engine::RuntimeOptions Options() {
-    engine::RuntimeOptions o;
-    o.contentRoot = GROVE_CONTENT_DIR;
-    o.logToStderr = false;
-    o.logToFile = false;
-    return o;
-}
-
 std::shared_ptr<AudioClip> Clip(const std::string& name) {
     return std::make_shared<AudioClip>(name, std::vector<float>(1000), 1000);  // 1 s
 }
 
 // A sound manager on its own object, first-enabled; 50 frames per second.
 struct SoundManagerTest : ::testing::Test {
-    engine::Runtime rt{Options()};
+    engine::Runtime rt{game::testing::QuietOptions()};
     engine::HeadlessHost host{rt, 50};
     engine::SoundLibrary& lib = rt.GetService<engine::SoundLibrary>();
     engine::NullAudioOutput& out = *lib.recorder();
