@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap build test test-release test-asan play bench format clean
+.PHONY: all bootstrap build test test-release test-asan play play-headless bench format clean
 
 all: build
 
@@ -27,7 +27,13 @@ test-asan: bootstrap build/asan/CMakeCache.txt
 
 test: test-release test-asan
 
+# Opens the game window; without a display there is nothing to open, so the headless game
+# plays a minute and reports instead.
 play: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/release/app/grove; \
+	else echo "play: no display, running the headless game instead"; $(MAKE) --no-print-directory play-headless; fi
+
+play-headless: build
 	./build/release/app/grove-headless --seconds 60 --report
 
 bench: bootstrap build/release/CMakeCache.txt

@@ -8,6 +8,9 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  # the window build: GLFW, OpenGL ES, stb (fonts, PNG), DejaVu, OpenAL Soft; Xvfb for its tests
+  libglfw3-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
+  xvfb xauth
 )
 
 missing=()

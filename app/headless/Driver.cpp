@@ -6,6 +6,7 @@
 #include "app/headless/Locator.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/io/Log.h"
 
 namespace app {
 
@@ -132,6 +133,10 @@ std::string Driver::Execute(const ScriptCommand& c) {
         Drag(*from, *to, 0.5);
     } else if (c.name == "dump") {
         return WriteStateDump(c.text);
+    } else if (c.name == "screenshot") {
+        if (screenshot)
+            return screenshot(c.text);
+        engine::Log::Info("screenshot " + c.text + " skipped: no renderer here");
     } else if (c.name == "quit") {
         quit_ = true;
     }

@@ -2,6 +2,7 @@
 // Runs a script against the headless game: pointer actions become device states frame by
 // frame, waits become frames.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class Driver {
     // `quit` ends the run at once.
     bool Run(const std::vector<ScriptCommand>& commands, ScriptError& error);
     bool quitAsked() const { return quit_; }
+
+    // Writes the current frame to a PNG path; returns an error text or "". Without it (no
+    // renderer) `screenshot` lines are skipped with an information line.
+    std::function<std::string(const std::string& path)> screenshot;
 
   private:
     std::string Execute(const ScriptCommand& c);

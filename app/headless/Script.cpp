@@ -19,6 +19,7 @@ const std::map<std::string, std::string>& Commands() {
         {"wait", "f"},        {"frames", "i"},        {"tap", "n"},          {"hold", "nf"},
         {"tap_at", "vv"},     {"drag", "vvvvf"},      {"tap_ground", "icc"}, {"tap_plant", "i"},
         {"hold_plant", "if"}, {"move_plant", "iicc"}, {"dump", "p"},         {"quit", ""},
+        {"screenshot", "p"},
     };
     return commands;
 }

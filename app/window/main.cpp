@@ -1,5 +1,6 @@
 // grove: the game in a desktop window (GLFW, OpenGL ES 3.0), in real time; the mouse is the
-// finger, the scroll wheel the pinch, Escape the back button.
+// finger, the scroll wheel the pinch, Escape the back button, F3 the frame-time overlay and F2
+// the camera debugging panel.
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -14,13 +15,16 @@
 
 #include "app/headless/Driver.h"
 #include "app/headless/Script.h"
+#include "app/window/FrameTimeOverlay.h"
 #include "content/levels/LoadingLevel.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/immediate/ImmediateGui.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Slider.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
 
@@ -36,12 +40,15 @@ const char* const kUsage =
     "  --seconds S        run S seconds of real time after the game level starts, then quit\n"
     "  --script FILE      run an automation script (grove-headless's) at a fixed 60 fps\n"
     "  --screenshot FILE  write the last frame as PNG when the run ends\n"
+    "                     (scripts can also say: screenshot FILE)\n"
+    "  --loading-screenshot FILE\n"
+    "                     write the first frame with the loading bar half full as PNG\n"
     "  --data-dir DIR     the save folder (default: the platform's data folder)\n"
     "  --content-dir DIR  the content folder\n"
     "  --seed N           the random seed\n";
 
 struct WindowOptions {
-    std::string dataDir, contentDir, script, screenshot;
+    std::string dataDir, contentDir, script, screenshot, loadingScreenshot;
     double seconds = -1.0;  // below 0: until the window closes
     uint64_t seed = 1;
 };
@@ -74,6 +81,8 @@ std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& er
             o.script = v;
         } else if (a == "--screenshot") {
             o.screenshot = v;
+        } else if (a == "--loading-screenshot") {
+            o.loadingScreenshot = v;
         } else if (a == "--data-dir") {
             o.dataDir = v;
         } else if (a == "--content-dir") {
@@ -90,6 +99,8 @@ std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& er
 struct WindowInput {
     float scroll = 0.0f;
     bool back = false;
+    bool toggleFrameTimes = false;
+    bool toggleCameraPanel = false;
 };
 
 void OnScroll(GLFWwindow* window, double, double dy) {
@@ -97,8 +108,29 @@ void OnScroll(GLFWwindow* window, double, double dy) {
 }
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS)
-        static_cast<WindowInput*>(glfwGetWindowUserPointer(window))->back = true;
+    if (action != GLFW_PRESS)
+        return;
+    auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
+    if (key == GLFW_KEY_ESCAPE)
+        input->back = true;
+    else if (key == GLFW_KEY_F3)
+        input->toggleFrameTimes = true;
+    else if (key == GLFW_KEY_F2)
+        input->toggleCameraPanel = true;
+}
+
+// How far the loading screen's bar has filled; below 0 when there is no bar.
+float LoadingProgress(const engine::World& world) {
+    if (engine::GameObject* bar = world.Find("progressBar"))
+        if (auto* slider = bar->GetComponent<engine::Slider>())
+            return slider->value();
+    return -1.0f;
+}
+
+// The camera debugging panel is authored inactive on the interface; F2 shows and hides it.
+void ToggleCameraPanel(engine::World& world) {
+    if (engine::GameObject* panel = world.Find("CameraDebugging", true))
+        panel->SetActive(!panel->activeSelf());
 }
 
 void OnGlfwError(int code, const char* text) {
@@ -173,6 +205,10 @@ int main(int argc, char** argv) {
         glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
         engine::Screen::SetSize(fbWidth, fbHeight);
         auto& input = runtime.GetService<engine::InputSystem>();
+        runtime.GetService<engine::ImmediateGui>();
+        engine::GameObject& overlayObject = runtime.world().CreateObject("FrameTimeOverlay");
+        runtime.world().DontDestroyOnLoad(overlayObject);
+        auto& frameTimes = overlayObject.AddComponent<app::FrameTimeOverlay>();
 
         // Window events, the screen size and (unless a script drives it) the pointer.
         auto pollWindow = [&](bool feedPointer) {
@@ -182,6 +218,14 @@ int main(int argc, char** argv) {
             glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
             if (fbWidth > 0 && fbHeight > 0)
                 engine::Screen::SetSize(fbWidth, fbHeight);
+            if (windowInput.toggleFrameTimes) {
+                windowInput.toggleFrameTimes = false;
+                frameTimes.visible = !frameTimes.visible;
+            }
+            if (windowInput.toggleCameraPanel) {
+                windowInput.toggleCameraPanel = false;
+                ToggleCameraPanel(runtime.world());
+            }
             if (windowInput.back) {
                 windowInput.back = false;
                 if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
@@ -206,9 +250,17 @@ int main(int argc, char** argv) {
             input.SetDeviceState(state);
         };
         runtime.pollInput = [&] { pollWindow(!script.has_value()); };
+        bool loadingShotTaken = options->loadingScreenshot.empty();
         runtime.render = [&] {
             if (fbWidth > 0 && fbHeight > 0)
                 renderer.Draw(runtime.world(), fbWidth, fbHeight);
+            if (!loadingShotTaken && LoadingProgress(runtime.world()) >= 0.5f) {
+                loadingShotTaken = true;
+                if (!renderer.WriteScreenshot(options->loadingScreenshot, fbWidth, fbHeight)) {
+                    std::cerr << "grove: cannot write " << options->loadingScreenshot << '\n';
+                    status = 1;
+                }
+            }
             glfwSwapBuffers(window);
         };
 
@@ -224,6 +276,13 @@ int main(int argc, char** argv) {
                 host.Frame();
             if (!runtime.quitRequested()) {
                 app::Driver driver(runtime, host);
+                driver.screenshot = [&](const std::string& path) -> std::string {
+                    // The back buffer is undefined after a swap: draw the frame once more.
+                    renderer.Draw(runtime.world(), fbWidth, fbHeight);
+                    if (!renderer.WriteScreenshot(path, fbWidth, fbHeight))
+                        return "cannot write the screenshot " + path;
+                    return {};
+                };
                 app::ScriptError failure;
                 if (!driver.Run(*script, failure)) {
                     std::cerr << "script:" << failure.line << ": " << failure.reason << '\n';
@@ -242,6 +301,7 @@ int main(int argc, char** argv) {
                     inGame += step;
                 }
                 double now = glfwGetTime();
+                frameTimes.Record(now - last);
                 step = std::clamp(now - last, 0.0, kMaxFrameTime);
                 last = now;
             }
