@@ -37,8 +37,10 @@ play-headless: build
 	./build/release/app/grove-headless --seconds 60 --report
 
 bench: bootstrap build/release/CMakeCache.txt
-	cmake --build --preset release -j $(JOBS) --target grove-bench
+	cmake --build --preset release -j $(JOBS) --target grove-bench grove-render-bench
 	./build/release/bench/grove-bench
+	@if [ -n "$$DISPLAY" ]; then ./build/release/bench/grove-render-bench; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench/grove-render-bench; fi
 
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
