@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
+constexpr int kMaxWindowSide = 16384;
 constexpr double kMaxFrameTime = 0.25;  // a stall (a dragged window) counts as this much
 constexpr long long kMaxLoadingFrames = 100000;
 
@@ -45,13 +47,27 @@ const char* const kUsage =
     "                     write the first frame with the loading bar half full as PNG\n"
     "  --data-dir DIR     the save folder (default: the platform's data folder)\n"
     "  --content-dir DIR  the content folder\n"
-    "  --seed N           the random seed\n";
+    "  --seed N           the random seed\n"
+    "  --size WxH         the window's size in screen points (default 540x960)\n";
 
 struct WindowOptions {
     std::string dataDir, contentDir, script, screenshot, loadingScreenshot;
     double seconds = -1.0;  // below 0: until the window closes
     uint64_t seed = 1;
+    int width = kWindowWidth, height = kWindowHeight;
 };
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2)
+        return false;
+    if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& error) {
     WindowOptions o;
@@ -75,6 +91,11 @@ std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& er
             o.seed = std::strtoull(v.c_str(), &end, 10);
             if (*end != '\0') {
                 error = "bad --seed " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "bad --size " + v + " (WxH, 1 to 16384 each)";
                 return std::nullopt;
             }
         } else if (a == "--script") {
@@ -137,17 +158,17 @@ void OnGlfwError(int code, const char* text) {
     std::cerr << "GLFW: error " << code << ": " << text << '\n';
 }
 
-GLFWwindow* OpenWindow() {
+GLFWwindow* OpenWindow(int width, int height) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    GLFWwindow* w = glfwCreateWindow(kWindowWidth, kWindowHeight, "Grove Isles", nullptr, nullptr);
+    GLFWwindow* w = glfwCreateWindow(width, height, "Grove Isles", nullptr, nullptr);
     if (w == nullptr) {
         // Some drivers give ES contexts only through EGL.
         glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        w = glfwCreateWindow(kWindowWidth, kWindowHeight, "Grove Isles", nullptr, nullptr);
+        w = glfwCreateWindow(width, height, "Grove Isles", nullptr, nullptr);
     }
     return w;
 }
@@ -173,7 +194,7 @@ int main(int argc, char** argv) {
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit())
         return 1;
-    GLFWwindow* window = OpenWindow();
+    GLFWwindow* window = OpenWindow(options->width, options->height);
     if (window == nullptr) {
         glfwTerminate();
         return 1;
