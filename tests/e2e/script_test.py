@@ -42,6 +42,12 @@ class Scripts(harness.GameCase):
         self.assertEqual([k for k, _ in last["boosts"]],
                          ["autoTapRemaining", "happyTime", "balloonShown"])
 
+    def test_screenshot_lines_are_skipped_without_a_renderer(self):
+        shot = self.folder("shot.png")
+        run = self.run_game("--script", self.write_script("screenshot %s\nwait 0.5\n" % shot))
+        self.assertIn("screenshot %s skipped" % shot, run.stderr)
+        self.assertFalse(os.path.exists(shot))
+
     def test_quit_stops_at_once_and_keeps_what_was_saved(self):
         end = self.folder("end.json")
         start = self.folder("start.json")

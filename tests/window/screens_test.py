@@ -80,6 +80,26 @@ def differing_share(a, b):
     return differ / len(a)
 
 
+def check_failures(grove, content):
+    """A bad option stops before a window opens; a screenshot that cannot be written fails its
+    script line."""
+    done = subprocess.run([grove, "--size", "0x960"], capture_output=True, text=True, timeout=60)
+    if done.returncode != 2 or "bad --size" not in done.stderr:
+        raise AssertionError("--size 0x960 -> exit %d\n%s" % (done.returncode, done.stderr))
+    scratch = tempfile.mkdtemp(prefix="grove-window-")
+    try:
+        try:
+            run_grove(grove, content, os.path.join(scratch, "data"),
+                      ["frames 2", "screenshot %s/no/such/folder/shot.png" % scratch], scratch)
+        except AssertionError as failure:
+            if "script:2: cannot write the screenshot" not in str(failure):
+                raise
+        else:
+            raise AssertionError("a screenshot into a missing folder did not fail")
+    finally:
+        shutil.rmtree(scratch, True)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -115,6 +135,8 @@ def main():
                    "screenshot " + shot["settings"], "quit"], scratch)
     finally:
         shutil.rmtree(scratch, True)
+
+    check_failures(grove, content)
 
     samples = {}
     for name, path in shot.items():
