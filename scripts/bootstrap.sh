@@ -10,6 +10,8 @@ packages=(
   python3
   # the window build: GLFW, OpenGL ES, stb (fonts, PNG), DejaVu, OpenAL Soft; Xvfb for its tests
   libglfw3-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
+  # Mesa: software GL where there is no GPU (CI, Xvfb)
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
 )
 
