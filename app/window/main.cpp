@@ -26,6 +26,7 @@
 #include "engine/io/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Slider.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
 
@@ -122,7 +123,19 @@ struct WindowInput {
     bool back = false;
     bool toggleFrameTimes = false;
     bool toggleCameraPanel = false;
+    bool iconified = false;
 };
+
+void OnIconify(GLFWwindow* window, int iconified) {
+    static_cast<WindowInput*>(glfwGetWindowUserPointer(window))->iconified = iconified != 0;
+}
+
+// A minimised window is the app paused: no frames run, so no game time passes, and the ad
+// network hears of it.
+void NotifyPause(bool paused) {
+    if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->GameAdsManager())
+        gm->GameAdsManager()->OnApplicationPause(paused);
+}
 
 void OnScroll(GLFWwindow* window, double, double dy) {
     static_cast<WindowInput*>(glfwGetWindowUserPointer(window))->scroll += static_cast<float>(dy);
@@ -203,6 +216,7 @@ int main(int argc, char** argv) {
     glfwSetWindowUserPointer(window, &windowInput);
     glfwSetScrollCallback(window, OnScroll);
     glfwSetKeyCallback(window, OnKey);
+    glfwSetWindowIconifyCallback(window, OnIconify);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
@@ -315,6 +329,14 @@ int main(int argc, char** argv) {
             double step = 1.0 / 60.0;
             double inGame = 0.0;  // real time since the game level started
             while (!runtime.quitRequested()) {
+                if (windowInput.iconified) {
+                    NotifyPause(true);
+                    while (windowInput.iconified && !glfwWindowShouldClose(window))
+                        glfwWaitEvents();
+                    NotifyPause(false);
+                    last = glfwGetTime();
+                    step = 1.0 / 60.0;
+                }
                 runtime.RunFrame(step);
                 if (runtime.activeLevel() == content::kGameLevelIndex) {
                     if (options->seconds >= 0.0 && inGame >= options->seconds)
