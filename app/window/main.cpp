@@ -18,13 +18,16 @@
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
 #include "content/levels/LoadingLevel.h"
+#include "engine/backend/al/AlAudioOutput.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/immediate/ImmediateGui.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
+#include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/SoundLibrary.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
@@ -132,7 +135,9 @@ void OnIconify(GLFWwindow* window, int iconified) {
 
 // A minimised window is the app paused: no frames run, so no game time passes, and the ad
 // network hears of it.
-void NotifyPause(bool paused) {
+void NotifyPause(bool paused, engine::AlAudioOutput* audio) {
+    if (audio != nullptr)
+        audio->SetDevicePaused(paused);
     if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->GameAdsManager())
         gm->GameAdsManager()->OnApplicationPause(paused);
 }
@@ -236,6 +241,16 @@ int main(int argc, char** argv) {
             options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
         ro.seed = options->seed;
         engine::Runtime runtime(ro);
+        // No device: the library keeps its silent output and the game plays on.
+        engine::AlAudioOutput* audio = nullptr;
+        {
+            std::string audioInfo;
+            if (auto output = engine::AlAudioOutput::Open(audioInfo)) {
+                audio = output.get();
+                runtime.GetService<engine::SoundLibrary>().SetOutput(std::move(output));
+            }
+            engine::Log::Info(audioInfo);
+        }
         int fbWidth = 0, fbHeight = 0;
         glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
         engine::Screen::SetSize(fbWidth, fbHeight);
@@ -330,10 +345,10 @@ int main(int argc, char** argv) {
             double inGame = 0.0;  // real time since the game level started
             while (!runtime.quitRequested()) {
                 if (windowInput.iconified) {
-                    NotifyPause(true);
+                    NotifyPause(true, audio);
                     while (windowInput.iconified && !glfwWindowShouldClose(window))
                         glfwWaitEvents();
-                    NotifyPause(false);
+                    NotifyPause(false, audio);
                     last = glfwGetTime();
                     step = 1.0 / 60.0;
                 }

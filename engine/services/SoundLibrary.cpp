@@ -185,6 +185,9 @@ int SoundLibrary::Add(AudioKind kind, std::shared_ptr<AudioClip> clip, float vol
                       bool persist) {
     if (!clip)
         return 0;
+    // A new level's first sounds may start before the library's frame step notices the
+    // change; the old level's sounds must go first, not the new ones.
+    NoticeLevelLoad();
     const int id = nextId_++;
     auto audio = std::make_unique<Audio>(*this, id, kind, std::move(clip), volume, loop, persist);
     Audio& ref = *audio;
@@ -243,13 +246,17 @@ void SoundLibrary::OnLevelLoaded() {
     });
 }
 
-void SoundLibrary::OnFrame() {
+void SoundLibrary::NoticeLevelLoad() {
     if (Runtime* r = Runtime::TryCurrent();
         r && (r->activeLevel() != seenLevel_ || r->activeLevelName() != seenLevelName_)) {
         seenLevel_ = r->activeLevel();
         seenLevelName_ = r->activeLevelName();
         OnLevelLoaded();
     }
+}
+
+void SoundLibrary::OnFrame() {
+    NoticeLevelLoad();
     const float dt = Time::unscaledDeltaTime();
     for (auto& [id, audio] : audios_)
         audio->Advance(dt);

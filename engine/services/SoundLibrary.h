@@ -178,6 +178,7 @@ class SoundLibrary : public Service {
 
   private:
     int Add(AudioKind kind, std::shared_ptr<AudioClip> clip, float volume, bool loop, bool persist);
+    void NoticeLevelLoad();
 
     std::unique_ptr<AudioOutput> output_;
     std::map<int, std::unique_ptr<Audio>> audios_;

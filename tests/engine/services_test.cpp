@@ -148,6 +148,22 @@ TEST_F(SoundLibraryTest, LoadingALevelEndsWhatDoesNotPersist) {
     EXPECT_EQ(out.playing().begin()->second.clip, "Kept");
 }
 
+TEST_F(SoundLibraryTest, MusicStartedByTheNewLevelsFirstStepsSurvivesTheLevelChange) {
+    rt.RegisterLevel(0, "A", [](World&) {});
+    rt.RegisterLevel(1, "B", [](World&) {});
+    rt.LoadLevel(0);
+    host.Frame();
+    const int old = lib.PlayMusic(Clip("Old"), 1.0f, true, false);
+    rt.LoadLevel(1);
+    // As a component's first-enable step would, before the library's own frame step.
+    const int fresh = lib.PlayMusic(Clip("Fresh"), 1.0f, true, false);
+    host.Frame();
+    EXPECT_EQ(lib.GetAudio(old), nullptr);
+    ASSERT_NE(lib.GetAudio(fresh), nullptr);
+    ASSERT_EQ(out.playing().size(), 1u);
+    EXPECT_EQ(out.playing().begin()->second.clip, "Fresh");
+}
+
 TEST(HapticsLibrary, RecordsEveryPatternInOrder) {
     Runtime rt(engine::testing::QuietOptions());
     auto& lib = rt.GetService<HapticsLibrary>();
