@@ -61,6 +61,10 @@ class Text : public Graphic {
     int fontSize = 14;  // canvas units
     Alignment alignment = Alignment::UpperLeft;
     bool bold = false;
+    // A soft edge around the glyphs, for light text over the 3D world: its width in canvas
+    // units (0: none, as before; about 2-4 reads well) and its colour (alpha times the text's).
+    float outline = 0.0f;
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
 };
 
 }  // namespace engine

@@ -4,497 +4,147 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtc/quaternion.hpp>
 
-#include "engine/backend/gl/GlFont.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/backend/gl/GlCanvasPass.h"
+#include "engine/backend/gl/GlEnvironment.h"
+#include "engine/backend/gl/GlImmediatePass.h"
+#include "engine/backend/gl/GlLook.h"
+#include "engine/backend/gl/GlMeshPass.h"
+#include "engine/backend/gl/GlParticles.h"
+#include "engine/backend/gl/GlProgram.h"
+#include "engine/backend/gl/GlUiBatch.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/immediate/ImmediateGui.h"
+#include "engine/modelview/UIModelView.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 namespace engine {
 
 namespace {
 
-// Scene look: the sun comes from behind the camera's right shoulder, high up.
-const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.35f, -0.85f, 0.40f));
-const glm::vec3 kSunColor{0.80f, 0.78f, 0.70f};
-const glm::vec3 kAmbient{0.45f, 0.50f, 0.58f};
-const glm::vec3 kSkyColor{0.66f, 0.83f, 0.94f};
-const glm::vec4 kSeaColor{0.16f, 0.48f, 0.78f, 1.0f};
-constexpr float kSeaLevel = -0.05f;
-constexpr float kSeaHalfSize = 3000.0f;
-constexpr float kFogStart = 70.0f;
-constexpr float kFogEnd = 320.0f;
-constexpr float kFogMax = 0.85f;
-
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform float uUnlit;
-uniform float uEmission;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uEye;
-uniform vec3 uFog;  // start, end, max
-out vec4 oColor;
-void main() {
-    vec4 base = vColor * uColor;
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uSunDir), 0.0);
-    vec3 lit = mix(uAmbient + uSunColor * sun, vec3(1.0), uUnlit);
-    vec3 rgb = base.rgb * lit + base.rgb * uEmission;
-    float d = distance(uEye, vWorld);
-    float fog = smoothstep(uFog.x, uFog.y, d) * uFog.z;
-    oColor = vec4(mix(rgb, uFogColor, fog), base.a);
-}
-)";
-
-const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
-}
-)";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("GL: shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+// As Transform::localToWorldMatrix composes it, one level at a time.
+glm::mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    if (vs == 0)
-        return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("GL: link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+glm::mat4 ParentMatrix(const GameObject& object) {
+    const Transform* p = object.transform().parent();
+    return p ? p->localToWorldMatrix() : glm::mat4(1.0f);
 }
-
-// One mesh on the GPU; `source` tells a reused address from the mesh it was made for.
-struct GpuMesh {
-    std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    size_t vertexCount = 0;
-    bool seen = false;
-};
-
-struct UiVertex {
-    glm::vec2 pos;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
-
-struct DrawItem {
-    const MeshRenderer* renderer;
-    glm::mat4 model;
-    float depth;
-};
-
-// Pixel rectangle for the scissor test: x0, y0, x1, y1.
-struct Clip {
-    float x0, y0, x1, y1;
-};
 
 }  // namespace
 
-struct GlRenderer::Impl {
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uUnlit = -1, uEmission = -1,
-          uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1, uEye = -1, uFog = -1;
-    GLint uScreen = -1, uTex = -1;
-    GLuint uiVao = 0, uiVbo = 0, atlas = 0;
-    std::map<const Mesh*, GpuMesh> meshes;
-    std::shared_ptr<Mesh> sea;
-    GlFont font;
-    std::vector<UiVertex> batch;
-    int width = 0, height = 0;
+struct GlRenderer::Impl : gl::ModelViewPainter {
+    gl::GlMeshPass meshes;
+    gl::GlEnvironment environment;
+    gl::GlParticles particles;
+    gl::GlUiBatch ui;
+    gl::GlCanvasPass canvas;
+    gl::MeshPassStats meshStats;
+    FrameStats stats;
+    bool ready = false;
 
-    ~Impl() {
-        for (auto& [_, g] : meshes)
-            Release(g);
-        if (meshProgram)
-            glDeleteProgram(meshProgram);
-        if (uiProgram)
-            glDeleteProgram(uiProgram);
-        if (uiVbo)
-            glDeleteBuffers(1, &uiVbo);
-        if (uiVao)
-            glDeleteVertexArrays(1, &uiVao);
-        if (atlas)
-            glDeleteTextures(1, &atlas);
-    }
-
-    static void Release(GpuMesh& g) {
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-        glDeleteVertexArrays(1, &g.vao);
-        g = {};
-    }
-
-    GpuMesh& Upload(const MeshRef& mesh) {
-        GpuMesh& g = meshes[mesh.get()];
-        bool stale =
-            g.source.expired() || g.source.owner_before(mesh) || mesh.owner_before(g.source);
-        if (g.vao != 0 && !stale && g.vertexCount == mesh->vertices.size() &&
-            g.indexCount == static_cast<GLsizei>(mesh->indices.size())) {
-            g.seen = true;
-            return g;
-        }
-        if (g.vao != 0)
-            Release(g);
-        g.source = mesh;
-        g.vertexCount = mesh->vertices.size();
-        g.indexCount = static_cast<GLsizei>(mesh->indices.size());
-        g.seen = true;
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-                     mesh->vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, color)));
-        glBindVertexArray(0);
-        return g;
-    }
-
-    void DrawMesh(const MeshRef& mesh, const glm::mat4& model, const glm::vec4& color, bool unlit,
-                  float emission) {
-        if (!mesh || mesh->indices.empty())
+    // Adds the drawable components at and below `object` (matrices built on the way down).
+    void Gather(const GameObject& object, const glm::mat4& parent, bool withParticles) {
+        if (!object.activeSelf())
             return;
-        GpuMesh& g = Upload(mesh);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(uColor, 1, glm::value_ptr(color));
-        glUniform1f(uUnlit, unlit ? 1.0f : 0.0f);
-        glUniform1f(uEmission, emission);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        const Transform& t = object.transform();
+        const glm::mat4 world = parent * LocalMatrix(t);
+        for (const auto& owned : object.components()) {
+            const Component* c = owned.get();
+            if (!c->enabled())
+                continue;
+            if (const auto* r = dynamic_cast<const MeshRenderer*>(c)) {
+                if (r->mesh && !r->mesh->indices.empty())
+                    meshes.Add(*r, world);
+            } else if (withParticles) {
+                if (const auto* ps = dynamic_cast<const ParticleSystem*>(c);
+                    ps && ps->particleCount() > 0)
+                    particles.Add(*ps, world);
+            }
+        }
+        for (size_t i = 0; i < t.childCount(); ++i)
+            Gather(t.GetChild(i).gameObject(), world, withParticles);
     }
 
-    void DrawScene(const World& world) {
-        Camera* camera = Camera::main();
+    void DrawScene(const World& world, int width, int height) {
+        const Camera* camera = Camera::main();
         if (camera == nullptr)
             return;
         const glm::vec4& r = camera->rect;
-        glViewport(static_cast<GLint>(r.x * width), static_cast<GLint>(r.y * height),
-                   static_cast<GLsizei>(r.z * width), static_cast<GLsizei>(r.w * height));
-        glm::mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        glm::vec3 eye = camera->transform().position();
-        glm::vec3 forward = camera->transform().forward();
-
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(uSunDir, 1, glm::value_ptr(kSunDirection));
-        glUniform3fv(uSunColor, 1, glm::value_ptr(kSunColor));
-        glUniform3fv(uAmbient, 1, glm::value_ptr(kAmbient));
-        glUniform3fv(uFogColor, 1, glm::value_ptr(kSkyColor));
-        glUniform3fv(uEye, 1, glm::value_ptr(eye));
-        glUniform3f(uFog, kFogStart, kFogEnd, kFogMax);
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        // Procedural meshes need not agree on winding; draw both faces.
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-
-        // The sea follows the camera so its edge never shows.
-        glm::mat4 seaModel = glm::translate(glm::mat4(1.0f), {eye.x, kSeaLevel, eye.z});
-        DrawMesh(sea, seaModel, glm::vec4(1.0f), false, 0.0f);
-
-        std::vector<DrawItem> opaque, blended;
-        for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
-            if (!mr->enabled() || !mr->mesh)
-                continue;
-            DrawItem item{mr, mr->transform().localToWorldMatrix(), 0.0f};
-            float alpha = mr->material ? mr->material->color.a : 1.0f;
-            if (alpha < 0.999f) {
-                item.depth = glm::dot(glm::vec3(item.model[3]) - eye, forward);
-                blended.push_back(item);
-            } else {
-                opaque.push_back(item);
-            }
-        }
-        for (const DrawItem& d : opaque) {
-            const Material* m = d.renderer->material.get();
-            DrawMesh(d.renderer->mesh, d.model, m ? m->color : glm::vec4(1.0f), m && m->unlit,
-                     m ? m->emission : 0.0f);
-        }
-        // See-through ones last, far to near, without hiding each other.
-        std::stable_sort(blended.begin(), blended.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (const DrawItem& d : blended) {
-            const Material* m = d.renderer->material.get();
-            DrawMesh(d.renderer->mesh, d.model, m->color, m->unlit, m->emission);
-        }
-        glDepthMask(GL_TRUE);
-        glBindVertexArray(0);
-    }
-
-    // --- interface ---
-
-    void Flush() {
-        if (batch.empty())
+        const float x0 = std::clamp(r.x, 0.0f, 1.0f), x1 = std::clamp(r.x + r.z, 0.0f, 1.0f);
+        const float y0 = std::clamp(r.y, 0.0f, 1.0f), y1 = std::clamp(r.y + r.w, 0.0f, 1.0f);
+        const auto vx = static_cast<GLint>(std::lround(x0 * width));
+        const auto vy = static_cast<GLint>(std::lround(y0 * height));
+        const auto vw = static_cast<GLsizei>(std::lround((x1 - x0) * width));
+        const auto vh = static_cast<GLsizei>(std::lround((y1 - y0) * height));
+        if (vw <= 0 || vh <= 0)
             return;
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)),
-                     batch.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
-        batch.clear();
-    }
 
-    void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, const glm::vec4& c) {
-        UiVertex a{{p0.x, p0.y}, {uv0.x, uv1.y}, c}, b{{p1.x, p0.y}, {uv1.x, uv1.y}, c},
-            d{{p1.x, p1.y}, {uv1.x, uv0.y}, c}, e{{p0.x, p1.y}, {uv0.x, uv0.y}, c};
-        batch.insert(batch.end(), {a, b, d, a, d, e});
-    }
-
-    void Solid(glm::vec2 p0, glm::vec2 p1, const glm::vec4& c) {
-        glm::vec2 w = font.whiteUv();
-        Quad(p0, p1, w, w, c);
-    }
-
-    void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 d, const glm::vec4& c) {
-        glm::vec2 w = font.whiteUv();
-        batch.insert(batch.end(), {UiVertex{a, w, c}, UiVertex{b, w, c}, UiVertex{d, w, c}});
-    }
-
-    void DrawImage(const Image& image, const ui::Rect& r, const glm::vec4& c) {
-        glm::vec2 p0 = r.min(), p1 = r.max();
-        if (image.type != Image::Type::Filled) {
-            Solid(p0, p1, c);
-            return;
-        }
-        float f = image.fillAmount();
-        if (f <= 0.0f)
-            return;
-        switch (image.fillMethod) {
-            case Image::FillMethod::Horizontal:
-                if (image.fillOrigin == 1)
-                    p0.x = p1.x - r.width * f;
-                else
-                    p1.x = p0.x + r.width * f;
-                Solid(p0, p1, c);
-                return;
-            case Image::FillMethod::Vertical:
-                if (image.fillOrigin == 1)
-                    p0.y = p1.y - r.height * f;
-                else
-                    p1.y = p0.y + r.height * f;
-                Solid(p0, p1, c);
-                return;
-            default:
-                // TODO: Radial90 and Radial180 around a corner or edge; drawn as Radial360.
-                break;
-        }
-        // Radial360: a fan from the centre, starting at the origin edge (0 bottom, 1 right,
-        // 2 top, 3 left).
-        const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-        float start = glm::radians(starts[std::clamp(image.fillOrigin, 0, 3)]);
-        float sweep = glm::two_pi<float>() * f * (image.fillClockwise ? -1.0f : 1.0f);
-        glm::vec2 centre = r.center(), half = r.size() * 0.5f;
-        auto edge = [&](float a) {
-            glm::vec2 d{std::cos(a), std::sin(a)};
-            float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
-            float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
-            return centre + d * std::min(tx, ty);
-        };
-        int steps = std::max(1, static_cast<int>(std::ceil(96.0f * f)));
-        glm::vec2 prev = edge(start);
-        for (int i = 1; i <= steps; ++i) {
-            glm::vec2 next = edge(start + sweep * static_cast<float>(i) / steps);
-            Triangle(centre, prev, next, c);
-            prev = next;
-        }
-    }
-
-    void DrawText(const Text& text, const ui::Rect& r, const glm::vec4& c) {
-        if (text.text.empty())
-            return;
-        const Canvas* canvas = text.canvas();
-        float scale = canvas ? canvas->scaleFactor() : 1.0f;
-        float px = static_cast<float>(text.fontSize) * scale;
-        std::vector<GlFont::GlyphQuad> quads;
-        font.Layout(text.text, text.bold, px, r.x, r.y, r.width, r.height,
-                    static_cast<int>(text.alignment), quads);
-        for (const GlFont::GlyphQuad& q : quads)
-            Quad(q.p0, q.p1, q.uv0, q.uv1, c);
-    }
-
-    void SetClip(const Clip& clip) {
-        Flush();
-        int x0 = static_cast<int>(std::floor(clip.x0)), y0 = static_cast<int>(std::floor(clip.y0));
-        int x1 = static_cast<int>(std::ceil(clip.x1)), y1 = static_cast<int>(std::ceil(clip.y1));
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    }
-
-    void DrawTree(const GameObject& object, Clip clip) {
-        if (!object.activeInHierarchy())
-            return;
-        for (Graphic* g : object.GetComponents<Graphic>()) {
-            if (!g->enabled())
-                continue;
-            RectTransform* rt = g->rectTransform();
-            if (rt == nullptr)
-                continue;
-            glm::vec4 c = g->drawColor();
-            if (c.a <= 0.0f)
-                continue;
-            ui::Rect r = rt->ScreenRect();
-            if (auto* image = dynamic_cast<Image*>(g))
-                DrawImage(*image, r, c);
-            else if (auto* text = dynamic_cast<Text*>(g))
-                DrawText(*text, r, c);
-        }
-        bool masked = false;
-        if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-            if (RectTransform* rt = object.GetComponent<RectTransform>()) {
-                ui::Rect r = rt->ScreenRect();
-                Clip inner{std::max(clip.x0, r.x), std::max(clip.y0, r.y),
-                           std::min(clip.x1, r.x + r.width), std::min(clip.y1, r.y + r.height)};
-                SetClip(inner);
-                std::swap(clip, inner);
-                masked = true;
-                for (size_t i = 0; i < object.transform().childCount(); ++i)
-                    DrawTree(object.transform().GetChild(i).gameObject(), clip);
-                SetClip(inner);
-            }
-        }
-        if (!masked)
-            for (size_t i = 0; i < object.transform().childCount(); ++i)
-                DrawTree(object.transform().GetChild(i).gameObject(), clip);
-    }
-
-    void DrawInterface(const World& world) {
-        std::vector<const Canvas*> canvases;
+        meshes.Begin();
+        particles.Begin();
         for (const auto& root : world.roots())
-            if (const Canvas* c = root->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
-                canvases.push_back(c);
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-            return a->sortingOrder < b->sortingOrder;
-        });
-        glViewport(0, 0, width, height);
+            if (root->GetComponent<Canvas>() == nullptr && !canvas.IsStage(*root))
+                Gather(*root, glm::mat4(1.0f), true);
+
+        glViewport(vx, vy, vw, vh);
+        const glm::mat4 view = camera->worldToCameraMatrix();
+        const glm::mat4 viewProj = camera->projectionMatrix() * view;
+        const glm::vec3 eye = camera->transform().position();
+        // Ripples repeat within the hour, so the phase stays precise in long sessions.
+        const auto time = static_cast<float>(std::fmod(Time::timeAsDouble(), 3600.0));
+        environment.Draw(viewProj, eye, time);
+        meshes.Draw({viewProj, eye, camera->transform().forward(), true}, meshStats);
+        stats.particles += particles.Draw(view, viewProj, eye);
+    }
+
+    void Paint(const UIModelView& view, const gl::Clip& clip) override {
+        const ui::Rect rect = view.screenRect();
+        const gl::Clip inside = clip.Intersect(gl::Clip::Of(rect));
+        const GameObject* stage = view.stage();
+        if (inside.empty() || stage == nullptr || !stage->activeInHierarchy())
+            return;
+        const UIModelView::Framing f = view.framing();
+        if (!(f.nearClip > 0.0f) || !(f.farClip > f.nearClip))
+            return;
+        // The eye looks along its +z; GL's camera space looks down -z.
+        const glm::mat4 eyeView = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
+                                  glm::mat4_cast(glm::conjugate(glm::normalize(f.rotation))) *
+                                  glm::translate(glm::mat4(1.0f), -f.eye);
+        const glm::mat4 projection =
+            glm::perspective(glm::radians(std::clamp(f.fieldOfView, 1.0f, 179.0f)),
+                             f.aspect > 0.0f ? f.aspect : 1.0f, f.nearClip, f.farClip);
+        meshes.Begin();
+        Gather(*stage, ParentMatrix(*stage), false);
+
+        glViewport(static_cast<GLint>(std::lround(rect.x)), static_cast<GLint>(std::lround(rect.y)),
+                   static_cast<GLsizei>(std::max(1L, std::lround(rect.width))),
+                   static_cast<GLsizei>(std::max(1L, std::lround(rect.height))));
+        const int sx = static_cast<int>(std::floor(inside.x0));
+        const int sy = static_cast<int>(std::floor(inside.y0));
+        glScissor(sx, sy, static_cast<int>(std::ceil(inside.x1)) - sx,
+                  static_cast<int>(std::ceil(inside.y1)) - sy);
+        // Its own depth, over whatever the interface drew there before.
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        meshes.Draw({projection * eyeView, f.eye, f.rotation * glm::vec3(0.0f, 0.0f, 1.0f), false},
+                    meshStats);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_SCISSOR_TEST);
-        glUseProgram(uiProgram);
-        glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, atlas);
-        glUniform1i(uTex, 0);
-        glBindVertexArray(uiVao);
-        Clip full{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-        SetClip(full);
-        for (const Canvas* c : canvases)
-            DrawTree(c->gameObject(), full);
-        Flush();
-        glBindVertexArray(0);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
     }
 };
 
@@ -503,105 +153,82 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string& error) {
     Impl& m = *impl_;
-    m.meshProgram = Link(kMeshVertex, kMeshFragment, error);
-    if (m.meshProgram == 0)
+    m.ready = false;
+    gl::TakeError();  // not ours
+    if (glGetString(GL_VERSION) == nullptr) {
+        error = "GL: no current OpenGL ES context";
         return false;
-    m.uiProgram = Link(kUiVertex, kUiFragment, error);
-    if (m.uiProgram == 0)
+    }
+    if (!m.meshes.Init(error) || !m.environment.Init(error) || !m.particles.Init(error) ||
+        !m.ui.Init(error))
         return false;
-    auto loc = [&](const char* name) { return glGetUniformLocation(m.meshProgram, name); };
-    m.uModel = loc("uModel");
-    m.uViewProj = loc("uViewProj");
-    m.uNormalMat = loc("uNormalMat");
-    m.uColor = loc("uColor");
-    m.uUnlit = loc("uUnlit");
-    m.uEmission = loc("uEmission");
-    m.uSunDir = loc("uSunDir");
-    m.uSunColor = loc("uSunColor");
-    m.uAmbient = loc("uAmbient");
-    m.uFogColor = loc("uFogColor");
-    m.uEye = loc("uEye");
-    m.uFog = loc("uFog");
-    m.uScreen = glGetUniformLocation(m.uiProgram, "uScreen");
-    m.uTex = glGetUniformLocation(m.uiProgram, "uTex");
-
-    glGenVertexArrays(1, &m.uiVao);
-    glGenBuffers(1, &m.uiVbo);
-    glBindVertexArray(m.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
-
-    if (!m.font.Bake(error))
+    if (GLenum e = gl::TakeError(); e != GL_NO_ERROR) {
+        error = gl::ErrorText("renderer set-up", e);
         return false;
-    glGenTextures(1, &m.atlas);
-    glBindTexture(GL_TEXTURE_2D, m.atlas);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m.font.atlasSize(), m.font.atlasSize(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, m.font.pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    m.font.ReleasePixels();
-
-    // The sea: one big flat quad, shaded like any mesh.
-    m.sea = std::make_shared<Mesh>("Sea");
-    for (glm::vec2 corner :
-         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
-        m.sea->vertices.push_back(
-            {{corner.x * kSeaHalfSize, 0.0f, corner.y * kSeaHalfSize}, {0, 1, 0}, kSeaColor});
-    m.sea->indices = {0, 1, 2, 0, 2, 3};
+    }
+    m.ready = true;
     return true;
 }
 
 void GlRenderer::Draw(const World& world, int width, int height) {
     Impl& m = *impl_;
-    m.width = width;
-    m.height = height;
-    glViewport(0, 0, width, height);
+    if (!m.ready || width <= 0 || height <= 0)
+        return;
+    m.stats = {};
+    m.meshStats = {};
+    m.meshes.cache().BeginFrame();
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+    glViewport(0, 0, width, height);
+    glClearColor(gl::kHaze.r, gl::kHaze.g, gl::kHaze.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (auto& [_, g] : m.meshes)
-        g.seen = false;
-    m.DrawScene(world);
-    m.DrawInterface(world);
-    // Meshes nobody drew this frame and nobody holds any more leave the GPU.
-    for (auto it = m.meshes.begin(); it != m.meshes.end();) {
-        if (!it->second.seen && it->second.source.expired()) {
-            Impl::Release(it->second);
-            it = m.meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+
+    // The interface first lists what it draws: the world leaves out the model views' stages.
+    m.canvas.Collect(world, width, height);
+    m.DrawScene(world, width, height);
+
+    m.ui.ResetStats();
+    m.ui.Begin(width, height, {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+    m.stats.particles += m.canvas.Draw(m.ui, m);
+    if (Runtime* runtime = Runtime::TryCurrent())
+        if (const ImmediateGui* gui = runtime->FindService<ImmediateGui>())
+            gl::DrawImmediate(*gui, m.ui);
+    m.ui.End();
+
+    m.meshes.cache().EndFrame();
+    m.stats.drawCalls = m.meshStats.drawCalls + m.ui.drawCalls();
+    m.stats.meshGroups = m.meshStats.groups;
+    m.stats.meshInstances = m.meshStats.instances;
+    m.stats.gpuMeshes = static_cast<int>(m.meshes.cache().size());
 }
 
 bool GlRenderer::WriteScreenshot(const std::string& path, int width, int height) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || path.empty())
         return false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    std::vector<unsigned char> rgba(w * h * 4);
+    gl::TakeError();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up, PNG rows top-down; the image is opaque.
-    std::vector<unsigned char> flipped(pixels.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row, &flipped[y * row]);
-    for (size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
-    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) !=
-           0;
+    // RGBA is the one read format every ES implementation takes.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (gl::TakeError() != GL_NO_ERROR)
+        return false;
+    // GL rows run bottom-up, PNG rows top-down.
+    std::vector<unsigned char> rgb(w * h * 3);
+    for (size_t y = 0; y < h; ++y) {
+        const unsigned char* src = &rgba[(h - 1 - y) * w * 4];
+        unsigned char* dst = &rgb[y * w * 3];
+        for (size_t x = 0; x < w; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+const GlRenderer::FrameStats& GlRenderer::stats() const {
+    return impl_->stats;
 }
 
 }  // namespace engine
