@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "content/audio/SoundContent.h"
+#include "content/audio/SoundHooks.h"
 #include "content/levels/GameLevelContext.h"
 #include "content/plants/PlantCatalog.h"
 #include "content/ui/MenusLayout.h"
@@ -108,6 +110,7 @@ struct ContentPart {
     void (*build)(GameLevelContext&);
 };
 constexpr ContentPart kContentParts[] = {
+    {"sounds", BuildSounds},  // first: the parts after it take their clips from it
     {"plants", BuildPlants},
     {"islands", BuildIslands},
     {"balloon", BuildBalloon},
@@ -115,6 +118,7 @@ constexpr ContentPart kContentParts[] = {
     {"upgrade screen", BuildUpgradeScreen},
     {"menus", BuildMenus},
     {"tutorial", BuildTutorial},
+    {"sound hooks", BuildSoundHooks},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "content/levels/LoadingLevel.h"
 
 #include "content/levels/GameLevel.h"
+#include "content/ui/Icons.h"
+#include "content/ui/LayoutKit.h"
 #include "engine/ui/UI.h"
 #include "game/loading/LoadingScreenManager.h"
 
@@ -8,54 +10,78 @@ namespace content {
 
 namespace {
 
-engine::RectTransform& Element(const char* name, engine::RectTransform& parent, glm::vec2 size,
-                               glm::vec2 position) {
-    engine::RectTransform& rt = engine::ui::MakeElement(name, parent);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
+using engine::RectTransform;
+using glm::vec2;
+using glm::vec4;
+using namespace layout;
 
-engine::Image& AddImage(engine::RectTransform& rt, glm::vec4 color) {
-    auto& image = rt.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-// A bar that fills from the left: its background, and the fill stretched to the value.
-engine::Slider& ProgressBar(engine::RectTransform& parent) {
-    engine::RectTransform& bar = Element("progressBar", parent, {760.0f, 48.0f}, {0.0f, -360.0f});
-    AddImage(bar, {0.16f, 0.24f, 0.18f, 1.0f});
-    engine::RectTransform& fill = engine::ui::MakeElement("Fill", bar);
-    AddImage(fill, {0.55f, 0.82f, 0.36f, 1.0f});
+// A bar that fills from the left: a dark pill, and a green pill stretched to the value with a
+// sprout riding at its end.
+engine::Slider& ProgressBar(RectTransform& parent) {
+    DropShadow(parent, {0.0f, -520.0f}, {800.0f, 70.0f}, 8.0f, 0.35f);
+    RectTransform& bar = Element("progressBar", parent, {0.0f, -520.0f}, {800.0f, 70.0f});
+    AddSprite(bar, sprite::kPill, {0.04f, 0.16f, 0.30f, 0.75f});
+    RectTransform& area = Stretch("FillArea", bar);
+    area.SetOffsetMin({10.0f, 10.0f});
+    area.SetOffsetMax({-10.0f, -10.0f});
+    RectTransform& fill = Stretch("Fill", area);
+    AddSprite(fill, sprite::kPill, palette::kGreen);
+    RectTransform& shine = Stretch("Shine", fill);
+    shine.SetAnchors({0.0f, 0.55f}, {1.0f, 1.0f});
+    shine.SetOffsetMin({14.0f, 0.0f});
+    shine.SetOffsetMax({-14.0f, -5.0f});
+    AddSprite(shine, sprite::kPill, {1.0f, 1.0f, 1.0f, 0.3f});
+    RectTransform& sprout = Element("Sprout", fill, {0.0f, 46.0f}, {70.0f, 70.0f});
+    sprout.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    Sprite("Stem", sprout, {0.0f, -10.0f}, {8.0f, 40.0f}, sprite::kPill, palette::kGreenDark);
+    Sprite("LeafL", sprout, {-14.0f, 10.0f}, {30.0f, 20.0f}, sprite::kCircle, palette::kGreen);
+    Sprite("LeafR", sprout, {14.0f, 16.0f}, {30.0f, 20.0f}, sprite::kCircle, palette::kGreen);
     auto& slider = bar.gameObject().AddComponent<engine::Slider>();
     slider.fillRect = &fill;
     slider.SetValueWithoutNotify(0.0f);
     return slider;
 }
 
+// A sunny sea with clouds and two islands under the title.
+void Scenery(RectTransform& root) {
+    AddImage(Stretch("Backdrop", root), {0.40f, 0.76f, 1.0f, 1.0f}, false);
+    RectTransform& haze = Stretch("Haze", root);
+    haze.SetAnchors({0.0f, 0.35f}, {1.0f, 1.0f});
+    AddSprite(haze, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.45f});
+    RectTransform& sea = Stretch("Sea", root);
+    sea.SetAnchors({0.0f, 0.0f}, {1.0f, 0.36f});
+    AddImage(sea, {0.14f, 0.50f, 0.86f, 1.0f}, false);
+    RectTransform& shallows = Stretch("Shallows", sea);
+    shallows.SetAnchors({0.0f, 0.75f}, {1.0f, 1.0f});
+    AddImage(shallows, {0.36f, 0.80f, 0.95f, 0.6f}, false);
+    Sprite("SunGlow", root, {320.0f, 700.0f}, {520.0f, 520.0f}, sprite::kSoftCircle,
+           {1.0f, 0.95f, 0.60f, 0.9f});
+    Sprite("Sun", root, {320.0f, 700.0f}, {190.0f, 190.0f}, sprite::kCircle,
+           {1.0f, 0.92f, 0.48f, 1.0f});
+    for (const glm::vec3& c : {glm::vec3(-320.0f, 600.0f, 1.0f), glm::vec3(-40.0f, 780.0f, 0.7f),
+                               glm::vec3(360.0f, 430.0f, 0.8f)}) {
+        Sprite("Cloud", root, {c.x, c.y}, vec2(320.0f, 96.0f) * c.z, sprite::kPill,
+               {1.0f, 1.0f, 1.0f, 0.92f});
+        Sprite("Cloud", root, {c.x - 34.0f * c.z, c.y + 44.0f * c.z}, vec2(160.0f) * c.z,
+               sprite::kCircle, {1.0f, 1.0f, 1.0f, 0.92f});
+    }
+    icons::Island(root, {-220.0f, -250.0f}, 440.0f);
+    icons::Island(root, {280.0f, -150.0f}, 280.0f);
+}
+
 }  // namespace
 
 void BuildLoadingLevel(engine::World& world) {
     engine::Canvas& canvas = engine::ui::MakeCanvas("LoadingCanvas");
-    engine::RectTransform& root = *canvas.rectTransform();
+    RectTransform& root = *canvas.rectTransform();
+    Scenery(root);
 
-    engine::RectTransform& backdrop = engine::ui::MakeElement("Backdrop", root);
-    backdrop.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    backdrop.SetSizeDelta({0.0f, 0.0f});
-    AddImage(backdrop, {0.09f, 0.27f, 0.33f, 1.0f});
-
-    engine::RectTransform& title = Element("Title", root, {900.0f, 200.0f}, {0.0f, 240.0f});
-    auto& text = title.gameObject().AddComponent<engine::Text>();
-    text.text = "Grove Isles";
-    text.fontSize = 120;
-    text.bold = true;
-    text.alignment = engine::Text::Alignment::MiddleCenter;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    text.raycastTarget = false;
-
+    Outlined(Label("Title", root, {0.0f, 260.0f}, {1000.0f, 220.0f}, "Grove Isles", 150), 7.0f);
+    Outlined(Label("Tagline", root, {0.0f, 120.0f}, {900.0f, 80.0f}, "Grow a green island chain",
+                   46, {1.0f, 0.96f, 0.70f, 1.0f}),
+             3.0f);
     engine::Slider& bar = ProgressBar(root);
+    Outlined(Label("Loading", root, {0.0f, -610.0f}, {600.0f, 70.0f}, "Loading...", 44), 3.0f);
 
     engine::GameObject& managerObject = world.CreateObject("LoadingScreenManager");
     auto& manager = managerObject.AddComponent<game::LoadingScreenManager>();

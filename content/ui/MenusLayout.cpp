@@ -1,9 +1,13 @@
 #include "content/ui/MenusLayout.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "content/ui/CameraDebugLayout.h"
+#include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
+#include "engine/anim/Animation.h"
 #include "engine/carousel/HorizontalSnapScroll.h"
 #include "engine/modelview/UIModelView.h"
 #include "game/core/GameManager.h"
@@ -16,8 +20,8 @@
 
 // Everything here sits on the 1080 x 1920 reference canvas; positions are from its centre,
 // y up. Full-screen menus and popups are a dimming backdrop that takes the pointer (so taps do
-// not reach the islands behind) and a card in the middle; the main menu has no backdrop and
-// only its buttons take the pointer.
+// not reach the islands behind) and a cream card in the middle with a coloured title ribbon;
+// the main menu has no backdrop and only its buttons take the pointer.
 
 namespace content {
 
@@ -26,76 +30,18 @@ namespace {
 using engine::RectTransform;
 using glm::vec2;
 using glm::vec4;
-using layout::AddImage;
-using layout::Stretch;
+using namespace layout;
 
-namespace palette {
-constexpr vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr vec4 kCard{0.98f, 0.96f, 0.90f, 1.0f};
-constexpr vec4 kTitle{0.16f, 0.35f, 0.18f, 1.0f};
-constexpr vec4 kInk{0.20f, 0.20f, 0.20f, 1.0f};
-constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kGreen{0.30f, 0.69f, 0.31f, 1.0f};
-constexpr vec4 kOrange{1.0f, 0.60f, 0.0f, 1.0f};
-constexpr vec4 kRed{0.86f, 0.26f, 0.26f, 1.0f};
-constexpr vec4 kGrey{0.60f, 0.60f, 0.60f, 1.0f};
-constexpr vec4 kSky{0.80f, 0.92f, 0.98f, 1.0f};
-constexpr vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
-}  // namespace palette
-
-// Menus give the size first.
-RectTransform& Element(const std::string& name, RectTransform& parent, vec2 size, vec2 position) {
-    return layout::Element(name, parent, position, size);
+RectTransform& RectOf(engine::Component& c) {
+    return *c.gameObject().GetComponent<RectTransform>();
 }
 
-// A label never takes the pointer: the control under it does.
-engine::Text& Label(const std::string& name, RectTransform& parent, const std::string& text,
-                    int fontSize, vec2 size, vec2 position, vec4 color = palette::kInk,
-                    bool bold = false) {
-    RectTransform& rt = Element(name, parent, size, position);
-    auto& label = rt.gameObject().AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = engine::Text::Alignment::MiddleCenter;
-    label.color = color;
-    label.bold = bold;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Text& FillLabel(const std::string& name, RectTransform& parent, const std::string& text,
-                        int fontSize, vec4 color = palette::kWhite) {
-    engine::Text& label = Label(name, parent, text, fontSize, {0.0f, 0.0f}, {0.0f, 0.0f}, color,
-                                /*bold=*/true);
-    RectTransform& rt = *label.rectTransform();
-    rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rt.SetSizeDelta({0.0f, 0.0f});
-    rt.SetAnchoredPosition({0.0f, 0.0f});
-    return label;
-}
-
-// A button named after what it does, with its label (none when `text` is empty).
-engine::Button& MakeButton(const std::string& name, RectTransform& parent, const std::string& text,
-                           vec2 size, vec2 position, vec4 color, std::function<void()> onClick,
-                           int fontSize = 56) {
-    RectTransform& rt = Element(name, parent, size, position);
-    AddImage(rt, color, true);
-    auto& button = rt.gameObject().AddComponent<engine::Button>();
-    if (onClick)
-        button.onClick.AddListener(std::move(onClick));
-    if (!text.empty())
-        FillLabel("Label", rt, text, fontSize);
-    return button;
-}
-
-// A full-screen screen object: the backdrop and a card, returned as the card.
-RectTransform& Screen(RectTransform& root, vec2 cardSize, const std::string& title) {
-    AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);
-    RectTransform& card = Element("Card", root, cardSize, {0.0f, 0.0f});
-    AddImage(card, palette::kCard, true);
-    Label("Title", card, title, 80, {cardSize.x - 80.0f, 120.0f},
-          {0.0f, cardSize.y * 0.5f - 110.0f}, palette::kTitle, true);
-    return card;
+engine::GameObject* FindChild(RectTransform& parent, const std::string& name) {
+    for (size_t i = 0; i < parent.transform().childCount(); ++i)
+        if (engine::GameObject& child = parent.transform().GetChild(i).gameObject();
+            child.name() == name)
+            return &child;
+    return nullptr;
 }
 
 template <class T>
@@ -105,30 +51,68 @@ T& ScreenObject(const std::string& name, RectTransform& parent) {
     return root.gameObject().AddComponent<T>();
 }
 
-RectTransform& RectOf(engine::Component& c) {
-    return *c.gameObject().GetComponent<RectTransform>();
+RectTransform& Backdrop(RectTransform& root) {
+    RectTransform& backdrop = Stretch("Backdrop", root);
+    AddImage(backdrop, palette::kBackdrop, true);
+    return backdrop;
+}
+
+// A full-screen screen object: the backdrop and a titled card, returned as the card.
+RectTransform& Screen(RectTransform& root, vec2 cardSize, const std::string& title,
+                      vec4 ribbon = palette::kGreen, float y = -20.0f) {
+    Backdrop(root);
+    RectTransform& card = Card("Card", root, {0.0f, y}, cardSize);
+    TitleRibbon(card, title, ribbon, std::min(cardSize.x - 280.0f, 600.0f));
+    return card;
 }
 
 // The back control of a menu: what it does depends on the menu shown.
 void BackButton(RectTransform& card, game::MenuManager& menus, float y) {
-    MakeButton("OnBack", card, "Back", {360.0f, 120.0f}, {0.0f, y}, palette::kGrey,
+    MakeButton("OnBack", card, {0.0f, y}, {380.0f, 130.0f}, kSlateButton, "Back", 56,
                [&menus] { menus.OnBack(); });
 }
 
-// A popup's close control, in the card's top right corner.
+// A popup's close control: a round red button on the card's top right corner.
 void CloseButton(RectTransform& card, game::PopupMenu& popup) {
     const vec2 size = card.sizeDelta();
-    MakeButton(
-        "Close", card, "X", {110.0f, 110.0f}, {size.x * 0.5f - 75.0f, size.y * 0.5f - 75.0f},
-        palette::kRed, [&popup] { popup.Close(); }, 60);
+    MakeButton("Close", card, {size.x * 0.5f - 36.0f, size.y * 0.5f - 36.0f}, {116.0f, 116.0f},
+               {palette::kRed, palette::kRedDark, sprite::kCircle}, "\u2715", 64,
+               [&popup] { popup.Close(); });
+}
+
+// A button with an icon on the left of its caption.
+engine::Button& IconButton(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
+                           const ButtonStyle& style, const std::string& caption, int fontSize,
+                           std::function<void()> onClick,
+                           const std::function<void(RectTransform&, vec2)>& icon,
+                           float rightReserve = 0.0f) {
+    engine::Button& button =
+        MakeButton(name, parent, position, size, style, "", fontSize, std::move(onClick));
+    RectTransform& face = ButtonFace(button);
+    const float iconSize = std::min(size.y - 40.0f, 110.0f);
+    const float iconX = -size.x * 0.5f + 30.0f + iconSize * 0.5f;
+    icon(face, {iconX, 0.0f});
+    const float left = iconX + iconSize * 0.5f + 10.0f;
+    const float right = size.x * 0.5f - 20.0f - rightReserve;
+    Outlined(Label("Label", face, {(left + right) * 0.5f, 0.0f}, {right - left, size.y - 20.0f},
+                   caption, fontSize),
+             2.5f);
+    return button;
+}
+
+// A small white disc with a play mark: this is paid for with a video.
+void VideoBadge(RectTransform& parent, vec2 at, vec4 mark) {
+    Sprite("VideoBadge", parent, at, {72.0f, 72.0f}, sprite::kCircle, palette::kWhite);
+    Label("Play", parent, at + vec2(4.0f, 0.0f), {72.0f, 72.0f}, "\u25B6", 36, mark);
 }
 
 // A banner over the map's buttons; it goes with the main menu. The tutorial hides it during
 // its first part and shows it again at the end. It never takes the pointer.
 void BuildComingSoon(RectTransform& mainMenu) {
-    RectTransform& panel = Element("comingSoon", mainMenu, {760.0f, 90.0f}, {0.0f, -690.0f});
-    AddImage(panel, palette::kBackdrop, /*takesPointer=*/false);
-    FillLabel("Label", panel, "More islands coming soon!", 48);
+    RectTransform& panel = Element("comingSoon", mainMenu, {0.0f, -680.0f}, {720.0f, 84.0f});
+    AddSprite(panel, sprite::kPill, palette::kGlass);
+    Label("Star", panel, {-300.0f, 2.0f}, {60.0f, 60.0f}, "\u2605", 44, palette::kGold);
+    Outlined(FillLabel("Label", panel, "More islands coming soon!", 42), 2.0f);
     panel.gameObject().AddComponent<game::CommingSoon>();
 }
 
@@ -136,12 +120,14 @@ void BuildMainMenu(RectTransform& parent, game::MenuManager& menus) {
     auto& menu = ScreenObject<game::MainMenu>("mainMenu", parent);
     RectTransform& root = RectOf(menu);
     // Shop from here only browses: buying needs a tapped tile, which opens the shop itself.
-    MakeButton(
-        "DisplayShopMenu", root, "Shop", {420.0f, 150.0f}, {-240.0f, -830.0f}, palette::kGreen,
-        [&menus] { menus.DisplayShopMenu(false); }, 64);
-    MakeButton(
-        "DisplaySpecialOfferMenu", root, "Offers", {420.0f, 150.0f}, {240.0f, -830.0f},
-        palette::kOrange, [&menus] { menus.DisplaySpecialOfferMenu(); }, 64);
+    IconButton(
+        "DisplayShopMenu", root, {-250.0f, -824.0f}, {460.0f, 172.0f}, kGreenButton, "Shop", 66,
+        [&menus] { menus.DisplayShopMenu(false); },
+        [](RectTransform& face, vec2 at) { CoinIcon("Icon", face, at, 100.0f); });
+    IconButton(
+        "DisplaySpecialOfferMenu", root, {250.0f, -824.0f}, {460.0f, 172.0f}, kPurpleButton,
+        "Offers", 66, [&menus] { menus.DisplaySpecialOfferMenu(); },
+        [](RectTransform& face, vec2 at) { icons::Gift(face, at, 100.0f); });
     BuildComingSoon(root);
     menus.mainMenu = &menu;
 }
@@ -150,8 +136,22 @@ engine::TemplateRef ShopItemTemplate() {
     return engine::MakeTemplate("ShopItem", [](engine::GameObject& root) {
         RectTransform& rt = root.AddComponent<RectTransform>();
         RectTransform& stage = Stretch("Stage", rt);
-        AddImage(stage, palette::kSky, /*takesPointer=*/false);
-        RectTransform& preview = Element("Preview", stage, {600.0f, 600.0f}, {0.0f, 0.0f});
+        stage.SetOffsetMin({10.0f, 10.0f});
+        stage.SetOffsetMax({-10.0f, -10.0f});
+        AddSprite(stage, sprite::kRounded, palette::kSky);
+        RectTransform& sky = Stretch("Sky", stage);
+        sky.SetAnchors({0.0f, 0.45f}, {1.0f, 1.0f});
+        sky.SetOffsetMin({16.0f, 0.0f});
+        sky.SetOffsetMax({-16.0f, -16.0f});
+        AddSprite(sky, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.45f});
+        Sprite("Sun", stage, {0.0f, 40.0f}, {560.0f, 560.0f}, sprite::kSoftCircle,
+               {1.0f, 1.0f, 0.85f, 0.8f});
+        // A round lawn for the tree to stand on.
+        Sprite("Lawn", stage, {0.0f, -238.0f}, {440.0f, 120.0f}, sprite::kCircle,
+               {0.40f, 0.76f, 0.26f, 1.0f});
+        Sprite("LawnLight", stage, {0.0f, -230.0f}, {380.0f, 86.0f}, sprite::kCircle,
+               {0.50f, 0.84f, 0.33f, 1.0f});
+        RectTransform& preview = Element("Preview", stage, {0.0f, 10.0f}, {640.0f, 640.0f});
         auto& view = preview.gameObject().AddComponent<engine::UIModelView>();
         view.raycastTarget = false;  // drags belong to the carousel
         view.spinSpeed = 30.0f;
@@ -161,66 +161,90 @@ engine::TemplateRef ShopItemTemplate() {
 
 void BuildShop(RectTransform& parent, game::MenuManager& menus) {
     auto& shop = ScreenObject<game::ShopMenu>("shopMenu", parent);
-    RectTransform& card = Screen(RectOf(shop), {980.0f, 1500.0f}, "Shop");
+    RectTransform& card = Screen(RectOf(shop), {980.0f, 1420.0f}, "Shop", palette::kGreen, -70.0f);
     shop.layoutPlantPrefab = ShopItemTemplate();
 
+    Sprite("CarouselWell", card, {0.0f, 200.0f}, {752.0f, 752.0f}, sprite::kRounded,
+           palette::kCardInset);
     engine::HorizontalSnapScroll& carousel = engine::ui::MakeSnapScroll("Carousel", card);
     RectTransform& carouselRect = RectOf(carousel);
     carouselRect.SetSizeDelta({720.0f, 720.0f});
-    carouselRect.SetAnchoredPosition({0.0f, 180.0f});
+    carouselRect.SetAnchoredPosition({0.0f, 200.0f});
 
-    shop.previous = &MakeButton(
-        "previous", card, "<", {110.0f, 200.0f}, {-420.0f, 180.0f}, palette::kGreen,
-        [&shop] { shop.PreviousClicked(); }, 80);
-    shop.next = &MakeButton(
-        "next", card, ">", {110.0f, 200.0f}, {420.0f, 180.0f}, palette::kGreen,
-        [&shop] { shop.NextClicked(); }, 80);
+    const ButtonStyle arrow{palette::kGreen, palette::kGreenDark, sprite::kPill};
+    shop.previous = &MakeButton("previous", card, {-420.0f, 200.0f}, {116.0f, 210.0f}, arrow,
+                                "\u25C0", 60, [&shop] { shop.PreviousClicked(); });
+    shop.next = &MakeButton("next", card, {420.0f, 200.0f}, {116.0f, 210.0f}, arrow, "\u25B6", 60,
+                            [&shop] { shop.NextClicked(); });
     shop.TreeName =
-        &Label("TreeName", card, "", 64, {860.0f, 100.0f}, {0.0f, -250.0f}, palette::kTitle, true);
+        &Label("TreeName", card, {0.0f, -235.0f}, {860.0f, 100.0f}, "", 70, palette::kInk);
     // The price rides on the buy button, so it goes with it for a coming-soon entry.
-    engine::Button& buy = MakeButton("Purchase", card, "", {560.0f, 160.0f}, {0.0f, -420.0f},
-                                     palette::kGreen, [&shop] { shop.OnPurchase(); });
+    engine::Button& buy = MakeButton("Purchase", card, {0.0f, -395.0f}, {580.0f, 172.0f},
+                                     kGreenButton, "", 64, [&shop] { shop.OnPurchase(); });
     shop.Purchase = &buy;
-    shop.Price = &FillLabel("Price", RectOf(buy), "", 64);
-    BackButton(card, menus, -620.0f);
+    RectTransform& face = ButtonFace(buy);
+    CoinIcon("Coin", face, {-190.0f, 0.0f}, 96.0f);
+    shop.Price = &Outlined(Label("Price", face, {50.0f, 0.0f}, {380.0f, 140.0f}, "", 68), 2.5f);
+    BackButton(card, menus, -580.0f);
     menus.shopMenu = &shop;
 }
 
-// One toggle row: a label and a button whose two faces show the setting.
+// One face of a toggle: a pill switch with its knob at one end and its word at the other.
+RectTransform& ToggleFace(const std::string& name, RectTransform& button, bool on) {
+    RectTransform& face = Stretch(name, button);
+    AddSprite(face, sprite::kPill, on ? palette::kGreenDark : palette::kGreyDark);
+    RectTransform& top = Stretch("Face", face);
+    top.SetOffsetMin({0.0f, 8.0f});
+    AddSprite(top, sprite::kPill, on ? palette::kGreen : palette::kGrey);
+    const float knobX = on ? 78.0f : -78.0f;
+    Sprite("KnobShadow", top, {knobX, -6.0f}, {112.0f, 112.0f}, sprite::kSoftCircle,
+           {0.0f, 0.05f, 0.12f, 0.35f});
+    Sprite("Knob", top, {knobX, 0.0f}, {92.0f, 92.0f}, sprite::kCircle, palette::kWhite);
+    Outlined(Label("Label", top, {-knobX * 0.7f, 0.0f}, {150.0f, 100.0f}, on ? "ON" : "OFF", 46),
+             2.0f);
+    return face;
+}
+
+// One toggle row: an icon, a label and a switch whose two faces show the setting.
 void ToggleRow(RectTransform& card, const std::string& title, const std::string& operation, float y,
                std::function<void()> onClick, engine::Ref<engine::GameObject>& on,
-               engine::Ref<engine::GameObject>& off, const std::string& field) {
-    Label(title + "Label", card, title, 60, {400.0f, 110.0f}, {-200.0f, y}, palette::kInk, true);
-    engine::Button& button = MakeButton(operation, card, "", {280.0f, 120.0f}, {220.0f, y},
-                                        palette::kClear, std::move(onClick));
-    RectTransform& rt = RectOf(button);
-    RectTransform& onFace = Stretch(field + "On", rt);
-    AddImage(onFace, palette::kGreen, false);
-    FillLabel("Label", onFace, "ON", 56);
-    RectTransform& offFace = Stretch(field + "Off", rt);
-    AddImage(offFace, palette::kGrey, false);
-    FillLabel("Label", offFace, "OFF", 56);
-    on = &onFace.gameObject();
-    off = &offFace.gameObject();
+               engine::Ref<engine::GameObject>& off, const std::string& field,
+               const std::function<void(RectTransform&, vec2)>& icon) {
+    Sprite(title + "Row", card, {0.0f, y}, {780.0f, 140.0f}, sprite::kRounded, palette::kCardInset);
+    icon(card, {-310.0f, y});
+    engine::Text& label =
+        Label(title + "Label", card, {-80.0f, y}, {300.0f, 110.0f}, title, 58, palette::kInk);
+    label.alignment = engine::Text::Alignment::MiddleLeft;
+    DropShadow(card, {220.0f, y}, {280.0f, 120.0f}, 6.0f, 0.3f);
+    RectTransform& rt = Element(operation, card, {220.0f, y}, {280.0f, 120.0f});
+    AddImage(rt, palette::kClear, true);
+    auto& button = rt.gameObject().AddComponent<engine::Button>();
+    button.onClick.AddListener(std::move(onClick));
+    on = &ToggleFace(field + "On", rt, true).gameObject();
+    off = &ToggleFace(field + "Off", rt, false).gameObject();
 }
 
 void BuildSettings(RectTransform& parent, game::MenuManager& menus) {
     auto& settings = ScreenObject<game::SettingMenu>("settingMenu", parent);
-    RectTransform& card = Screen(RectOf(settings), {900.0f, 1400.0f}, "Settings");
+    RectTransform& card =
+        Screen(RectOf(settings), {900.0f, 1240.0f}, "Settings", palette::kBlue, -40.0f);
     ToggleRow(
-        card, "Music", "MusicClicked", 360.0f, [&settings] { settings.MusicClicked(); },
-        settings.musicOn, settings.musicOff, "music");
+        card, "Music", "MusicClicked", 330.0f, [&settings] { settings.MusicClicked(); },
+        settings.musicOn, settings.musicOff, "music",
+        [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266A", palette::kPurple); });
     ToggleRow(
-        card, "Sound", "SoundClicked", 200.0f, [&settings] { settings.SoundClicked(); },
-        settings.soundOn, settings.soundOff, "sound");
+        card, "Sound", "SoundClicked", 165.0f, [&settings] { settings.SoundClicked(); },
+        settings.soundOn, settings.soundOff, "sound",
+        [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlue); });
     ToggleRow(
-        card, "Vibration", "VibrationClicked", 40.0f, [&settings] { settings.VibrationClicked(); },
-        settings.vibrationOn, settings.vibrationOff, "vibration");
-    MakeButton("SkipTutorial", card, "Skip Tutorial", {600.0f, 130.0f}, {0.0f, -170.0f},
-               palette::kOrange, [&settings] { settings.SkipTutorial(); });
-    MakeButton("Reset", card, "Reset Game", {600.0f, 130.0f}, {0.0f, -340.0f}, palette::kRed,
+        card, "Vibration", "VibrationClicked", 0.0f, [&settings] { settings.VibrationClicked(); },
+        settings.vibrationOn, settings.vibrationOff, "vibration",
+        [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); });
+    MakeButton("SkipTutorial", card, {0.0f, -165.0f}, {600.0f, 136.0f}, kOrangeButton,
+               "Skip Tutorial", 54, [&settings] { settings.SkipTutorial(); });
+    MakeButton("Reset", card, {0.0f, -325.0f}, {600.0f, 136.0f}, kRedButton, "Reset Game", 54,
                [&settings] { settings.Reset(); });
-    BackButton(card, menus, -560.0f);
+    BackButton(card, menus, -500.0f);
     menus.settingMenu = &settings;
 }
 
@@ -228,98 +252,176 @@ void BuildSettings(RectTransform& parent, game::MenuManager& menus) {
 // popup (whose own button carries the same name).
 void BuildSpecialOffers(RectTransform& parent, game::MenuManager& menus) {
     auto& offers = ScreenObject<game::SpecialOfferMenu>("specialOfferMenu", parent);
-    RectTransform& card = Screen(RectOf(offers), {900.0f, 1200.0f}, "Special Offers");
-    MakeButton("RandomGiftClicked", card, "Random Gift", {600.0f, 150.0f}, {0.0f, 300.0f},
-               palette::kGreen, [&offers] { offers.RandomGiftClicked(); });
-    MakeButton("HappyTimeClicked", card, "Happy Time", {600.0f, 150.0f}, {0.0f, 110.0f},
-               palette::kGreen, [&offers] { offers.HappyTimeClicked(); });
-    MakeButton("BalloonClicked", card, "Balloon", {600.0f, 150.0f}, {0.0f, -80.0f},
-               palette::kOrange, [&offers] { offers.BalloonClicked(); });
-    BackButton(card, menus, -420.0f);
+    RectTransform& card =
+        Screen(RectOf(offers), {900.0f, 1060.0f}, "Special Offers", palette::kPurple);
+    struct Offer {
+        const char* name;
+        const char* caption;
+        float y;
+        ButtonStyle style;
+        std::function<void()> onClick;
+        std::function<void(RectTransform&, vec2)> icon;
+    };
+    const Offer list[] = {
+        {"RandomGiftClicked", "Random Gift", 250.0f, kGreenButton,
+         [&offers] { offers.RandomGiftClicked(); },
+         [](RectTransform& at, vec2 p) { icons::Gift(at, p, 110.0f); }},
+        {"HappyTimeClicked",
+         "Happy Time",
+         60.0f,
+         {palette::kPink, {0.78f, 0.20f, 0.46f, 1.0f}},
+         [&offers] { offers.HappyTimeClicked(); },
+         [](RectTransform& at, vec2 p) { icons::Double(at, p, 110.0f); }},
+        {"BalloonClicked", "Balloon", -130.0f, kOrangeButton,
+         [&offers] { offers.BalloonClicked(); },
+         [](RectTransform& at, vec2 p) { icons::Balloon(at, p, 110.0f); }},
+    };
+    for (const Offer& o : list) {
+        engine::Button& button = IconButton(o.name, card, {0.0f, o.y}, {700.0f, 170.0f}, o.style,
+                                            o.caption, 58, o.onClick, o.icon, 90.0f);
+        VideoBadge(ButtonFace(button), {285.0f, 0.0f}, o.style.lip);
+    }
+    BackButton(card, menus, -350.0f);
     menus.specialOfferMenu = &offers;
 }
 
 template <class T>
 T& Popup(const std::string& name, RectTransform& parent, vec2 cardSize, const std::string& title,
-         RectTransform*& card) {
+         RectTransform*& card, vec4 ribbon = palette::kGreen) {
     auto& popup = ScreenObject<T>(name, parent);
-    card = &Screen(RectOf(popup), cardSize, title);
+    card = &Screen(RectOf(popup), cardSize, title, ribbon);
     return popup;
 }
 
-void BuildPopups(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform* card = nullptr;
+// A slow breathing scale on an icon, so a popup feels alive.
+void Breathe(engine::GameObject& go) {
+    auto& anim = go.AddComponent<engine::Animation>();
+    anim.AddClip({"Breathe", 1.6f, engine::WrapMode::Loop, [](engine::GameObject& o, float t) {
+                      const float s = 1.0f + 0.05f * std::sin(t / 1.6f * 6.2831853f);
+                      o.transform().SetLocalScale({s, s, 1.0f});
+                  }});
+    anim.playAutomatically = true;
+}
 
-    auto& battle = Popup<game::FightingConfirmPopupMenu>("battleConfirmPopup", parent,
-                                                         {860.0f, 820.0f}, "Battle!", card);
-    menus.battleLevelInfo = &Label("battleLevelInfo", *card, "", 64, {760.0f, 110.0f},
-                                   {0.0f, 90.0f}, palette::kInk, true);
-    MakeButton(
-        "FightingConfirmClicked", *card, "Fight", {480.0f, 160.0f}, {0.0f, -190.0f}, palette::kRed,
-        [&battle] { battle.FightingConfirmClicked(); }, 68);
+void BuildBattlePopup(RectTransform& parent, game::MenuManager& menus) {
+    RectTransform* card = nullptr;
+    auto& battle = Popup<game::FightingConfirmPopupMenu>(
+        "battleConfirmPopup", parent, {860.0f, 860.0f}, "Battle!", card, palette::kRed);
+    RectTransform& emblem = Element("Emblem", *card, {0.0f, 190.0f}, {300.0f, 300.0f});
+    icons::Castle(emblem, {0.0f, 0.0f}, 330.0f);
+    Breathe(emblem.gameObject());
+    // Dark behind the line: the manager colours it bright red or bright green.
+    Sprite("LevelWell", *card, {0.0f, -10.0f}, {700.0f, 116.0f}, sprite::kPill,
+           {0.10f, 0.13f, 0.24f, 1.0f});
+    menus.battleLevelInfo =
+        &Label("battleLevelInfo", *card, {0.0f, -10.0f}, {680.0f, 110.0f}, "", 60);
+    MakeButton("FightingConfirmClicked", *card, {0.0f, -240.0f}, {500.0f, 172.0f}, kRedButton,
+               "Fight", 72, [&battle] { battle.FightingConfirmClicked(); });
     CloseButton(*card, battle);
     menus.battleConfirmPopup = &battle;
+}
 
+void BuildLevelUpPopup(RectTransform& parent, game::MenuManager& menus) {
     // The level line must be the popup's first text: the manager writes the new level there.
     auto& levelUp = ScreenObject<game::PopupMenu>("levelUpPopup", parent);
-    {
-        RectTransform& root = RectOf(levelUp);
-        AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);
-        RectTransform& levelCard = Element("Card", root, {820.0f, 760.0f}, {0.0f, 0.0f});
-        AddImage(levelCard, palette::kCard, true);
-        Label("levelValue", levelCard, "", 200, {600.0f, 260.0f}, {0.0f, -40.0f}, palette::kGreen,
-              true);
-        Label("Title", levelCard, "Level Up!", 80, {740.0f, 120.0f}, {0.0f, 270.0f},
-              palette::kTitle, true);
-        CloseButton(levelCard, levelUp);
-    }
+    RectTransform& root = RectOf(levelUp);
+    Backdrop(root);
+    RectTransform& card = Card("Card", root, {0.0f, -20.0f}, {820.0f, 780.0f});
+    Sprite("Glow", card, {0.0f, 0.0f}, {620.0f, 620.0f}, sprite::kSoftCircle,
+           {1.0f, 0.86f, 0.30f, 0.55f});
+    RectTransform& badge = Element("Badge", card, {0.0f, -10.0f}, {360.0f, 360.0f});
+    AddSprite(Element("StarShadow", badge, {0.0f, -14.0f}, {360.0f, 360.0f}), sprite::kStar,
+              {0.55f, 0.32f, 0.0f, 0.35f});
+    AddSprite(Element("Star", badge, {0.0f, 0.0f}, {360.0f, 360.0f}), sprite::kStar,
+              palette::kGold);
+    Breathe(badge.gameObject());
+    Outlined(Label("levelValue", badge, {0.0f, -14.0f}, {260.0f, 170.0f}, "", 120), 5.0f);
+    Label("Subtitle", card, {0.0f, -290.0f}, {740.0f, 80.0f}, "You reached a new level!", 44,
+          palette::kSoftInk);
+    TitleRibbon(card, "Level Up!", palette::kOrange, 540.0f);
+    CloseButton(card, levelUp);
     menus.levelUpPopup = &levelUp;
+}
 
-    auto& reward =
-        Popup<game::RewardPopupMenu>("rewardPopup", parent, {820.0f, 760.0f}, "Reward", card);
+void BuildRewardPopup(RectTransform& parent, game::MenuManager& menus) {
+    RectTransform* card = nullptr;
+    auto& reward = Popup<game::RewardPopupMenu>("rewardPopup", parent, {820.0f, 820.0f}, "Reward",
+                                                card, palette::kOrange);
+    Sprite("Glow", *card, {0.0f, 150.0f}, {440.0f, 440.0f}, sprite::kSoftCircle,
+           {1.0f, 0.86f, 0.30f, 0.6f});
+    RectTransform& coin = Element("Coins", *card, {0.0f, 150.0f}, {200.0f, 200.0f});
+    CoinIcon("Coin", coin, {0.0f, 0.0f}, 190.0f);
+    Breathe(coin.gameObject());
     // The outline is drawn first, a little offset, under the fill.
-    reward.moneyOutline = &Label("moneyOutline", *card, "", 120, {700.0f, 200.0f}, {4.0f, -44.0f},
-                                 palette::kInk, true);
-    reward.moneyValue = &Label("moneyValue", *card, "", 120, {700.0f, 200.0f}, {0.0f, -40.0f},
-                               palette::kOrange, true);
+    reward.moneyOutline = &Label("moneyOutline", *card, {5.0f, -46.0f}, {700.0f, 180.0f}, "", 120,
+                                 {0.55f, 0.30f, 0.02f, 1.0f});
+    reward.moneyValue = &Outlined(
+        Label("moneyValue", *card, {0.0f, -40.0f}, {700.0f, 180.0f}, "", 120, palette::kGold),
+        4.0f);
+    // Another balloon's worth, for one more video (free in the tutorial's balloon step).
+    engine::Button& more =
+        MakeButton("BalloonClicked", *card, {0.0f, -250.0f}, {500.0f, 150.0f}, kPurpleButton, "",
+                   54, [&reward] { reward.BalloonClicked(); });
+    RectTransform& face = ButtonFace(more);
+    VideoBadge(face, {-180.0f, 0.0f}, palette::kPurpleDark);
+    Outlined(Label("Label", face, {50.0f, 0.0f}, {360.0f, 120.0f}, "More coins", 54), 2.5f);
     CloseButton(*card, reward);
     menus.rewardPopup = &reward;
+}
 
-    auto& unlock =
-        Popup<game::PopupMenu>("mapUnlockPopup", parent, {860.0f, 700.0f}, "New Island!", card);
-    Label("Message", *card, "A new island is open to grow on.", 52, {760.0f, 200.0f},
-          {0.0f, -40.0f});
+void BuildOfferPopups(RectTransform& parent, game::MenuManager& menus) {
+    RectTransform* card = nullptr;
+    auto& unlock = Popup<game::PopupMenu>("mapUnlockPopup", parent, {860.0f, 760.0f}, "New Island!",
+                                          card, palette::kGreen);
+    RectTransform& island = Element("Island", *card, {0.0f, 120.0f}, {300.0f, 240.0f});
+    icons::Island(island, {0.0f, 0.0f}, 300.0f);
+    Breathe(island.gameObject());
+    Label("Message", *card, {0.0f, -150.0f}, {740.0f, 160.0f}, "A new island is open to grow on.",
+          54, palette::kInk);
     CloseButton(*card, unlock);
     menus.mapUnlockPopup = &unlock;
 
-    auto& autoTap =
-        Popup<game::AutotapPopupMenu>("autoTapPopup", parent, {860.0f, 760.0f}, "Auto Tap", card);
-    Label("Message", *card, "Watch a video and your plant is tapped for you for a while.", 48,
-          {760.0f, 200.0f}, {0.0f, 60.0f});
-    MakeButton("AutoTapClicked", *card, "Watch", {480.0f, 150.0f}, {0.0f, -200.0f}, palette::kGreen,
-               [&autoTap] { autoTap.AutoTapClicked(); });
+    auto& autoTap = Popup<game::AutotapPopupMenu>("autoTapPopup", parent, {860.0f, 820.0f},
+                                                  "Auto Tap", card, palette::kBlue);
+    RectTransform& coins = Element("Coins", *card, {0.0f, 190.0f}, {260.0f, 200.0f});
+    icons::CoinShower(coins, {0.0f, 0.0f}, 200.0f);
+    Breathe(coins.gameObject());
+    Label("Message", *card, {0.0f, -20.0f}, {740.0f, 170.0f},
+          "Watch a video and your plant is tapped for you for a while.", 48, palette::kInk);
+    engine::Button& watch =
+        MakeButton("AutoTapClicked", *card, {0.0f, -230.0f}, {500.0f, 160.0f}, kGreenButton, "", 60,
+                   [&autoTap] { autoTap.AutoTapClicked(); });
+    VideoBadge(ButtonFace(watch), {-170.0f, 0.0f}, palette::kGreenDark);
+    Outlined(Label("Label", ButtonFace(watch), {50.0f, 0.0f}, {320.0f, 120.0f}, "Watch", 60), 2.5f);
     CloseButton(*card, autoTap);
     menus.autoTapPopup = &autoTap;
 
-    auto& balloon =
-        Popup<game::BalloonPopupMenu>("balloonPopup", parent, {860.0f, 820.0f}, "Balloon", card);
-    balloon.moneyValue = &Label("moneyValue", *card, "", 110, {700.0f, 180.0f}, {0.0f, 60.0f},
-                                palette::kOrange, true);
+    auto& balloon = Popup<game::BalloonPopupMenu>("balloonPopup", parent, {860.0f, 860.0f},
+                                                  "Balloon", card, palette::kOrange);
+    RectTransform& art = Element("Art", *card, {0.0f, 200.0f}, {220.0f, 240.0f});
+    icons::Balloon(art, {0.0f, 0.0f}, 220.0f);
+    Breathe(art.gameObject());
+    CoinIcon("Coin", *card, {-170.0f, -30.0f}, 110.0f);
+    balloon.moneyValue = &Label("moneyValue", *card, {60.0f, -30.0f}, {460.0f, 150.0f}, "", 104,
+                                palette::kOrangeDark);
     engine::Button& take =
-        MakeButton("BalloonClicked", *card, "", {480.0f, 150.0f}, {0.0f, -200.0f}, palette::kGreen,
+        MakeButton("BalloonClicked", *card, {0.0f, -240.0f}, {500.0f, 160.0f}, kGreenButton, "", 60,
                    [&balloon] { balloon.BalloonClicked(); });
-    balloon.getIt = &FillLabel("getIt", RectOf(take), "Get it", 60);
+    balloon.getIt = &Outlined(FillLabel("getIt", ButtonFace(take), "Get it", 62), 2.5f);
     CloseButton(*card, balloon);
     menus.balloonPopup = &balloon;
 }
 
-// A conversation page: a speech card with the speaker's words and a hint to tap on.
+// A conversation page: a speech card with the grower's face, their words and a hint to tap on.
 RectTransform& ConversationPage(const std::string& name, RectTransform& parent,
                                 const std::string& words) {
-    RectTransform& page = Element(name, parent, {940.0f, 560.0f}, {0.0f, -520.0f});
-    AddImage(page, palette::kCard, /*takesPointer=*/false);
-    Label("Words", page, words, 54, {860.0f, 380.0f}, {0.0f, 40.0f}, palette::kInk, true);
-    Label("TapHint", page, "Tap to continue", 40, {600.0f, 70.0f}, {0.0f, -220.0f}, palette::kGrey);
+    RectTransform& page = Element(name, parent, {0.0f, -560.0f}, {1000.0f, 620.0f});
+    RectTransform& card = Card("Speech", page, {0.0f, -40.0f}, {940.0f, 500.0f});
+    card.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    icons::Grower(page, {-360.0f, 230.0f}, 190.0f);
+    Label("Words", card, {40.0f, 20.0f}, {800.0f, 320.0f}, words, 54, palette::kInk);
+    Label("TapHint", card, {0.0f, -190.0f}, {600.0f, 70.0f}, "Tap to continue \u25B6", 40,
+          palette::kSoftInk);
     return page;
 }
 
@@ -328,7 +430,7 @@ RectTransform& ConversationPage(const std::string& name, RectTransform& parent,
 void BuildConversations(RectTransform& parent) {
     auto& lose = ScreenObject<game::BattleLoseConvension>("loseConversation", parent);
     RectTransform& loseRoot = RectOf(lose);
-    AddImage(Stretch("Backdrop", loseRoot), palette::kBackdrop, true);
+    Backdrop(loseRoot);
     lose.complain =
         &ConversationPage("complain", loseRoot, "Ouch! Their castle was too strong for our grove.")
              .gameObject();
@@ -339,7 +441,7 @@ void BuildConversations(RectTransform& parent) {
 
     RectTransform& finalRoot = Stretch("finalConversation", parent);
     finalRoot.gameObject().SetActive(false);
-    AddImage(Stretch("Backdrop", finalRoot), palette::kBackdrop, true);
+    Backdrop(finalRoot);
     ConversationPage("page", finalRoot, "Level up to open the next island. Good luck, grower!");
 }
 
@@ -361,9 +463,19 @@ void BuildMenus(GameLevelContext& ctx) {
     BuildShop(menusRoot, menus);
     BuildSettings(menusRoot, menus);
     BuildSpecialOffers(menusRoot, menus);
+    // The head-up display goes over the menus, so the money shows while shopping, and under
+    // the popups: taken out and put back, it becomes the canvas's last child so far.
+    if (engine::GameObject* head = FindChild(canvas, "HeadMenu")) {
+        head->transform().SetParent(&menusRoot.transform(), false);
+        head->transform().SetParent(&canvas.transform(), false);
+    }
     RectTransform& popupsRoot = Stretch("Popups", canvas);
-    BuildPopups(popupsRoot, menus);
+    BuildBattlePopup(popupsRoot, menus);
+    BuildLevelUpPopup(popupsRoot, menus);
+    BuildRewardPopup(popupsRoot, menus);
+    BuildOfferPopups(popupsRoot, menus);
     BuildConversations(popupsRoot);
+    BuildCameraDebugging(ctx);
 }
 
 }  // namespace content

@@ -1,11 +1,14 @@
 #include "content/ui/TutorialLayout.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/ui/UI.h"
 #include "game/progression/LevelManager.h"
@@ -24,51 +27,68 @@ namespace {
 using engine::RectTransform;
 using glm::vec2;
 using glm::vec4;
-using layout::AddImage;
-using layout::Element;
-using layout::Stretch;
+using namespace layout;
 
-constexpr vec4 kCard{0.07f, 0.20f, 0.10f, 0.90f};
-constexpr vec4 kPointer{1.0f, 0.80f, 0.18f, 1.0f};
-constexpr vec4 kInk{0.10f, 0.10f, 0.10f, 1.0f};
-constexpr vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr vec4 kStory{0.05f, 0.16f, 0.09f, 1.0f};
+constexpr vec4 kBubble{1.0f, 0.98f, 0.93f, 1.0f};
+constexpr vec4 kPointer{1.0f, 0.84f, 0.20f, 1.0f};
+constexpr vec4 kPointerInk{0.45f, 0.22f, 0.0f, 1.0f};
 
-engine::Text& AddLabel(RectTransform& rect, const std::string& text, int fontSize,
-                       vec4 color = kWhite) {
-    auto& label = rect.gameObject().AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = true;
-    label.alignment = engine::Text::Alignment::MiddleCenter;
-    label.raycastTarget = false;
-    return label;
+// A gentle bob by up to `by`, so a hint catches the eye without moving its anchor.
+void Bob(engine::GameObject& go, glm::vec3 by) {
+    const glm::vec3 base = go.transform().localPosition();
+    auto& anim = go.AddComponent<engine::Animation>();
+    anim.AddClip({"Bob", 0.9f, engine::WrapMode::Loop, [base, by](engine::GameObject& o, float t) {
+                      const float k = 0.5f - 0.5f * std::cos(t / 0.9f * 6.2831853f);
+                      o.transform().SetLocalPosition(base + by * k);
+                  }});
+    anim.playAutomatically = true;
 }
 
-engine::Text& Label(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
-                    const std::string& text, int fontSize, vec4 color = kWhite) {
-    return AddLabel(Element(name, parent, position, size), text, fontSize, color);
-}
+// Where a hint's arrow points from its card.
+enum class Arrow { None, Down, Up, Left };
 
-// A card with a message; hidden until its state shows it.
+// A speech card with a message; hidden until its state shows it. Its arrow (if any) bobs
+// towards what to press.
 engine::GameObject& Hint(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
-                         const std::string& text) {
+                         const std::string& text, Arrow arrow = Arrow::None, float arrowX = 0.0f) {
     RectTransform& rect = Element(name, parent, position, size);
-    AddImage(rect, kCard, false);
-    Label("Label", rect, {0.0f, 0.0f}, size - vec2(30.0f, 10.0f), text, 48);
+    DropShadow(rect, {0.0f, 0.0f}, size, 10.0f, 0.4f);
+    AddSprite(Stretch("Card", rect), sprite::kRounded, kBubble);
+    Label("Label", rect, {0.0f, 0.0f}, size - vec2(40.0f, 16.0f), text, 46, palette::kInk);
+    if (arrow != Arrow::None) {
+        const bool down = arrow == Arrow::Down, up = arrow == Arrow::Up;
+        const char* glyph = down ? "\u25BC" : up ? "\u25B2" : "\u25C0";
+        const vec2 at = down ? vec2(arrowX, -size.y * 0.5f - 34.0f)
+                        : up ? vec2(arrowX, size.y * 0.5f + 34.0f)
+                             : vec2(-size.x * 0.5f - 34.0f, 0.0f);
+        const glm::vec3 by = down ? glm::vec3(0, -16, 0)
+                             : up ? glm::vec3(0, 16, 0)
+                                  : glm::vec3(-16, 0, 0);
+        Bob(Outlined(Label("Arrow", rect, at, {80.0f, 70.0f}, glyph, 60, kPointer), 3.0f)
+                .gameObject(),
+            by);
+    }
     rect.gameObject().SetActive(false);
     return rect.gameObject();
 }
 
-// A pointer badge placed over what to tap (moved by the tutorial when it follows a world
-// object).
+// A pointer badge over what to tap (moved by the tutorial when it follows a world object): the
+// badge floats above the point with a bobbing arrow down to it.
 engine::GameObject& Pointer(const std::string& name, RectTransform& parent, vec2 position,
                             const std::string& text) {
     RectTransform& rect = Element(name, parent, position, {200.0f, 100.0f});
-    AddImage(rect, kPointer, false);
-    Label("Label", rect, {0.0f, 0.0f}, {190.0f, 90.0f}, text, 52, kInk);
+    RectTransform& bob = Element("Bob", rect, {0.0f, 0.0f}, {200.0f, 100.0f});
+    Sprite("Glow", bob, {0.0f, 0.0f}, {150.0f, 150.0f}, sprite::kSoftCircle,
+           {1.0f, 0.95f, 0.60f, 0.7f});
+    Outlined(Label("Arrow", bob, {0.0f, 50.0f}, {90.0f, 80.0f}, "\u25BC", 76, kPointer), 4.0f);
+    DropShadow(bob, {0.0f, 150.0f}, {210.0f, 96.0f}, 8.0f, 0.4f);
+    RectTransform& badge = Element("Badge", bob, {0.0f, 150.0f}, {210.0f, 96.0f});
+    AddSprite(badge, sprite::kPill, {0.86f, 0.58f, 0.06f, 1.0f});
+    RectTransform& face = Stretch("Face", badge);
+    face.SetOffsetMin({0.0f, 7.0f});
+    AddSprite(face, sprite::kPill, kPointer);
+    Label("Label", face, {0.0f, 0.0f}, {200.0f, 86.0f}, text, 52, kPointerInk);
+    Bob(bob.gameObject(), {0.0f, 18.0f, 0.0f});
     rect.gameObject().SetActive(false);
     return rect.gameObject();
 }
@@ -76,42 +96,52 @@ engine::GameObject& Pointer(const std::string& name, RectTransform& parent, vec2
 // A full-screen group with a banner; its pointer is a child, so both go together.
 RectTransform& Group(const std::string& name, RectTransform& parent, const std::string& banner) {
     RectTransform& group = Stretch(name, parent);
-    RectTransform& card = Element("Banner", group, {0.0f, 520.0f}, {940.0f, 150.0f});
-    AddImage(card, kCard, false);
-    Label("Label", card, {0.0f, 0.0f}, {900.0f, 140.0f}, banner, 52);
+    // Low on the screen: what the pointer shows (a balloon, a castle) is up in the view.
+    RectTransform& card = Element("Banner", group, {0.0f, -530.0f}, {940.0f, 150.0f});
+    DropShadow(card, {0.0f, 0.0f}, {940.0f, 150.0f}, 10.0f, 0.4f);
+    AddSprite(Stretch("Card", card), sprite::kRounded, kBubble);
+    icons::Grower(card, {-400.0f, 20.0f}, 130.0f);
+    Label("Label", card, {60.0f, 0.0f}, {780.0f, 140.0f}, banner, 50, palette::kInk);
     group.gameObject().SetActive(false);
     return group;
 }
 
 void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
-    // The upgrade screen: its button is near the bottom right of the canvas centre line.
-    t.upgradePlantHint = &Hint("upgradePlantHint", root, {120.0f, -520.0f}, {640.0f, 130.0f},
-                               "Tap UPGRADE: this one is free!");
+    // The upgrade screen: its panel fills the bottom third; hints float just above it and
+    // point down at the controls.
+    t.upgradePlantHint = &Hint("upgradePlantHint", root, {120.0f, -236.0f}, {660.0f, 130.0f},
+                               "Tap UPGRADE: this one is free!", Arrow::Down);
     t.tapPlantHint = &Pointer("tapPlantHint", root, {0.0f, 200.0f}, "Tap!");
-    t.upgradePlantLevelHint = &Hint("upgradePlantLevelHint", root, {120.0f, -520.0f},
-                                    {700.0f, 130.0f}, "Upgrade up to the next growth stage");
-    t.backHint = &Hint("backHint", root, {-120.0f, 640.0f}, {420.0f, 120.0f}, "Back to the map");
+    t.upgradePlantLevelHint =
+        &Hint("upgradePlantLevelHint", root, {60.0f, -236.0f}, {760.0f, 130.0f},
+              "Upgrade up to the next growth stage", Arrow::Down, 60.0f);
+    t.backHint =
+        &Hint("backHint", root, {-90.0f, 640.0f}, {400.0f, 120.0f}, "Back to the map", Arrow::Left);
 
     // The map.
-    t.offersHint = &Hint("offersHint", root, {240.0f, -680.0f}, {420.0f, 110.0f}, "Special offers");
+    t.offersHint = &Hint("offersHint", root, {250.0f, -650.0f}, {420.0f, 110.0f}, "Special offers",
+                         Arrow::Down);
     RectTransform& balloon = Group("balloonHintGroup", root, "A balloon! Tap it to catch it");
     t.balloonHintGroup = &balloon.gameObject();
     t.balloonHint = &Pointer("balloonHint", balloon, {0.0f, 0.0f}, "Tap!");
-    t.balloonSelectHint =
-        &Hint("balloonSelectHint", root, {0.0f, -370.0f}, {600.0f, 120.0f}, "Take it: it is free!");
+    t.balloonSelectHint = &Hint("balloonSelectHint", root, {0.0f, -590.0f}, {600.0f, 120.0f},
+                                "Take it: it is free!", Arrow::Up);
     RectTransform& build = Group("plantBuildGroup", root, "Tap an empty spot to plant a tree");
     t.plantBuildGroup = &build.gameObject();
     t.plantBuildHint = &Pointer("plantBuildHint", build, {0.0f, -260.0f}, "Here!");
-    t.shopBuyHint = &Hint("shopBuyHint", root, {0.0f, -560.0f}, {560.0f, 120.0f}, "Buy this tree");
+    t.shopBuyHint = &Hint("shopBuyHint", root, {300.0f, -290.0f}, {340.0f, 96.0f}, "Buy this tree",
+                          Arrow::Down, -50.0f);
 
     // The closing card of the first part takes the tap that ends it.
     RectTransform& end = Stretch("upgradePlantEndHint", root);
-    AddImage(end, kDim, /*takesPointer=*/true);
-    RectTransform& endCard = Element("Card", end, {0.0f, 0.0f}, {900.0f, 460.0f});
-    AddImage(endCard, kCard, false);
-    Label("Message", endCard, {0.0f, 60.0f}, {840.0f, 240.0f},
-          "Well done! Tap your trees to upgrade them and your grove will grow.", 50);
-    Label("Continue", endCard, {0.0f, -160.0f}, {840.0f, 80.0f}, "Tap to continue", 44, kPointer);
+    AddImage(end, palette::kBackdrop, /*takesPointer=*/true);
+    RectTransform& endCard = Card("Card", end, {0.0f, 0.0f}, {900.0f, 560.0f});
+    endCard.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    icons::Grower(endCard, {0.0f, 260.0f}, 180.0f);
+    Label("Message", endCard, {0.0f, 20.0f}, {820.0f, 240.0f},
+          "Well done! Tap your trees to upgrade them and your grove will grow.", 50, palette::kInk);
+    Label("Continue", endCard, {0.0f, -200.0f}, {820.0f, 80.0f}, "Tap to continue", 44,
+          palette::kOrangeDark);
     end.gameObject().SetActive(false);
     t.upgradePlantEndHint = &end.gameObject();
 
@@ -119,14 +149,35 @@ void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
     RectTransform& battle = Group("battleHintGroup", root, "Win battles to open new islands");
     t.battleHintGroup = &battle.gameObject();
     t.battleHint = &Pointer("battleHint", battle, {0.0f, 0.0f}, "Tap!");
-    t.battleFightHint =
-        &Hint("battleFightHint", root, {0.0f, -340.0f}, {520.0f, 120.0f}, "Press Fight!");
+    t.battleFightHint = &Hint("battleFightHint", root, {0.0f, -560.0f}, {520.0f, 120.0f},
+                              "Press Fight!", Arrow::Up);
 }
 
 void BuildIntro(RectTransform& root, game::GameTutorialManager& t) {
     RectTransform& panel = Stretch("introCutscene", root);
-    AddImage(panel, kStory, /*takesPointer=*/true);  // a tap anywhere skips it
-    Label("Title", panel, {0.0f, 520.0f}, {1000.0f, 200.0f}, "Grove Isles", 110, kPointer);
+    AddImage(panel, {0.38f, 0.74f, 0.98f, 1.0f}, /*takesPointer=*/true);  // a tap skips it
+    RectTransform& sky = Stretch("Sky", panel);
+    sky.SetAnchors({0.0f, 0.4f}, {1.0f, 1.0f});
+    AddSprite(sky, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.5f});
+    RectTransform& sea = Stretch("Sea", panel);
+    sea.SetAnchors({0.0f, 0.0f}, {1.0f, 0.42f});
+    AddImage(sea, {0.16f, 0.52f, 0.86f, 1.0f}, false);
+    Sprite("Sun", panel, {300.0f, 620.0f}, {420.0f, 420.0f}, sprite::kSoftCircle,
+           {1.0f, 0.95f, 0.60f, 0.9f});
+    Sprite("SunDisc", panel, {300.0f, 620.0f}, {170.0f, 170.0f}, sprite::kCircle,
+           {1.0f, 0.92f, 0.50f, 1.0f});
+    for (const glm::vec3& c : {glm::vec3(-300.0f, 560.0f, 1.0f), glm::vec3(-60.0f, 700.0f, 0.7f),
+                               glm::vec3(380.0f, 380.0f, 0.8f)}) {
+        Sprite("Cloud", panel, {c.x, c.y}, vec2(300.0f, 90.0f) * c.z, sprite::kPill,
+               {1.0f, 1.0f, 1.0f, 0.9f});
+        Sprite("Cloud", panel, {c.x - 30.0f * c.z, c.y + 40.0f * c.z}, vec2(150.0f) * c.z,
+               sprite::kCircle, {1.0f, 1.0f, 1.0f, 0.9f});
+    }
+    icons::Island(panel, {-260.0f, -380.0f}, 360.0f);
+    icons::Island(panel, {250.0f, -300.0f}, 260.0f);
+    Outlined(Label("Title", panel, {0.0f, 420.0f}, {1000.0f, 200.0f}, "Grove Isles", 130,
+                   palette::kWhite),
+             6.0f);
     auto& intro = panel.gameObject().AddComponent<game::IntroCutscene>();
     intro.captions = {
         "Far out at sea lies a chain of bare little islands.",
@@ -134,8 +185,12 @@ void BuildIntro(RectTransform& root, game::GameTutorialManager& t) {
         "You have come with one seed and a lot of patience.",
         "Plant it, tend it, and bring the grove back to life!",
     };
-    intro.caption = &Label("Caption", panel, {0.0f, 0.0f}, {960.0f, 400.0f}, "", 60);
-    Label("Skip", panel, {0.0f, -800.0f}, {900.0f, 80.0f}, "Tap to skip", 40);
+    RectTransform& speech = Card("Speech", panel, {0.0f, 40.0f}, {940.0f, 340.0f});
+    speech.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    icons::Grower(speech, {-400.0f, 150.0f}, 150.0f);
+    intro.caption =
+        &Label("Caption", speech, {20.0f, 0.0f}, {860.0f, 300.0f}, "", 58, palette::kInk);
+    Outlined(Label("Skip", panel, {0.0f, -800.0f}, {900.0f, 80.0f}, "Tap to skip", 42), 3.0f);
     panel.gameObject().SetActive(false);  // the first part shows it
     t.introCutscene = &panel.gameObject();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundContent.h"
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
@@ -17,6 +18,10 @@
 #include "game/upgrading/HeadMenu.h"
 #include "game/upgrading/PlantUpgrading.h"
 
+// The head-up strip and the upgrade screen on the 1080 x 1920 reference canvas, positions from
+// the parent's centre, y up. Counters over the world sit on dark see-through pills with
+// outlined white text; the upgrade controls sit on a cream panel along the bottom.
+
 namespace content {
 
 namespace {
@@ -24,103 +29,74 @@ namespace {
 using engine::RectTransform;
 using glm::vec2;
 using glm::vec4;
-using layout::AddImage;
-using layout::Element;
-using layout::Stretch;
-
-// Palette of the screen.
-const vec4 kPanel{0.11f, 0.16f, 0.13f, 0.92f};
-const vec4 kStrip{0.08f, 0.12f, 0.10f, 0.85f};
-const vec4 kGreen{0.30f, 0.72f, 0.28f, 1.0f};
-const vec4 kRed{0.86f, 0.24f, 0.26f, 1.0f};
-const vec4 kGold{1.0f, 0.80f, 0.18f, 1.0f};
-const vec4 kBlue{0.30f, 0.62f, 1.0f, 1.0f};
-const vec4 kTrack{0.25f, 0.28f, 0.26f, 1.0f};
-const vec4 kWhite{1.0f};
-const vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+using namespace layout;
 
 constexpr int kRangeSlots = 5;  // the catalogue's kinds have at most five models
+constexpr vec4 kCyan{0.36f, 0.84f, 1.0f, 1.0f};
+constexpr vec4 kIncome{0.78f, 1.0f, 0.42f, 1.0f};
 
-// An element stretched over its whole parent.
-// A horizontal fill bar on a track; the fill is the returned image.
-engine::Image& AddBar(RectTransform& rect, vec4 fillColor, const std::string& fillName) {
-    AddImage(rect, kTrack, false);
-    RectTransform& fill = Stretch(fillName, rect);
-    engine::Image& image = AddImage(fill, fillColor, false);
-    image.type = engine::Image::Type::Filled;
-    image.fillMethod = engine::Image::FillMethod::Horizontal;
-    image.SetFillAmount(0.0f);
-    return image;
-}
-
-// Labels never take the pointer, so they do not count as "over the interface".
-engine::Text& AddLabel(RectTransform& rect, const std::string& text, int fontSize,
-                       vec4 color = kWhite) {
-    auto& label = rect.gameObject().AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.alignment = engine::Text::Alignment::MiddleCenter;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Text& Label(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
-                    const std::string& text, int fontSize, vec4 color = kWhite) {
-    return AddLabel(Element(name, parent, position, size), text, fontSize, color);
-}
-
-engine::Button& AddButton(RectTransform& rect, vec4 color, std::function<void()> onClick) {
-    AddImage(rect, color, true);
-    auto& button = rect.gameObject().AddComponent<engine::Button>();
-    button.onClick.AddListener(std::move(onClick));
-    return button;
-}
-
-engine::Button& Button(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
-                       vec4 color, const std::string& caption, int fontSize,
-                       std::function<void()> onClick) {
-    RectTransform& rect = Element(name, parent, position, size);
-    engine::Button& button = AddButton(rect, color, std::move(onClick));
-    if (!caption.empty())
-        AddLabel(Stretch("Label", rect), caption, fontSize);
-    return button;
-}
-
-// A short bright blip for the coins' sound hooks.
-std::shared_ptr<engine::AudioClip> CoinClip() {
-    constexpr int kRate = 22050;
-    std::vector<float> samples(kRate / 12);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        samples[i] = 0.4f * std::sin(2.0f * 3.14159265f * 1320.0f * t) * std::exp(-t * 40.0f);
-    }
-    return std::make_shared<engine::AudioClip>("Coin", std::move(samples), kRate);
-}
-
-// Interface effect templates: centre-anchored, never a pointer target.
-engine::TemplateRef UiEffect(const std::string& name, vec2 size, vec4 color,
-                             std::shared_ptr<engine::AudioClip> sound, bool withLabel = false) {
-    return engine::MakeTemplate(name, [size, color, sound, withLabel](engine::GameObject& root) {
+// Interface effect templates: centre-anchored, never a pointer target. `look` draws the
+// effect on the template's root.
+engine::TemplateRef UiEffect(const std::string& name, vec2 size,
+                             std::shared_ptr<engine::AudioClip> sound,
+                             void (*look)(RectTransform&, vec2)) {
+    return engine::MakeTemplate(name, [size, sound, look](engine::GameObject& root) {
         auto& rect = root.AddComponent<RectTransform>();
         rect.SetSizeDelta(size);
-        if (withLabel) {
-            AddLabel(rect, "0", 56, color).bold = true;
-        } else {
-            AddImage(rect, color, false);
-        }
+        look(rect, size);
         if (sound)
             root.AddComponent<game::SoundHandler>()._audio = sound;
     });
 }
 
-engine::TemplateRef WorldParticle(const std::string& name, int count, float speed, vec4 color) {
-    return engine::MakeTemplate(name, [count, speed, color](engine::GameObject& root) {
+void CoinLook(RectTransform& rect, vec2 size) {
+    Sprite("Glow", rect, {0.0f, 0.0f}, size * 1.6f, sprite::kSoftCircle,
+           {1.0f, 0.90f, 0.40f, 0.55f});
+    CoinIcon("Coin", rect, {0.0f, 0.0f}, size.x);
+}
+
+void IncomeLook(RectTransform& rect, vec2 size) {
+    Sprite("Glow", rect, {0.0f, 0.0f}, size * 1.7f, sprite::kSoftCircle,
+           {0.60f, 1.0f, 0.40f, 0.6f});
+    CoinIcon("Coin", rect, {-size.x * 0.18f, -size.y * 0.1f}, size.x * 0.7f);
+    CoinIcon("Coin", rect, {size.x * 0.18f, size.y * 0.12f}, size.x * 0.6f);
+}
+
+void ExpLook(RectTransform& rect, vec2 size) {
+    Sprite("Glow", rect, {0.0f, 0.0f}, size * 1.8f, sprite::kSoftCircle,
+           {0.40f, 0.85f, 1.0f, 0.7f});
+    Sprite("Orb", rect, {0.0f, 0.0f}, size * 0.8f, sprite::kStar, kCyan);
+}
+
+void RewardLook(RectTransform& rect, vec2 size) {
+    Sprite("Glow", rect, {0.0f, 0.0f}, size * 1.7f, sprite::kSoftCircle,
+           {1.0f, 0.90f, 0.40f, 0.6f});
+    CoinIcon("Coin", rect, {-size.x * 0.2f, -size.y * 0.12f}, size.x * 0.62f);
+    CoinIcon("Coin", rect, {size.x * 0.22f, -size.y * 0.05f}, size.x * 0.55f);
+    CoinIcon("Coin", rect, {0.0f, size.y * 0.2f}, size.x * 0.6f);
+}
+
+// The tap amount: a big gold number that rises and fades while it is shown.
+void AmountLook(RectTransform& rect, vec2 size) {
+    engine::Text& text =
+        Outlined(Label("Amount", rect, {0.0f, 0.0f}, size, "0", 66, palette::kGold), 4.0f);
+    auto& anim = text.gameObject().AddComponent<engine::Animation>();
+    anim.AddClip({"Rise", 1.0f, engine::WrapMode::Once, [](engine::GameObject& o, float t) {
+                      o.transform().SetLocalPosition({0.0f, 90.0f * t, 0.0f});
+                      if (auto* label = o.GetComponent<engine::Text>())
+                          label->color.a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+                  }});
+    anim.playAutomatically = true;
+}
+
+engine::TemplateRef WorldParticle(const std::string& name, int count, float speed, vec4 color,
+                                  float size) {
+    return engine::MakeTemplate(name, [count, speed, color, size](engine::GameObject& root) {
         auto& ps = root.AddComponent<engine::ParticleSystem>();
         ps.bursts = {{0.0f, count}};
         ps.startSpeed = speed;
         ps.startLifetime = 1.2f;
-        ps.startSize = 0.3f;
+        ps.startSize = size;
         ps.startColor = color;
         ps.gravity = {0.0f, -2.0f, 0.0f};
         ps.shapeRadius = 0.8f;
@@ -140,10 +116,10 @@ engine::Animation& AddPulse(engine::GameObject& go) {
 engine::ParticleSystem& AddUiBurst(engine::GameObject& go, vec4 color, bool playOnAwake) {
     auto& ps = go.AddComponent<engine::ParticleSystem>();
     ps.playOnAwake = playOnAwake;
-    ps.bursts = {{0.0f, 12}};
-    ps.startSpeed = 240.0f;
+    ps.bursts = {{0.0f, 14}};
+    ps.startSpeed = 260.0f;
     ps.startLifetime = 0.5f;
-    ps.startSize = 18.0f;
+    ps.startSize = 20.0f;
     ps.startColor = color;
     return ps;
 }
@@ -156,100 +132,205 @@ game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& scree
     strip.SetPivot({0.5f, 1.0f});
     strip.SetSizeDelta({0.0f, 200.0f});
     strip.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(strip, kStrip, false);
+    // A soft shade from the top edge keeps the counters readable over a bright sky.
+    AddSprite(strip, sprite::kGradient, {0.02f, 0.08f, 0.20f, 0.5f});
     auto& head = strip.gameObject().AddComponent<game::HeadMenu>();
 
     RectTransform& money = Element("headerMoneyHide", strip, {-300.0f, 0.0f}, {440.0f, 170.0f});
-    RectTransform& coin = Element("moneyAnchor", money, {-160.0f, 20.0f}, {90.0f, 90.0f});
-    AddImage(coin, kGold, false);
+    Sprite("MoneyPill", money, {30.0f, 24.0f}, {390.0f, 92.0f}, sprite::kPill, palette::kGlass);
+    RectTransform& coin = Element("moneyAnchor", money, {-165.0f, 24.0f}, {116.0f, 116.0f});
+    AddSprite(coin, sprite::kCoin, palette::kWhite);
     screen.moneyAnchor = &coin;
     screen.uiMoneyAnimation = &AddPulse(coin.gameObject());
     RectTransform& burst = Element("uiMoneyParticle", coin, {0.0f, 0.0f}, {10.0f, 10.0f});
-    screen.uiMoneyParticle = &AddUiBurst(burst.gameObject(), kGold, false);
-    head.moneyValue = &Label("moneyValue", money, {60.0f, 20.0f}, {300.0f, 80.0f}, "0", 64);
-    head.moneySecondValue =
-        &Label("moneySecondValue", money, {60.0f, -50.0f}, {300.0f, 50.0f}, "(+0/s)", 36, kGold);
+    screen.uiMoneyParticle = &AddUiBurst(burst.gameObject(), palette::kGold, false);
+    head.moneyValue =
+        &Outlined(Label("moneyValue", money, {55.0f, 24.0f}, {290.0f, 84.0f}, "0", 62), 3.0f);
+    Sprite("IncomePill", money, {40.0f, -46.0f}, {300.0f, 50.0f}, sprite::kPill, palette::kGlass);
+    head.moneySecondValue = &Outlined(
+        Label("moneySecondValue", money, {40.0f, -46.0f}, {290.0f, 46.0f}, "(+0/s)", 34, kIncome),
+        2.0f);
     // Below the strip, under the money: only while happy time runs.
-    head.happyTimeValue =
-        &Label("happyTimeValue", strip, {-300.0f, -120.0f}, {300.0f, 60.0f}, "x2 0:00", 44, kGold);
-    head.happyTimeValue->gameObject().SetActive(false);
+    RectTransform& happy = Element("happyTimeValue", strip, {-260.0f, -122.0f}, {300.0f, 64.0f});
+    AddSprite(happy, sprite::kPill, palette::kPink);
+    head.happyTimeValue = &Outlined(AddText(happy, "x2 0:00", 40), 2.0f);
+    happy.gameObject().SetActive(false);
 
-    RectTransform& level = Element("headerLevelHide", strip, {160.0f, 0.0f}, {420.0f, 170.0f});
-    RectTransform& star = Element("expAnchor", level, {-150.0f, 0.0f}, {110.0f, 110.0f});
-    AddImage(star, kBlue, false);
+    RectTransform& level = Element("headerLevelHide", strip, {150.0f, 0.0f}, {420.0f, 170.0f});
+    RectTransform& track = Element("userLevelBar", level, {50.0f, 24.0f}, {290.0f, 56.0f});
+    head.userLevelImage = &Bar(track, "userLevelImage", palette::kGlass, kCyan, 8.0f);
+    RectTransform& star = Element("expAnchor", level, {-125.0f, 24.0f}, {136.0f, 136.0f});
+    AddSprite(Element("StarShadow", star, {0.0f, -6.0f}, {136.0f, 136.0f}), sprite::kStar,
+              {0.40f, 0.22f, 0.0f, 0.45f});
+    AddSprite(star, sprite::kStar, palette::kGold);
     screen.expAnchor = &star;
     screen.uiExpAnimation = &AddPulse(star.gameObject());
     RectTransform& expBurst = Element("uiExpParticle", star, {0.0f, 0.0f}, {10.0f, 10.0f});
-    AddUiBurst(expBurst.gameObject(), kBlue, true);
+    AddUiBurst(expBurst.gameObject(), kCyan, true);
     screen.uiExpParticle = &expBurst.gameObject();
-    head.userLevelValue = &Label("userLevelValue", star, {0.0f, 0.0f}, {110.0f, 110.0f}, "1", 56);
-    head.userLevelImage = &AddBar(Element("userLevelBar", level, {60.0f, 0.0f}, {280.0f, 40.0f}),
-                                  kBlue, "userLevelImage");
+    head.userLevelValue =
+        &Outlined(Label("userLevelValue", star, {0.0f, -8.0f}, {110.0f, 80.0f}, "1", 46), 3.0f);
 
-    RectTransform& setting = Element("headerSettingHide", strip, {440.0f, 0.0f}, {150.0f, 150.0f});
-    Button("SettingClicked", setting, {0.0f, 0.0f}, {130.0f, 130.0f}, kTrack, "||", 56,
-           [&head] { head.SettingClicked(); });
+    RectTransform& setting = Element("headerSettingHide", strip, {440.0f, 24.0f}, {150.0f, 150.0f});
+    MakeButton("SettingClicked", setting, {0.0f, 0.0f}, {130.0f, 130.0f},
+               {palette::kSlate, palette::kSlateDark, sprite::kCircle}, "\u2699", 72,
+               [&head] { head.SettingClicked(); });
     return head;
 }
 
-// The range row: one bar per range with its reached and current markers.
+// The range row: one bar per range with its reached and current markers. Each range's
+// markers share a slot, so the info popup opens right over the marker that asked for it.
 void BuildRanges(game::PlantUpgrading& screen, RectTransform& parent) {
-    constexpr float kSlot = 180.0f;
+    constexpr float kSlot = 172.0f;
     for (int i = 0; i < kRangeSlots; ++i) {
         const std::string n = std::to_string(i);
-        const float x = (static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot;
+        const float x = (static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot - 70.0f;
         RectTransform& bar =
-            Element("plantLevelBar" + n, parent, {x, 0.0f}, {kSlot - 30.0f, 28.0f});
-        screen.plantLevelFill.emplace_back(&AddBar(bar, kGreen, "plantLevelFill" + n));
-        RectTransform& active = Element("plantLevelActiveNode" + n, parent,
-                                        {x - kSlot / 2.0f + 15.0f, 0.0f}, {44.0f, 44.0f});
-        AddImage(active, kGreen, false);
+            Element("plantLevelBar" + n, parent, {x + kSlot * 0.5f, 0.0f}, {kSlot - 60.0f, 28.0f});
+        screen.plantLevelFill.emplace_back(
+            &Bar(bar, "plantLevelFill" + n, palette::kTrack, palette::kGreen, 5.0f));
+    }
+    for (int i = 0; i < kRangeSlots; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string stage = std::to_string(i + 1);
+        const float x = (static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot - 70.0f;
+        RectTransform& slot = Element("plantLevelSlot" + n, parent, {x, 0.0f}, {96.0f, 96.0f});
+        // Not reached yet: a grey disc with the stage's number.
+        Sprite("Stage", slot, {0.0f, 0.0f}, {66.0f, 66.0f}, sprite::kCircle, palette::kGrey);
+        Label("Number", slot, {0.0f, 0.0f}, {66.0f, 66.0f}, stage, 36);
+        RectTransform& active =
+            Element("plantLevelActiveNode" + n, slot, {0.0f, 0.0f}, {70.0f, 70.0f});
+        AddSprite(active, sprite::kCircle, palette::kGreen);
+        AddSprite(Element("Rim", active, {0.0f, 0.0f}, {70.0f, 70.0f}), sprite::kRing,
+                  palette::kGreenDark);
+        Label("Check", active, {0.0f, 0.0f}, {70.0f, 70.0f}, "\u2713", 40);
         screen.plantLevelActiveNode.emplace_back(&active.gameObject());
         // The current marker opens the info popup for the first level of its range.
-        RectTransform& current = Element("plantLevelCurrentNode" + n, parent,
-                                         {x - kSlot / 2.0f + 15.0f, 0.0f}, {70.0f, 70.0f});
-        AddButton(current, kGold,
-                  [&screen, &current] { screen.PlantInfoClicked(current.transform()); });
+        RectTransform& current =
+            Element("plantLevelCurrentNode" + n, slot, {0.0f, 0.0f}, {96.0f, 96.0f});
+        AddImage(current, palette::kClear, true);
+        Sprite("Glow", current, {0.0f, 0.0f}, {150.0f, 150.0f}, sprite::kSoftCircle,
+               {1.0f, 0.85f, 0.30f, 0.7f});
+        Sprite("Disc", current, {0.0f, 0.0f}, {92.0f, 92.0f}, sprite::kCircle, palette::kGold);
+        Sprite("Rim", current, {0.0f, 0.0f}, {92.0f, 92.0f}, sprite::kRing, palette::kWhite);
+        Label("Number", current, {0.0f, 0.0f}, {92.0f, 92.0f}, stage, 46,
+              {0.55f, 0.30f, 0.02f, 1.0f});
+        auto& button = current.gameObject().AddComponent<engine::Button>();
+        button.onClick.AddListener(
+            [&screen, &current] { screen.PlantInfoClicked(current.transform()); });
         screen.plantLevelCurrentNode.emplace_back(&current.gameObject());
     }
 }
 
+// A speech bubble over the marker it is opened at (the popup's own point).
 void BuildInfoPopup(game::PlantUpgrading& screen, RectTransform& parent) {
-    RectTransform& popup = Element("plantInfoPopup", parent, {0.0f, 0.0f}, {320.0f, 150.0f});
-    popup.SetPivot({0.5f, 0.0f});
-    AddImage(popup, kPanel, false);
-    screen.plantInfoMPS = &Label("plantInfoMPS", popup, {0.0f, 110.0f}, {300.0f, 60.0f}, "", 40);
-    screen.plantInfoMPT = &Label("plantInfoMPT", popup, {0.0f, 45.0f}, {300.0f, 60.0f}, "", 40);
+    RectTransform& popup = Element("plantInfoPopup", parent, {0.0f, 0.0f}, {0.0f, 0.0f});
+    RectTransform& bubble = Element("Bubble", popup, {60.0f, 150.0f}, {330.0f, 150.0f});
+    DropShadow(bubble, {0.0f, 0.0f}, {330.0f, 150.0f}, 8.0f, 0.35f);
+    AddSprite(Stretch("Back", bubble), sprite::kRounded, {0.10f, 0.14f, 0.26f, 0.95f});
+    Label("Tail", bubble, {-60.0f, -88.0f}, {60.0f, 40.0f}, "\u25BC", 40,
+          {0.10f, 0.14f, 0.26f, 0.95f});
+    screen.plantInfoMPS =
+        &Label("plantInfoMPS", bubble, {0.0f, 34.0f}, {300.0f, 60.0f}, "", 40, kIncome);
+    screen.plantInfoMPT =
+        &Label("plantInfoMPT", bubble, {0.0f, -30.0f}, {300.0f, 60.0f}, "", 40, palette::kGold);
     screen.plantInfoPopup = &popup.gameObject();
     popup.gameObject().SetActive(false);
 }
 
 void BuildSellConfirm(game::PlantUpgrading& screen, RectTransform& parent) {
     RectTransform& popup = Stretch("sellConfirmPopup", parent);
-    AddImage(popup, kDim, true);  // takes the pointer: nothing behind it is tapped
-    RectTransform& panel = Element("Panel", popup, {0.0f, 0.0f}, {820.0f, 560.0f});
-    AddImage(panel, kPanel, true);
-    Label("Title", panel, {0.0f, 180.0f}, {760.0f, 90.0f}, "Sell this plant?", 60);
-    screen.sellValuelInfo =
-        &Label("sellValuelInfo", panel, {0.0f, 60.0f}, {760.0f, 90.0f}, "0", 72, kGold);
-    Button("SellClicked", panel, {-190.0f, -150.0f}, {340.0f, 150.0f}, kGreen, "Sell", 56,
-           [&screen] { screen.SellClicked(); });
-    Button("HideSellConfirmPopup", panel, {190.0f, -150.0f}, {340.0f, 150.0f}, kRed, "Cancel", 56,
-           [&screen] { screen.HideSellConfirmPopup(); });
+    AddImage(popup, palette::kBackdrop, true);  // takes the pointer: nothing behind it is tapped
+    RectTransform& card = Card("Panel", popup, {0.0f, 0.0f}, {820.0f, 600.0f});
+    Label("Title", card, {0.0f, 190.0f}, {760.0f, 90.0f}, "Sell this plant?", 62, palette::kInk);
+    Sprite("ValueWell", card, {0.0f, 50.0f}, {520.0f, 130.0f}, sprite::kPill, palette::kCardInset);
+    CoinIcon("Coin", card, {-170.0f, 50.0f}, 96.0f);
+    screen.sellValuelInfo = &Label("sellValuelInfo", card, {50.0f, 50.0f}, {380.0f, 110.0f}, "0",
+                                   76, palette::kOrangeDark);
+    MakeButton("SellClicked", card, {-190.0f, -160.0f}, {340.0f, 156.0f}, kGreenButton, "Sell", 60,
+               [&screen] { screen.SellClicked(); });
+    MakeButton("HideSellConfirmPopup", card, {190.0f, -160.0f}, {340.0f, 156.0f}, kSlateButton,
+               "Cancel", 60, [&screen] { screen.HideSellConfirmPopup(); });
     screen.sellConfirmPopup = &popup.gameObject().AddComponent<game::PopupMenu>();
     popup.gameObject().SetActive(false);
 }
 
 void BuildEffects(game::PlantUpgrading& screen, GameLevelContext& ctx) {
-    const auto coin = CoinClip();
+    const auto coin = SoundClip(ctx.sound, clips::kCoin);
     screen.mainUICanvas = &ctx.canvas;
-    screen.createMoney = UiEffect("createMoney", {80.0f, 80.0f}, kGold, coin);
-    screen.createMoneyAmount = UiEffect("createMoneyAmount", {300.0f, 90.0f}, kGold, nullptr, true);
-    screen.createMoneyBar = UiEffect("createMoneyBar", {220.0f, 36.0f}, kGreen, nullptr);
-    screen.createExp = UiEffect("createExp", {70.0f, 70.0f}, kBlue, coin);
-    screen.createReward = UiEffect("createReward", {180.0f, 180.0f}, kGold, coin);
-    screen.upgradeParticle = WorldParticle("upgradeParticle", 24, 3.0f, kGreen);
-    screen.levelUpParticle = WorldParticle("levelUpParticle", 60, 5.0f, kGold);
+    screen.createMoney = UiEffect("createMoney", {88.0f, 88.0f}, coin, CoinLook);
+    screen.createMoneyAmount = UiEffect("createMoneyAmount", {320.0f, 100.0f}, nullptr, AmountLook);
+    screen.createMoneyBar = UiEffect("createMoneyBar", {96.0f, 96.0f}, nullptr, IncomeLook);
+    screen.createExp = UiEffect("createExp", {84.0f, 84.0f}, coin, ExpLook);
+    screen.createReward = UiEffect("createReward", {180.0f, 180.0f}, coin, RewardLook);
+    screen.upgradeParticle =
+        WorldParticle("upgradeParticle", 28, 3.0f, {0.55f, 1.0f, 0.40f, 1.0f}, 0.3f);
+    screen.levelUpParticle = WorldParticle("levelUpParticle", 70, 5.0f, palette::kGold, 0.38f);
+}
+
+// The bottom panel's content: income, ranges, upgrade and sell, auto-tap.
+void BuildPanel(game::PlantUpgrading& screen, RectTransform& panel) {
+    RectTransform& income =
+        Element("moneyTimePlantUpgradingHide", panel, {0.0f, 250.0f}, {780.0f, 70.0f});
+    CoinIcon("Coin", income, {-350.0f, 0.0f}, 76.0f);
+    screen.moneyGen = &Bar(Element("moneyGenBar", income, {30.0f, 0.0f}, {680.0f, 40.0f}),
+                           "moneyGen", palette::kTrack, palette::kGold, 6.0f);
+    screen.moneyTime = &Element("moneyTime", income, {370.0f, 0.0f}, {10.0f, 10.0f});
+
+    RectTransform& ranges =
+        Element("levelPlantUpgradingHide", panel, {0.0f, 130.0f}, {960.0f, 110.0f});
+    BuildRanges(screen, ranges);
+    BuildInfoPopup(screen, ranges);
+
+    RectTransform& upgrade =
+        Element("upgradePlantUpgradingHide", panel, {120.0f, -110.0f}, {620.0f, 220.0f});
+    engine::Button& btnUpgrade =
+        MakeButton("btnUpgrade", upgrade, {0.0f, 0.0f}, {620.0f, 220.0f}, kGreenButton, "", 0,
+                   [&screen] { screen.UpgradeClicked(); });
+    RectTransform& face = ButtonFace(btnUpgrade);
+    Outlined(Label("Caption", face, {0.0f, 42.0f}, {600.0f, 90.0f}, "UPGRADE", 66), 3.0f);
+    Sprite("CostPill", face, {0.0f, -46.0f}, {420.0f, 74.0f}, sprite::kPill,
+           {0.0f, 0.20f, 0.0f, 0.25f});
+    CoinIcon("Coin", face, {-150.0f, -46.0f}, 64.0f);
+    screen.btnUpgrade = &btnUpgrade;
+    screen.plantUpgradeCost =
+        &Outlined(Label("plantUpgradeCost", face, {30.0f, -46.0f}, {320.0f, 74.0f}, "0", 54), 2.5f);
+
+    RectTransform& sell =
+        Element("sellPlantUpgradingHide", panel, {120.0f, -110.0f}, {620.0f, 220.0f});
+    engine::Button& btnSell =
+        MakeButton("btnPlantSell", sell, {0.0f, 0.0f}, {620.0f, 220.0f}, kRedButton, "", 0,
+                   [&screen] { screen.DisplaySellConfirmPopup(); });
+    RectTransform& sellFace = ButtonFace(btnSell);
+    CoinIcon("Coin", sellFace, {-120.0f, 0.0f}, 96.0f);
+    Outlined(Label("Caption", sellFace, {50.0f, 0.0f}, {300.0f, 110.0f}, "SELL", 72), 3.0f);
+    screen.btnPlantSell = &btnSell.gameObject();
+    btnSell.gameObject().SetActive(false);
+
+    RectTransform& autoTap =
+        Element("autoPlantUpgradingHide", panel, {-360.0f, -110.0f}, {240.0f, 220.0f});
+    engine::Button& autoButton =
+        MakeButton("DisplayAutoTapPopup", autoTap, {0.0f, 20.0f}, {220.0f, 180.0f}, kBlueButton, "",
+                   0, [&screen] { screen.DisplayAutoTapPopup(); });
+    RectTransform& autoFace = ButtonFace(autoButton);
+    CoinIcon("Coin", autoFace, {-38.0f, 28.0f}, 56.0f);
+    CoinIcon("Coin", autoFace, {0.0f, 38.0f}, 56.0f);
+    CoinIcon("Coin", autoFace, {38.0f, 28.0f}, 56.0f);
+    Outlined(Label("Caption", autoFace, {0.0f, -36.0f}, {200.0f, 70.0f}, "AUTO", 52), 2.5f);
+    Sprite("VideoBadge", autoFace, {84.0f, 60.0f}, {56.0f, 56.0f}, sprite::kCircle,
+           palette::kWhite);
+    Label("Play", autoFace, {87.0f, 60.0f}, {56.0f, 56.0f}, "\u25B6", 28, palette::kBlueDark);
+    RectTransform& autoTrack = Element("autoTapTrack", autoTap, {0.0f, -95.0f}, {220.0f, 28.0f});
+    AddSprite(autoTrack, sprite::kPill, palette::kTrack);
+    RectTransform& autoBar = Stretch("autoTapFillProgress", autoTrack);
+    autoBar.SetOffsetMin({4.0f, 4.0f});
+    autoBar.SetOffsetMax({-4.0f, -4.0f});
+    engine::Image& autoFill = AddImage(autoBar, palette::kBlue, false);
+    autoFill.sprite = sprite::kPill;
+    autoFill.type = engine::Image::Type::Filled;
+    autoFill.fillMethod = engine::Image::FillMethod::Horizontal;
+    screen.autoTapFillProgress = &autoBar.gameObject();
+    autoBar.gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -263,63 +344,29 @@ void BuildUpgradeScreen(GameLevelContext& ctx) {
     BuildEffects(screen, ctx);
 
     game::MenuManager& menus = ctx.menus;
-    Button("backPlantUpgradingHide", root, {-430.0f, 640.0f}, {160.0f, 130.0f}, kTrack, "<", 72,
-           [&menus] { menus.OnBack(); });
+    MakeButton("backPlantUpgradingHide", root, {-430.0f, 640.0f}, {160.0f, 140.0f}, kBlueButton,
+               "\u25C0", 64, [&menus] { menus.OnBack(); });
     RectTransform& amount = Element("moneyAmountAnchor", root, {0.0f, 260.0f}, {10.0f, 10.0f});
     screen.moneyAmountAnchor = &amount;
-    Button("MoneyRewardClicked", root, {0.0f, -120.0f}, {520.0f, 150.0f}, kGold, "+500", 64,
-           [&screen] { screen.MoneyRewardClicked(); })
-        .gameObject()
-        .SetActive(false);  // offered by the tutorial
+    engine::Button& reward =
+        MakeButton("MoneyRewardClicked", root, {0.0f, -120.0f}, {540.0f, 160.0f}, kGoldButton, "",
+                   0, [&screen] { screen.MoneyRewardClicked(); });
+    CoinIcon("Coin", ButtonFace(reward), {-150.0f, 0.0f}, 100.0f);
+    Outlined(Label("Label", ButtonFace(reward), {50.0f, 0.0f}, {340.0f, 130.0f}, "+500", 72), 3.0f);
+    reward.gameObject().SetActive(false);  // offered by the tutorial
 
-    // The bottom panel: income, ranges, upgrade and sell, auto-tap.
+    // The bottom panel: a cream sheet whose lower corners run off the screen.
     RectTransform& panel = engine::ui::MakeElement("BottomPanel", root);
     panel.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     panel.SetPivot({0.5f, 0.0f});
-    panel.SetSizeDelta({0.0f, 640.0f});
-    panel.SetAnchoredPosition({0.0f, 0.0f});
-    AddImage(panel, kPanel, true);
-
-    RectTransform& income =
-        Element("moneyTimePlantUpgradingHide", panel, {0.0f, 250.0f}, {700.0f, 60.0f});
-    screen.moneyGen =
-        &AddBar(Element("moneyGenBar", income, {0.0f, 0.0f}, {700.0f, 36.0f}), kGold, "moneyGen");
-    screen.moneyTime = &Element("moneyTime", income, {350.0f, 0.0f}, {10.0f, 10.0f});
-
-    RectTransform& ranges =
-        Element("levelPlantUpgradingHide", panel, {0.0f, 140.0f}, {960.0f, 80.0f});
-    BuildRanges(screen, ranges);
-    BuildInfoPopup(screen, ranges);
-
-    RectTransform& upgrade =
-        Element("upgradePlantUpgradingHide", panel, {120.0f, -130.0f}, {620.0f, 220.0f});
-    engine::Button& btnUpgrade = Button("btnUpgrade", upgrade, {0.0f, 0.0f}, {620.0f, 220.0f},
-                                        kGreen, "", 0, [&screen] { screen.UpgradeClicked(); });
-    RectTransform& upgradeRect = *btnUpgrade.gameObject().GetComponent<RectTransform>();
-    Label("Caption", upgradeRect, {0.0f, 45.0f}, {600.0f, 90.0f}, "UPGRADE", 64).bold = true;
-    screen.btnUpgrade = &btnUpgrade;
-    screen.plantUpgradeCost =
-        &Label("plantUpgradeCost", upgradeRect, {0.0f, -45.0f}, {600.0f, 80.0f}, "0", 56, kGold);
-
-    RectTransform& sell =
-        Element("sellPlantUpgradingHide", panel, {120.0f, -130.0f}, {620.0f, 220.0f});
-    engine::Button& btnSell = Button("btnPlantSell", sell, {0.0f, 0.0f}, {620.0f, 220.0f}, kRed,
-                                     "SELL", 64, [&screen] { screen.DisplaySellConfirmPopup(); });
-    screen.btnPlantSell = &btnSell.gameObject();
-    btnSell.gameObject().SetActive(false);
-
-    RectTransform& autoTap =
-        Element("autoPlantUpgradingHide", panel, {-360.0f, -130.0f}, {240.0f, 220.0f});
-    Button("DisplayAutoTapPopup", autoTap, {0.0f, 20.0f}, {220.0f, 180.0f}, kBlue, "AUTO", 52,
-           [&screen] { screen.DisplayAutoTapPopup(); });
-    RectTransform& autoTrack = Element("autoTapTrack", autoTap, {0.0f, -95.0f}, {220.0f, 26.0f});
-    AddImage(autoTrack, kTrack, false);
-    RectTransform& autoBar = Stretch("autoTapFillProgress", autoTrack);
-    engine::Image& autoFill = AddImage(autoBar, kBlue, false);
-    autoFill.type = engine::Image::Type::Filled;
-    autoFill.fillMethod = engine::Image::FillMethod::Horizontal;
-    screen.autoTapFillProgress = &autoBar.gameObject();
-    autoBar.gameObject().SetActive(false);
+    panel.SetSizeDelta({0.0f, 680.0f});
+    panel.SetAnchoredPosition({0.0f, -40.0f});
+    RectTransform& shade = Stretch("Shadow", panel);
+    shade.SetOffsetMin({-20.0f, 0.0f});
+    shade.SetOffsetMax({20.0f, 24.0f});
+    AddSprite(shade, sprite::kShadow, {0.0f, 0.05f, 0.12f, 0.4f});
+    AddSprite(Stretch("Sheet", panel), sprite::kRounded, palette::kCard, true);
+    BuildPanel(screen, panel);
 
     BuildSellConfirm(screen, root);
 

@@ -7,6 +7,7 @@
 
 #include "content/models/LowPoly.h"
 #include "content/plants/PlantCatalog.h"
+#include "content/ui/LayoutKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,20 +24,33 @@ namespace {
 constexpr float kIslandSpacing = 28.0f;
 constexpr float kIslandSize = 15.0f;
 constexpr float kCastleOffset = 13.5f;  // from the island's centre, along +z
-constexpr float kRoot2 = 1.41421356f;
 
-constexpr glm::vec4 kGrass{0.42f, 0.72f, 0.30f, 1.0f};
-constexpr glm::vec4 kSand{0.93f, 0.84f, 0.60f, 1.0f};
-constexpr glm::vec4 kCliff{0.50f, 0.42f, 0.34f, 1.0f};
-constexpr glm::vec4 kRock{0.58f, 0.58f, 0.60f, 1.0f};
-constexpr glm::vec4 kBush{0.24f, 0.55f, 0.24f, 1.0f};
-constexpr glm::vec4 kWall{0.78f, 0.74f, 0.68f, 1.0f};
-constexpr glm::vec4 kRoof{0.72f, 0.20f, 0.18f, 1.0f};
-constexpr glm::vec4 kBadge{0.85f, 0.18f, 0.16f, 1.0f};
-constexpr glm::vec4 kGold{0.98f, 0.80f, 0.22f, 1.0f};
-constexpr glm::vec4 kSteel{0.86f, 0.88f, 0.92f, 1.0f};
-constexpr glm::vec4 kAlly{0.20f, 0.45f, 0.90f, 1.0f};
-constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.66f, 1.0f};
+// Bright, sunny colours: a checked lawn on a sand beach in a turquoise lagoon.
+constexpr glm::vec4 kGrass{0.40f, 0.76f, 0.26f, 1.0f};
+constexpr glm::vec4 kGrassLight{0.47f, 0.82f, 0.31f, 1.0f};
+constexpr glm::vec4 kGrassSide{0.30f, 0.56f, 0.20f, 1.0f};
+constexpr glm::vec4 kSand{0.99f, 0.88f, 0.60f, 1.0f};
+constexpr glm::vec4 kSandSide{0.86f, 0.72f, 0.46f, 1.0f};
+constexpr glm::vec4 kLagoon{0.42f, 0.93f, 0.93f, 0.85f};
+constexpr glm::vec4 kLagoonEdge{0.30f, 0.78f, 0.95f, 0.0f};
+constexpr glm::vec4 kFoam{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr glm::vec4 kFoamEdge{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr glm::vec4 kRock{0.62f, 0.64f, 0.68f, 1.0f};
+constexpr glm::vec4 kBush{0.22f, 0.62f, 0.26f, 1.0f};
+constexpr glm::vec4 kFlower{1.0f, 0.45f, 0.62f, 1.0f};
+constexpr glm::vec4 kFlowerYellow{1.0f, 0.86f, 0.25f, 1.0f};
+constexpr glm::vec4 kPalmTrunk{0.62f, 0.44f, 0.26f, 1.0f};
+constexpr glm::vec4 kPalmLeaf{0.26f, 0.72f, 0.30f, 1.0f};
+constexpr glm::vec4 kWall{0.96f, 0.93f, 0.86f, 1.0f};
+constexpr glm::vec4 kWallShade{0.80f, 0.76f, 0.70f, 1.0f};
+constexpr glm::vec4 kRoof{0.88f, 0.26f, 0.22f, 1.0f};
+constexpr glm::vec4 kRoofDark{0.66f, 0.16f, 0.16f, 1.0f};
+constexpr glm::vec4 kDoor{0.45f, 0.28f, 0.16f, 1.0f};
+constexpr glm::vec4 kBadge{0.90f, 0.20f, 0.18f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};
+constexpr glm::vec4 kSteel{0.88f, 0.90f, 0.95f, 1.0f};
+constexpr glm::vec4 kAlly{0.22f, 0.50f, 0.95f, 1.0f};
+constexpr glm::vec4 kSkin{0.98f, 0.80f, 0.64f, 1.0f};
 
 // Shows each follower exactly while its leader is alive and active, so an island's
 // decorations and a battle's bar come and go with the objects the game switches. The
@@ -79,41 +93,114 @@ class IslandDressing : public engine::Component {
 };
 
 struct Meshes {
-    engine::MeshRef grass, sand, rock, bush, castle, soldier, flag, badge, miniBadge;
+    engine::MeshRef grass, sand, lagoon, rock, bush, palm, castle, castleLagoon, soldier, flag,
+        badge, miniBadge;
 };
 
-Meshes BuildMeshes() {
-    Meshes m;
+// The beach runs this far beyond the lawn; the lagoon glows this far beyond the beach.
+constexpr float kBeach = 1.35f;
+constexpr float kLagoonWidth = 4.5f;
+constexpr int kCornerSegments = 5;
+
+void BuildIslandMeshes(Meshes& m) {
     LowPolyBuilder b;
-    // Square slabs: a four-sided frustum turned 45 degrees has axis-aligned edges.
     const float half = kIslandSize * 0.5f;
-    b.Frustum(Place({0, -0.35f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, (half + 0.2f) * kRoot2,
-              half * kRoot2, 0.35f, kGrass);
+    const float cell = kIslandSize / 5.0f;
+    // The lawn: one tile per build cell in two greens, so the grid reads at a glance, over a
+    // slab whose sides show at the beach.
+    b.SetShadeJitter(0.025f);
+    b.Slab(RoundedRect(glm::vec2(half), 0.35f, 2), -0.45f, -0.004f, kGrassSide, kGrassSide);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const glm::vec2 from(-half + cell * static_cast<float>(i),
+                                 -half + cell * static_cast<float>(j));
+            b.Tile(from, from + glm::vec2(cell), 0.0f, (i + j) % 2 == 0 ? kGrass : kGrassLight);
+        }
     m.grass = b.Build("IslandGrass");
-    b.Frustum(Place({0, -0.75f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, (half + 1.3f) * kRoot2,
-              (half + 0.9f) * kRoot2, 0.45f, kSand);
-    b.Frustum(Place({0, -0.75f, 0}, glm::vec3(1.0f), {180, 45, 0}), 4, (half + 1.3f) * kRoot2,
-              2.5f * kRoot2, 3.0f, kCliff);
+
+    // The beach: a rounded slab whose top stands just above the sea.
+    const std::vector<glm::vec2> shore =
+        RoundedRectGrown(glm::vec2(half), 1.2f, kCornerSegments, kBeach);
+    b.SetShadeJitter(0.0f);
+    b.Slab(shore, -0.9f, -0.022f, kSand, kSandSide);
     m.sand = b.Build("IslandSand");
 
+    // See-through: shallow water fading into the sea, with a line of foam along the beach.
+    b.Band(shore, RoundedRectGrown(glm::vec2(half), 1.2f, kCornerSegments, kBeach + kLagoonWidth),
+           -0.04f, -0.04f, kLagoon, kLagoonEdge);
+    b.Band(shore, RoundedRectGrown(glm::vec2(half), 1.2f, kCornerSegments, kBeach + 0.45f), -0.036f,
+           -0.036f, kFoam, kFoamEdge);
+    m.lagoon = b.Build("IslandLagoon");
+}
+
+void BuildDecorationMeshes(Meshes& m) {
+    LowPolyBuilder b;
+    b.SetShadeJitter(0.05f);
     b.Blob(Place({0, 0.2f, 0}, {0.7f, 0.45f, 0.55f}), 5, 3, kRock);
     b.Blob(Place({0.5f, 0.1f, 0.3f}, {0.35f, 0.25f, 0.3f}), 4, 2, kRock);
     m.rock = b.Build("Rock");
     b.Blob(Place({0, 0.35f, 0}, {0.6f, 0.45f, 0.6f}), 6, 3, kBush);
     b.Blob(Place({0.45f, 0.25f, 0.1f}, glm::vec3(0.35f)), 5, 2, kBush);
+    for (int k = 0; k < 4; ++k) {
+        const float a = 1.7f * static_cast<float>(k);
+        b.Blob(Place({0.45f * std::cos(a), 0.6f + 0.08f * static_cast<float>(k % 2),
+                      0.45f * std::sin(a)},
+                     glm::vec3(0.1f)),
+               4, 2, k % 2 == 0 ? kFlower : kFlowerYellow);
+    }
     m.bush = b.Build("Bush");
+    // A little beach palm: a leaning ringed trunk and a crown of fronds.
+    glm::vec3 at(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        b.Frustum(Place(at), 5, 0.13f, 0.11f, 0.5f, kPalmTrunk);
+        at += glm::vec3(0.09f, 0.48f, 0.0f);
+    }
+    for (int k = 0; k < 6; ++k)
+        b.Box(Place(at, glm::vec3(1.0f), {0, 60.0f * static_cast<float>(k), -28}) *
+                  Place({0.45f, 0, 0}, glm::vec3(0.95f, 0.06f, 0.28f)),
+              kPalmLeaf);
+    b.Blob(Place(at + glm::vec3(0, -0.1f, 0), glm::vec3(0.14f)), 4, 2, kPalmTrunk);
+    m.palm = b.Build("BeachPalm");
+}
 
-    // Castle: islet, keep, four corner towers with roofs.
-    b.Blob(Place({0, -0.4f, 0}, {4.0f, 1.0f, 3.5f}), 7, 3, kCliff);
+void BuildCastleMeshes(Meshes& m) {
+    LowPolyBuilder b;
+    // The islet: a round beach with a lawn, the keep and four towers with pointed roofs.
+    b.Frustum(Place({0, -0.8f, 0}), 12, 4.6f, 4.3f, 0.78f, kSand);
+    b.Frustum(Place({0, -0.03f, 0}), 12, 3.7f, 3.6f, 0.06f, kGrass);
+    b.SetShadeJitter(0.03f);
     b.Box(Place({0, 1.3f, 0}, {3.2f, 2.6f, 3.2f}), kWall);
-    b.Frustum(Place({0, 2.6f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, 2.4f, 0.0f, 1.4f, kRoof);
+    b.Box(Place({0, 2.7f, 0}, {3.4f, 0.25f, 3.4f}), kWallShade);
+    b.Box(Place({0, 0.55f, -1.62f}, {0.8f, 1.1f, 0.1f}), kDoor);
+    b.Frustum(Place({0, 2.8f, 0}, glm::vec3(1.0f), {0, 45, 0}), 4, 2.4f, 0.0f, 1.6f, kRoof);
     for (int k = 0; k < 4; ++k) {
         const glm::vec3 at(k & 1 ? 1.8f : -1.8f, 0.0f, k & 2 ? 1.8f : -1.8f);
-        b.Frustum(Place(at), 6, 0.65f, 0.6f, 3.4f, kWall);
-        b.Frustum(Place(at + glm::vec3(0, 3.4f, 0)), 6, 0.85f, 0.0f, 1.2f, kRoof);
+        b.Frustum(Place(at), 8, 0.7f, 0.62f, 3.4f, kWall);
+        b.Frustum(Place(at + glm::vec3(0, 3.4f, 0)), 8, 0.8f, 0.8f, 0.25f, kWallShade);
+        b.Frustum(Place(at + glm::vec3(0, 3.65f, 0)), 8, 0.85f, 0.0f, 1.4f,
+                  k % 2 == 0 ? kRoof : kRoofDark);
     }
+    // The enemy's banner on the keep.
+    b.Frustum(Place({0, 4.3f, 0}), 4, 0.05f, 0.05f, 1.6f, kSteel);
+    b.Box(Place({0.4f, 5.6f, 0}, {0.8f, 0.5f, 0.04f}), kBadge);
     m.castle = b.Build("Castle");
 
+    b.SetShadeJitter(0.0f);
+    const std::vector<glm::vec2> shore = RoundedRect(glm::vec2(4.4f), 4.3f, 4);
+    b.Band(shore, RoundedRectGrown(glm::vec2(4.4f), 4.3f, 4, 3.0f), -0.04f, -0.04f, kLagoon,
+           kLagoonEdge);
+    b.Band(shore, RoundedRectGrown(glm::vec2(4.4f), 4.3f, 4, 0.4f), -0.036f, -0.036f, kFoam,
+           kFoamEdge);
+    m.castleLagoon = b.Build("CastleLagoon");
+}
+
+Meshes BuildMeshes() {
+    Meshes m;
+    BuildIslandMeshes(m);
+    BuildDecorationMeshes(m);
+    BuildCastleMeshes(m);
+
+    LowPolyBuilder b;
     b.Box(Place({0, 0.35f, 0}, {0.35f, 0.5f, 0.25f}), kAlly);
     b.Blob(Place({0, 0.75f, 0}, glm::vec3(0.16f)), 5, 3, kSkin);
     b.Box(Place({0.25f, 0.55f, 0.1f}, {0.05f, 0.6f, 0.05f}), kSteel);
@@ -123,16 +210,29 @@ Meshes BuildMeshes() {
     m.flag = b.Build("Flag");
 
     // Round badges with crossed swords; the disc faces up its local y.
-    b.Frustum(Place({0, 0, 0}), 8, 1.1f, 1.1f, 0.25f, kBadge);
-    b.Frustum(Place({0, 0.25f, 0}), 8, 0.95f, 0.9f, 0.05f, kGold);
+    b.Frustum(Place({0, 0, 0}), 12, 1.1f, 1.1f, 0.25f, kBadge);
+    b.Frustum(Place({0, 0.25f, 0}), 12, 0.95f, 0.9f, 0.05f, kGold);
     b.Box(Place({0, 0.35f, 0}, {0.18f, 0.1f, 1.4f}, {0, 45, 0}), kSteel);
     b.Box(Place({0, 0.35f, 0}, {0.18f, 0.1f, 1.4f}, {0, -45, 0}), kSteel);
+    b.Box(Place({0, 0.36f, 0}, {0.5f, 0.1f, 0.12f}, {0, 45, 0}), kGold);
+    b.Box(Place({0, 0.36f, 0}, {0.5f, 0.1f, 0.12f}, {0, -45, 0}), kGold);
     m.badge = b.Build("BattleBadge");
-    b.Frustum(Place({0, 0, 0}), 6, 0.55f, 0.55f, 0.2f, kGold);
+    b.Frustum(Place({0, 0, 0}), 10, 0.55f, 0.55f, 0.2f, kGold);
     b.Box(Place({0, 0.25f, -0.1f}, {0.14f, 0.1f, 0.55f}), kBadge);
     b.Box(Place({0, 0.25f, 0.32f}, {0.14f, 0.1f, 0.14f}), kBadge);
     m.miniBadge = b.Build("MiniBadge");
     return m;
+}
+
+// The see-through lagoon: drawn after the solid world, lit by nothing but itself.
+void AddLagoon(engine::GameObject& go, const engine::MeshRef& mesh) {
+    auto& renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer.material = std::make_shared<engine::Material>();
+    renderer.material->name = mesh->name;
+    renderer.material->color = {1.0f, 1.0f, 1.0f, 0.99f};
+    renderer.material->unlit = true;
+    renderer.castShadows = false;
+    renderer.mesh = mesh;
 }
 
 void AddRenderer(engine::GameObject& go, const engine::MeshRef& mesh) {
@@ -148,18 +248,24 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name, g
     return go;
 }
 
-// Rocks and bushes stand on the sand rim, outside the build grid, so they never hide a cell.
+// Rocks, flowering bushes and little palms stand on the beach, outside the build grid, so they
+// never hide a cell.
 void BuildDecorations(engine::GameObject& holder, const Meshes& m, int island) {
-    constexpr glm::vec3 kSpots[] = {{-8.1f, -0.4f, -4.0f}, {8.1f, -0.4f, 2.5f},
-                                    {-3.0f, -0.4f, -8.1f}, {5.0f, -0.4f, 8.1f},
-                                    {-8.1f, -0.4f, 6.0f},  {8.1f, -0.4f, -6.5f}};
+    constexpr glm::vec3 kSpots[] = {{-8.2f, -0.03f, -4.0f}, {8.2f, -0.03f, 2.5f},
+                                    {-3.0f, -0.03f, -8.2f}, {5.0f, -0.03f, 8.2f},
+                                    {-8.2f, -0.03f, 6.0f},  {8.2f, -0.03f, -6.5f},
+                                    {1.5f, -0.03f, 8.3f},   {-8.3f, -0.03f, 1.0f}};
     int n = 0;
     for (const glm::vec3& spot : kSpots) {
         // Each island takes its own mix, so the chain does not repeat itself.
-        const bool rock = (n + island) % 3 == 0;
-        engine::GameObject& go = Child(holder, (rock ? "Rock" : "Bush") + std::to_string(n), spot);
+        int kind = (n + island) % 3;
+        if (kind == 2 && spot.z < -8.0f)
+            kind = 0;  // a palm in front would lean over the lawn in the island view
+        const char* name = kind == 0 ? "Rock" : kind == 1 ? "Bush" : "Palm";
+        const engine::MeshRef& mesh = kind == 0 ? m.rock : kind == 1 ? m.bush : m.palm;
+        engine::GameObject& go = Child(holder, name + std::to_string(n), spot);
         go.transform().SetLocalEulerAngles({0.0f, 47.0f * static_cast<float>(n + island), 0.0f});
-        AddModel(go, "Model", rock ? m.rock : m.bush);
+        AddModel(go, "Model", mesh);
         ++n;
     }
 }
@@ -198,6 +304,7 @@ engine::GameObject& BuildBattleView(engine::GameObject& root, const std::string&
 engine::GameObject& BuildCastle(engine::GameObject& root, int i, glm::vec3 at, const Meshes& m) {
     engine::GameObject& castle = Child(root, "Castle" + std::to_string(i), at);
     AddRenderer(castle, m.castle);
+    AddLagoon(castle, m.castleLagoon);
     // The fall: it sinks and tips over in two seconds, then holds until it is destroyed.
     auto& fall = castle.AddComponent<engine::Animator>();
     fall.AddState({"Fall", 2.0f, false, "", [at](engine::GameObject& go, float t) {
@@ -224,17 +331,18 @@ engine::GameObject& BuildButton(engine::GameObject& root, const std::string& nam
 
 // The battle's level bar; `holder` receives its frame, which follows the button on screen.
 engine::Image& BuildBar(engine::Canvas& canvas, int i, engine::RectTransform*& holderOut) {
+    using namespace layout;
     engine::RectTransform& holder =
         engine::ui::MakeElement("BattleBar" + std::to_string(i), *canvas.rectTransform());
-    holder.SetSizeDelta({200.0f, 34.0f});
-    auto& back = holder.gameObject().AddComponent<engine::Image>();
-    back.color = {0.15f, 0.12f, 0.10f, 0.85f};
-    back.raycastTarget = false;  // the button under it takes the taps
+    holder.SetSizeDelta({220.0f, 44.0f});
+    // The button under it takes the taps.
+    AddSprite(holder, sprite::kPill, {0.04f, 0.10f, 0.22f, 0.75f});
     engine::RectTransform& fill =
         engine::ui::MakeElement("BattleFillButton" + std::to_string(i), holder);
-    fill.SetSizeDelta({188.0f, 22.0f});
+    fill.SetSizeDelta({206.0f, 30.0f});
     auto& image = fill.gameObject().AddComponent<engine::Image>();
-    image.color = {0.98f, 0.80f, 0.22f, 1.0f};
+    image.color = palette::kGold;
+    image.sprite = sprite::kPill;
     image.type = engine::Image::Type::Filled;
     image.fillMethod = engine::Image::FillMethod::Horizontal;
     image.raycastTarget = false;
@@ -270,6 +378,7 @@ void BuildIslands(GameLevelContext& ctx) {
         levels.IslandBlock.emplace_back(&ground);
 
         engine::GameObject& decor = Child(root, "IslandDressing" + n, centre);
+        AddLagoon(decor, meshes.lagoon);
         dressing.follow.emplace_back(&ground, &decor);
         engine::GameObject& hide = Child(decor, "MapObjectsToHide" + n, {});
         BuildDecorations(hide, meshes, i);

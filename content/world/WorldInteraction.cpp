@@ -37,9 +37,9 @@ constexpr int kIslandCameraPriority = 10;
 
 // The tree view: close behind and above the plant, looking down on it; the plant stands in
 // the upper half of the screen, above the upgrade panel.
-constexpr glm::vec3 kTreeViewOffset{0.0f, 7.0f, -6.5f};
+constexpr glm::vec3 kTreeViewOffset{0.0f, 6.3f, -5.7f};
 constexpr glm::vec3 kTreeViewAngles{48.0f, 0.0f, 0.0f};
-constexpr float kTreeViewFov = 60.0f;
+constexpr float kTreeViewFov = 58.0f;
 
 engine::MeshRef MakeQuad(const std::string& name, float size, const glm::vec4& color) {
     auto mesh = std::make_shared<engine::Mesh>(name);

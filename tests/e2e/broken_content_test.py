@@ -1,4 +1,5 @@
-"""A broken content table stops the game before it starts, with one error naming it."""
+"""A broken content table or sound recipe stops the game before it starts, with one error naming
+it."""
 
 import json
 import os
@@ -24,6 +25,15 @@ def copy_member(tables, name, key, new_key):
     replace_text(tables, name, json.dumps(table))
 
 
+def break_sound(tables, name, old, new):
+    path = os.path.join(os.path.dirname(tables), "sounds", name + ".json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    assert old in text
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text.replace(old, new, 1))
+
+
 class BrokenContent(harness.GameCase):
     # (what is broken, how, words the error line must hold)
     CASES = [
@@ -33,6 +43,9 @@ class BrokenContent(harness.GameCase):
         ("Plants keys 7 and 07", lambda t: copy_member(t, "Plants", "7", "07"),
          ["Plants", '"07"']),
         ("Plants cut short", lambda t: replace_text(t, "Plants", '{"1": {"name": '), ["Plants"]),
+        ("Coin recipe with an unknown wave",
+         lambda t: break_sound(t, "coin", '"wave": "square"', '"wave": "sqaure"'),
+         ["sounds/coin.json", "notes[0].wave", "sqaure"]),
     ]
 
     def test_each_breakage_is_fatal_and_named(self):

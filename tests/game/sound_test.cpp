@@ -221,8 +221,8 @@ TEST_F(SoundHandlerTest, SoundHandlerPlaysEachTimeItBecomesActiveAndEnabled) {
 }
 
 TEST_F(SoundHandlerTest, TwoClipsOfOneNameSoundLikeTheFirstRegistered) {
-    auto first = Clip("Coin");
-    auto second = Clip("Coin");
+    auto first = Clip("Twin");  // a name the level's content does not register
+    auto second = Clip("Twin");
     game::SoundHandler& a = Handler(first);
     game::SoundHandler& b = Handler(second);
     b.gameObject().SetActive(true);  // `second` is seen first
