@@ -128,7 +128,7 @@ def main():
         with open(os.path.join(returning, "game-save.json"), "w", encoding="utf-8") as f:
             f.write(prepared_save())
         run_grove(grove, content, returning,
-                  ["frames 5", "drag 0.5 0.45 0.2 0.55 0.8", "wait 1.5",
+                  ["frames 5", "drag 0.5 0.3 0.5 0.6 0.8", "wait 1.5",  # both islands in view
                    "screenshot " + shot["map"],
                    "tap DisplayShopMenu", "wait 1.5", "screenshot " + shot["shop"],
                    "tap OnBack", "wait 1", "tap SettingClicked", "wait 1",
