@@ -53,20 +53,27 @@ class OffscreenContext {
     GLFWwindow* window_ = nullptr;
 };
 
+// The renderer ready in the context, else the benchmark is skipped with the reason.
+bool Start(const OffscreenContext& context, engine::GlRenderer& renderer, benchmark::State& st) {
+    if (!context.ok()) {
+        st.SkipWithError("no GL ES 3.0 context");
+        return false;
+    }
+    std::string error;
+    if (!renderer.Init(error)) {
+        st.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
 // One frame of the map (main menu open, the camera on the first island) with `count` plants of
 // every kind over all the islands.
 void BM_RenderMapFrame(benchmark::State& st) {
     OffscreenContext context;
-    if (!context.ok()) {
-        st.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
     engine::GlRenderer renderer;
-    std::string error;
-    if (!renderer.Init(error)) {
-        st.SkipWithError(error.c_str());
+    if (!Start(context, renderer, st))
         return;
-    }
     engine::Screen::SetSize(kWidth, kHeight);
     bench::BenchGame game;
     game.SpawnPlants(static_cast<int>(st.range(0)));
@@ -87,16 +94,9 @@ BENCHMARK(BM_RenderMapFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_StartupToFirstFrame(benchmark::State& st) {
     for (auto _ : st) {
         OffscreenContext context;
-        if (!context.ok()) {
-            st.SkipWithError("no GL ES 3.0 context");
-            return;
-        }
         engine::GlRenderer renderer;
-        std::string error;
-        if (!renderer.Init(error)) {
-            st.SkipWithError(error.c_str());
+        if (!Start(context, renderer, st))
             return;
-        }
         engine::RuntimeOptions options;
         options.contentRoot = GROVE_CONTENT_DIR;
         options.logToStderr = false;

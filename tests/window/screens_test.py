@@ -5,7 +5,6 @@ shop and the settings menu, and checks that each one shows something and that th
 Run as  python3 screens_test.py GROVE CONTENT_DIR ARTIFACT_DIR
 The PNGs stay in ARTIFACT_DIR. Exits 77 (skipped) when Xvfb is not installed."""
 
-import json
 import os
 import shutil
 import subprocess
@@ -14,32 +13,18 @@ import tempfile
 
 from pngread import read_png
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from core_loop_test import prepared_save  # noqa: E402
+
 SKIPPED = 77
 SCREEN = "-screen 0 1280x1024x24"
 SHOTS = ["loading", "tutorial_upgrade", "map", "shop", "settings"]
 
 
-def prepared_save():
-    """A returning player on level 6 with island 1 open and trees on both islands."""
-    plants = [(1, 0, -6, 0, 3), (2, 0, 0, -3, 14), (3, 0, 6, 3, 25), (4, 0, 3, -6, 8),
-              (5, 0, -3, 6, 31), (1, 1, 0, 0, 12), (6, 1, 3, 3, 22), (7, 1, -3, -3, 5),
-              (8, 1, 6, -3, 35)]
-    lists = {k: [] for k in ("plantsPosition", "plantsRotation", "plantsMap", "plantsID",
-                             "plantsInstanceID", "plantsLevel", "plantsLevelRange")}
-    for kind, island, x, z, level in plants:
-        lists["plantsPosition"].append({"x": x, "y": 0, "z": z})
-        lists["plantsRotation"].append({"x": 0, "y": 0, "z": 0, "w": 1})
-        lists["plantsMap"].append(island)
-        lists["plantsID"].append(kind)
-        lists["plantsInstanceID"].append(0)
-        lists["plantsLevel"].append(level)
-        lists["plantsLevelRange"].append(level // 10)
-    state = {"Money": 125000, "Level": 6, "Exp": 0, "UnlockMap": 1, "UnlockTheme": 0,
-             "TutorialViewed": True, "BattleTutorialViewed": True,
-             "BattleTutorialInterstitialSkiped": True, "_musicSetting": True,
-             "_soundSetting": True, "_vibrationSetting": True}
-    state.update(lists)
-    return json.dumps(state)
+# Trees of every kind on both islands, in every range: (kind, island, x, z, level).
+PLANTS = [(1, 0, -6, 0, 3), (2, 0, 0, -3, 14), (3, 0, 6, 3, 25), (4, 0, 3, -6, 8),
+          (5, 0, -3, 6, 31), (1, 1, 0, 0, 12), (6, 1, 3, 3, 22), (7, 1, -3, -3, 5),
+          (8, 1, 6, -3, 35)]
 
 
 def run_grove(grove, content, data, script_lines, scratch, extra=()):
@@ -125,8 +110,9 @@ def main():
         # A returning player: the map, the shop, the settings.
         returning = os.path.join(scratch, "returning")
         os.makedirs(returning)
-        with open(os.path.join(returning, "game-save.json"), "w", encoding="utf-8") as f:
-            f.write(prepared_save())
+        # A returning player on level 6 with island 1 open.
+        with open(os.path.join(returning, "game-save.json"), "wb") as f:
+            f.write(prepared_save(money=125000, level=6, unlock_map=1, plants=PLANTS))
         run_grove(grove, content, returning,
                   ["frames 5", "drag 0.5 0.3 0.5 0.6 0.8", "wait 1.5",  # both islands in view
                    "screenshot " + shot["map"],
