@@ -280,4 +280,23 @@ TEST_F(CameraDebuggingTest, AnyOtherNumberOfPositionSlidersIsIgnored) {
     }
 }
 
+// The window app's F2 shows the authored panel: hidden until then, it tunes the main camera.
+TEST_F(WorldCameraTest, TheAuthoredPanelIsHiddenAndTunesTheMainCameraWhenShown) {
+    engine::GameObject* go = world().Find("CameraDebugging", true);
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->activeSelf());
+    auto* panel = go->GetComponent<game::CameraDebugging>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->camera_position.size(), 3u);
+    ASSERT_EQ(panel->camera_rotation.size(), 3u);
+    ASSERT_TRUE(panel->camera_fov && panel->debug_info);
+    go->SetActive(true);
+    Frames(1);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    panel->camera_fov->SetValue(panel->camera_fov->minValue());
+    EXPECT_EQ(camera->fieldOfView, panel->camera_fov->minValue());
+    EXPECT_NE(panel->debug_info->text.find("FOV:"), std::string::npos);
+}
+
 }  // namespace
