@@ -86,8 +86,11 @@ void BM_RenderMapFrame(benchmark::State& st) {
         glFinish();
     }
     st.counters["plants"] = static_cast<double>(game.hub().PlantManager()->GetPlants().size());
+    st.counters["draws"] = renderer.stats().drawCalls;
+    st.counters["instances"] = renderer.stats().meshInstances;
 }
-BENCHMARK(BM_RenderMapFrame)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Without plants for the map's own cost, then with 1,000.
+BENCHMARK(BM_RenderMapFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing to the first drawn frame, as the app starts: the window and context, the
 // renderer (shaders, font atlas), the runtime and the loading level's first frame on screen.
