@@ -301,7 +301,12 @@ int main(int argc, char** argv) {
         };
         runtime.pollInput = [&] { pollWindow(!script.has_value()); };
         bool loadingShotTaken = options->loadingScreenshot.empty();
+        // From one drawn frame to the next, whatever drives the frames.
+        double lastDrawn = glfwGetTime();
         runtime.render = [&] {
+            const double drawn = glfwGetTime();
+            frameTimes.Record(drawn - lastDrawn);
+            lastDrawn = drawn;
             if (fbWidth > 0 && fbHeight > 0)
                 renderer.Draw(runtime.world(), fbWidth, fbHeight);
             if (!loadingShotTaken && LoadingProgress(runtime.world()) >= 0.5f) {
@@ -359,7 +364,6 @@ int main(int argc, char** argv) {
                     inGame += step;
                 }
                 double now = glfwGetTime();
-                frameTimes.Record(now - last);
                 step = std::clamp(now - last, 0.0, kMaxFrameTime);
                 last = now;
             }
