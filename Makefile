@@ -1,27 +1,29 @@
 # The two entry points: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap build test test-release test-asan play play-headless bench format clean
+.PHONY: all bootstrap configure-release configure-asan build test test-release test-asan play play-headless bench format clean
 
 all: build
 
 bootstrap:
 	@bash scripts/bootstrap.sh
 
-build/release/CMakeCache.txt:
-	cmake --preset release
+# Configured every time (quick when nothing changed), so the presets' settings win over an
+# older build folder's cache.
+configure-release: bootstrap
+	@cmake --preset release >/dev/null
 
-build/asan/CMakeCache.txt:
-	cmake --preset asan
+configure-asan: bootstrap
+	@cmake --preset asan >/dev/null
 
-build: bootstrap build/release/CMakeCache.txt
+build: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS)
 
-test-release: bootstrap build/release/CMakeCache.txt
+test-release: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 
-test-asan: bootstrap build/asan/CMakeCache.txt
+test-asan: bootstrap configure-asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -36,7 +38,7 @@ play: build
 play-headless: build
 	./build/release/app/grove-headless --seconds 60 --report
 
-bench: bootstrap build/release/CMakeCache.txt
+bench: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS) --target grove-bench grove-render-bench
 	./build/release/bench/grove-bench
 	@if [ -n "$$DISPLAY" ]; then ./build/release/bench/grove-render-bench; \
