@@ -100,6 +100,7 @@ engine::TemplateRef WorldParticle(const std::string& name, int count, float spee
         ps.startColor = color;
         ps.gravity = {0.0f, -2.0f, 0.0f};
         ps.shapeRadius = 0.8f;
+        ps.additive = true;
     });
 }
 
@@ -121,6 +122,7 @@ engine::ParticleSystem& AddUiBurst(engine::GameObject& go, vec4 color, bool play
     ps.startLifetime = 0.5f;
     ps.startSize = 20.0f;
     ps.startColor = color;
+    ps.additive = true;
     return ps;
 }
 

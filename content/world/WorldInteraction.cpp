@@ -61,6 +61,7 @@ void AddBurst(engine::GameObject& go, const glm::vec4& color, int count, float s
     ps.startColor = color;
     ps.gravity = {0.0f, -4.0f, 0.0f};
     ps.shapeRadius = 0.6f;
+    ps.additive = true;  // sparkles glow over the grass
 }
 
 void BuildIslandCamera(GameLevelContext& ctx) {

@@ -52,6 +52,8 @@ class ParticleSystem : public Component {
     float rateOverTime = 0.0f;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     float shapeRadius = 0.0f;
+    // Glows: the particles' colours add to what is behind them instead of covering it.
+    bool additive = false;
 
     // Starts a new cycle at time 0; a system already playing goes on.
     void Play();

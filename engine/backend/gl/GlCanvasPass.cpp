@@ -127,7 +127,8 @@ int GlCanvasPass::Draw(GlUiBatch& batch, ModelViewPainter& painter) const {
                     if (c.a <= 0.0f || half <= 0.0f)
                         continue;
                     const glm::vec3 at(m * glm::vec4(p.position, 1.0f));
-                    batch.Stretched({at.x - half, at.y - half, 2.0f * half, 2.0f * half}, dot, c);
+                    batch.Stretched({at.x - half, at.y - half, 2.0f * half, 2.0f * half}, dot, c,
+                                    ps.additive);
                     ++particles;
                 }
                 break;

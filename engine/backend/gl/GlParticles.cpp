@@ -17,12 +17,15 @@ const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
 out vec4 vColor;
+out float vGlow;
 void main() {
+    vGlow = aGlow;
     vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * (0.5 * aCentreSize.w);
     vCorner = aCorner;
     vColor = aColor;
@@ -35,10 +38,12 @@ const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+in float vGlow;
 out vec4 oColor;
 void main() {
     float a = vColor.a * (1.0 - smoothstep(0.45, 1.0, length(vCorner)));
-    oColor = vec4(vColor.rgb * a, a);
+    // Premultiplied: without alpha the colour adds up.
+    oColor = vec4(vColor.rgb * a, a * (1.0 - vGlow));
 }
 )";
 
@@ -88,6 +93,10 @@ bool GlParticles::Init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Billboard, color)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Billboard, glow)));
+    glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
     return true;
 }
@@ -120,7 +129,8 @@ int GlParticles::Draw(const glm::mat4& view, const glm::mat4& viewProj, const gl
             if (c.a <= 0.0f || p.size <= 0.0f)
                 continue;
             billboards_.push_back(
-                {glm::vec4(glm::vec3(e.world * glm::vec4(p.position, 1.0f)), p.size * scale), c});
+                {glm::vec4(glm::vec3(e.world * glm::vec4(p.position, 1.0f)), p.size * scale), c,
+                 e.system->additive ? 1.0f : 0.0f});
         }
     }
     if (billboards_.empty())

@@ -44,6 +44,7 @@ class GlParticles {
     struct Billboard {
         glm::vec4 centreSize;  // world centre, size
         glm::vec4 color;
+        float glow;  // 1: additive
     };
 
     GLuint program_ = 0, vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;

@@ -44,6 +44,8 @@ void main() {
     float glyph = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, field);
     vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a);
     oColor = mix(sprite, vec4(glyph), step(0.5, vParams.x)) * tint;
+    // Premultiplied: without alpha the colour adds up.
+    oColor.a *= 1.0 - vParams.w;
 }
 )";
 
@@ -211,14 +213,17 @@ void GlUiBatch::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
     Push(q1, t1, color, params);
 }
 
-void GlUiBatch::Stretched(const ui::Rect& rect, const Sprite& sprite, const glm::vec4& color) {
+void GlUiBatch::Stretched(const ui::Rect& rect, const Sprite& sprite, const glm::vec4& color,
+                          bool additive) {
+    glm::vec4 params = kSpriteParams;
+    params.w = additive ? 1.0f : 0.0f;
     if (&sprite == &atlas_.white()) {
         const glm::vec2 c = Centre(sprite.uv);
-        Quad(rect.min(), rect.max(), c, c, color, kSpriteParams);
+        Quad(rect.min(), rect.max(), c, c, color, params);
         return;
     }
     Quad(rect.min(), rect.max(), {sprite.uv.u0, sprite.uv.v0}, {sprite.uv.u1, sprite.uv.v1}, color,
-         kSpriteParams);
+         params);
 }
 
 void GlUiBatch::Sliced(const ui::Rect& rect, const Sprite& sprite, float unitPixels,

@@ -73,7 +73,9 @@ class GlUiBatch {
     // is logged once).
     const Sprite& Resolve(std::string_view name);
     // `sprite` stretched over `rect`.
-    void Stretched(const ui::Rect& rect, const Sprite& sprite, const glm::vec4& color);
+    // `additive`: the colour adds to what is below instead of covering it.
+    void Stretched(const ui::Rect& rect, const Sprite& sprite, const glm::vec4& color,
+                   bool additive = false);
     // Nine-sliced, a canvas unit being `unitPixels` pixels; stretched when not sliceable.
     void Sliced(const ui::Rect& rect, const Sprite& sprite, float unitPixels,
                 const glm::vec4& color);
