@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/ui/LayoutKit.h"
-#include "content/ui/SliderDrag.h"
 #include "game/world/CameraDebugging.h"
 
 namespace content {
@@ -38,7 +37,7 @@ engine::Slider& SliderRow(RectTransform& panel, const std::string& name, const s
     slider.fillRect = &fill;
     slider.SetMinValue(min);
     slider.SetMaxValue(max);
-    track.gameObject().AddComponent<SliderDrag>();
+    track.gameObject().AddComponent<engine::SliderDrag>();
     return slider;
 }
 

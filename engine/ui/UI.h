@@ -12,4 +12,5 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SliderDrag.h"
 #include "engine/ui/UIEvent.h"

@@ -360,3 +360,25 @@ TEST_F(Events, TheCurrentEventSystemIsTheOneEnabledLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slider's track follows the pointer: a press sets the value under it, a drag carries it,
+// and past either end it stays at the limit.
+TEST_F(Events, SliderDragSetsTheValueUnderThePointer) {
+    RectTransform& track = Box("track", {0.0f, 0.0f}, {400.0f, 40.0f});  // x 340..740
+    auto& slider = track.gameObject().AddComponent<engine::Slider>();
+    slider.SetMinValue(-10.0f);
+    slider.SetMaxValue(10.0f);
+    track.gameObject().AddComponent<engine::SliderDrag>();
+    Mouse({440.0f, 960.0f}, true);  // a quarter along
+    EXPECT_FLOAT_EQ(slider.value(), -5.0f);
+    for (float x : {500.0f, 600.0f, 700.0f, 900.0f})
+        Mouse({x, 960.0f}, true);
+    EXPECT_FLOAT_EQ(slider.value(), 10.0f);
+    Mouse({100.0f, 965.0f}, true);
+    EXPECT_FLOAT_EQ(slider.value(), -10.0f);
+    Mouse({100.0f, 965.0f}, false);
+}
+
+}  // namespace
