@@ -201,6 +201,32 @@ void LowPolyBuilder::Tile(glm::vec2 from, glm::vec2 to, float y, const glm::vec4
     Facing(a, c, d, up, shade, shade, shade);
 }
 
+void LowPolyBuilder::Scale(const glm::vec3& factor) {
+    for (engine::Vertex& v : vertices_) {
+        v.position *= factor;
+        // Normals scale by the inverse so they stay square to their stretched faces.
+        v.normal = glm::normalize(v.normal / factor);
+    }
+}
+
+glm::vec3 LowPolyBuilder::ExtentMin() const {
+    if (vertices_.empty())
+        return glm::vec3(0.0f);
+    glm::vec3 lo = vertices_.front().position;
+    for (const engine::Vertex& v : vertices_)
+        lo = glm::min(lo, v.position);
+    return lo;
+}
+
+glm::vec3 LowPolyBuilder::ExtentMax() const {
+    if (vertices_.empty())
+        return glm::vec3(0.0f);
+    glm::vec3 hi = vertices_.front().position;
+    for (const engine::Vertex& v : vertices_)
+        hi = glm::max(hi, v.position);
+    return hi;
+}
+
 engine::MeshRef LowPolyBuilder::Build(std::string name) {
     auto mesh = std::make_shared<engine::Mesh>(std::move(name));
     mesh->vertices = std::move(vertices_);

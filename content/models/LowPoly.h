@@ -51,6 +51,13 @@ class LowPolyBuilder {
     // same face every run: facets read apart even where the light falls alike.
     void SetShadeJitter(float amount) { jitter_ = amount; }
 
+    // Scales everything added so far about the origin, each factor positive; normals follow,
+    // so a model can be stretched after it is assembled.
+    void Scale(const glm::vec3& factor);
+    // Corners of the box around everything added so far (both zero while empty).
+    glm::vec3 ExtentMin() const;
+    glm::vec3 ExtentMax() const;
+
     int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }
     engine::MeshRef Build(std::string name);
 

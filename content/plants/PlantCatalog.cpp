@@ -1,5 +1,6 @@
 #include "content/plants/PlantCatalog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -16,6 +17,12 @@ namespace content {
 namespace {
 
 constexpr int kRanges = 5;
+
+// The build cell a plant stands in (the level's tile size): no model spreads past it.
+constexpr float kCell = 3.0f;
+constexpr float kMaxHalfSpread = 0.47f * kCell;
+// Tall kinds stop here: the tree view frames this height, and the row behind stays in sight.
+constexpr float kMaxHeight = 6.0f;
 
 // Shared palette: bark and leaves per kind, so kinds read apart from the map's distance.
 constexpr glm::vec4 kSoil{0.58f, 0.41f, 0.25f, 1.0f};
@@ -51,9 +58,15 @@ glm::vec3 Around(float radius, float y, int k, int n) {
 
 // How a tree grows: range 0 is a sapling in fresh soil; from range 1 on the kind's own shape,
 // one size step per range, with fruit from range 3 and golden fruit at the top range.
-float GrowthScale(int range) {
-    return 0.62f + 0.2f * static_cast<float>(range - 1);
-}
+struct RangeSize {
+    float size;     // the recipe's scale
+    float stretch;  // then upright only: old trees stand taller than they spread
+};
+// Tuned at the map's default zoom, where a cell is small: the steps are big early because
+// Oak and Birch top out at range 2 and Maple, Cherry and Palm at range 3, and every kind's top
+// range should fill most of its cell.
+constexpr RangeSize kRangeSizes[kRanges] = {
+    {1.3f, 1.0f}, {1.0f, 1.0f}, {1.12f, 1.15f}, {1.27f, 1.25f}, {1.4f, 1.32f}};
 glm::vec4 FruitColor(int range, const glm::vec4& fruit) {
     return range >= 4 ? kGolden : fruit;
 }
@@ -76,11 +89,14 @@ void Fruit(LowPolyBuilder& b, glm::vec3 centre, glm::vec3 radius, int count, flo
 }
 
 // Range 0 of every kind: a thin stem with two leaves in the kind's colour.
-void Sapling(LowPolyBuilder& b, const glm::vec4& leaves) {
-    b.Frustum(Place({0, 0, 0}), 4, 0.05f, 0.035f, 0.62f, kBark);
-    b.Blob(Place({0.14f, 0.55f, 0}, {0.2f, 0.1f, 0.12f}, {0, 0, 25}), 5, 2, leaves);
-    b.Blob(Place({-0.13f, 0.42f, 0.03f}, {0.18f, 0.09f, 0.11f}, {0, 20, -25}), 5, 2, leaves);
-    b.Blob(Place({0, 0.68f, 0}, glm::vec3(0.1f, 0.14f, 0.1f)), 5, 2, leaves);
+void Sapling(LowPolyBuilder& b, const glm::vec4& leaves, float s) {
+    b.Frustum(Place({0, 0, 0}), 4, 0.05f * s, 0.035f * s, 0.62f * s, kBark);
+    b.Blob(Place(glm::vec3(0.14f, 0.55f, 0) * s, glm::vec3(0.2f, 0.1f, 0.12f) * s, {0, 0, 25}), 5,
+           2, leaves);
+    b.Blob(Place(glm::vec3(-0.13f, 0.42f, 0.03f) * s, glm::vec3(0.18f, 0.09f, 0.11f) * s,
+                 {0, 20, -25}),
+           5, 2, leaves);
+    b.Blob(Place(glm::vec3(0, 0.68f, 0) * s, glm::vec3(0.1f, 0.14f, 0.1f) * s), 5, 2, leaves);
 }
 
 void Oak(LowPolyBuilder& b, int r, float s) {
@@ -104,11 +120,11 @@ void Birch(LowPolyBuilder& b, int r, float s) {
     for (int i = 0; i < segments; ++i)
         b.Frustum(Place({0, seg * static_cast<float>(i), 0}), 5, 0.11f * s, 0.095f * s, seg,
                   i % 2 == 0 ? kBirchBark : kBirchMark);
-    b.Blob(Place({0, 2.15f * s, 0}, glm::vec3(0.52f, 0.95f, 0.52f) * s), 6, 4, kBirchLeaves);
+    b.Blob(Place({0, 2.15f * s, 0}, glm::vec3(0.6f, 0.95f, 0.6f) * s), 6, 4, kBirchLeaves);
     const int lobes = 2 * r;
     for (int k = 0; k < lobes; ++k)
-        b.Blob(Place(Around(0.38f * s, (1.4f + 0.12f * static_cast<float>(k % 3)) * s, k, lobes),
-                     glm::vec3(0.3f, 0.46f, 0.3f) * s),
+        b.Blob(Place(Around(0.48f * s, (1.4f + 0.12f * static_cast<float>(k % 3)) * s, k, lobes),
+                     glm::vec3(0.36f, 0.46f, 0.36f) * s),
                5, 3, r >= 4 && k % 2 == 1 ? kGolden : kBirchLeaves);
     if (r >= 3)
         Fruit(b, {0, 1.9f * s, 0}, glm::vec3(0.5f * s, 0.8f * s, 0.5f * s), r == 3 ? 4 : 6,
@@ -154,16 +170,18 @@ void Palm(LowPolyBuilder& b, int r, float s) {
     // A gently bending trunk of stacked rings; more rings as it grows.
     const int segments = 3 + r;
     const float seg = 0.42f * s;
-    glm::vec3 at(0.0f);
+    const float lean = 0.05f * s;
+    // Start half the lean back, so the crown stays over the cell rather than past its edge.
+    glm::vec3 at(-0.5f * lean * static_cast<float>(segments), 0.0f, 0.0f);
     for (int i = 0; i < segments; ++i) {
         b.Frustum(Place(at), 6, 0.15f * s, 0.12f * s, seg, i % 2 == 0 ? kBark : kDarkBark);
-        at += glm::vec3(0.05f * s, seg, 0.0f);
+        at += glm::vec3(lean, seg, 0.0f);
     }
     const int leaves = 5 + r;
     for (int k = 0; k < leaves; ++k) {
         const float yaw = 360.0f * static_cast<float>(k) / static_cast<float>(leaves);
         b.Box(Place(at, glm::vec3(1.0f), {0, yaw, -30}) *
-                  Place({0.55f * s, 0, 0}, glm::vec3(1.1f * s, 0.06f * s, 0.3f * s)),
+                  Place({0.55f * s, 0, 0}, glm::vec3(1.1f * s, 0.06f * s, 0.36f * s)),
               kPalmLeaves);
     }
     const int nuts = r >= 2 ? r : 0;
@@ -261,10 +279,17 @@ engine::MeshRef TreeMesh(const std::string& name, const KindRecipe& kind, int ra
         LowPolyBuilder b;
         b.SetShadeJitter(0.06f);
         Soil(b, range);
+        const RangeSize& look = kRangeSizes[range];
         if (range == 0)
-            Sapling(b, kind.leaves);
+            Sapling(b, kind.leaves, look.size);
         else
-            kind.tree(b, range, GrowthScale(range));
+            kind.tree(b, range, look.size);
+        // Stand taller, then pull in whatever reaches past the cell or above the height cap.
+        const glm::vec3 lo = b.ExtentMin(), hi = b.ExtentMax();
+        const float half = std::max({-lo.x, hi.x, -lo.z, hi.z});
+        const float spread = half > kMaxHalfSpread ? kMaxHalfSpread / half : 1.0f;
+        const float upright = hi.y * look.stretch > kMaxHeight ? kMaxHeight / hi.y : look.stretch;
+        b.Scale({spread, upright, spread});
         mesh = b.Build(name);
     }
     return mesh;

@@ -35,10 +35,10 @@ constexpr float kRigBehind = 26.65f;  // kRigHeight / tan(kRigPitch)
 constexpr float kIslandViewFov = 50.0f;
 constexpr int kIslandCameraPriority = 10;
 
-// The tree view: close behind and above the plant, looking down on it; the plant stands in
-// the upper half of the screen, above the upgrade panel.
-constexpr glm::vec3 kTreeViewOffset{0.0f, 6.3f, -5.7f};
-constexpr glm::vec3 kTreeViewAngles{48.0f, 0.0f, 0.0f};
+// The tree view: behind and above the plant, looking down on it; the plant's foot stands just
+// above the upgrade panel and the tallest top range (6 units) just below the top bar.
+constexpr glm::vec3 kTreeViewOffset{0.0f, 9.0f, -6.5f};
+constexpr glm::vec3 kTreeViewAngles{50.0f, 0.0f, 0.0f};
 constexpr float kTreeViewFov = 58.0f;
 
 engine::MeshRef MakeQuad(const std::string& name, float size, const glm::vec4& color) {
