@@ -135,7 +135,7 @@ TEST_F(IslandsTest, EveryKindHasASharedModelPerRangeThatGrows) {
         if (so->id < 0)
             continue;  // the coming-soon entry
         SCOPED_TRACE(so->objectName);
-        float lastHeight = 0.0f;
+        float lastHeight = 0.0f, saplingHeight = 0.0f, topWidth = 0.0f;
         size_t lastTriangles = 0;
         for (size_t r = 0; r < so->plantsPrefab.size(); ++r) {
             ASSERT_TRUE(so->plantsPrefab[r]);
@@ -154,7 +154,14 @@ TEST_F(IslandsTest, EveryKindHasASharedModelPerRangeThatGrows) {
             EXPECT_LE(std::max(size.x, size.z), cell) << "range " << r;  // fits its cell
             lastHeight = size.y;
             lastTriangles = triangles;
+            if (r == 0)
+                saplingHeight = size.y;
+            topWidth = std::max(size.x, size.z);
         }
+        // Grown trees must read on the map: the top range fills most of its cell and stands
+        // well above the sapling.
+        EXPECT_GE(topWidth, 0.55f * cell);
+        EXPECT_GE(lastHeight, 3.0f * saplingHeight);
     }
 }
 
