@@ -98,7 +98,7 @@ void BuildPlants(GameLevelContext& ctx) {
     game::PlantManager& plants = ctx.plants;
     plants.plantDatabase = MakePlantCatalog();
     plants.plantLayer = 1 << kPlantLayer;
-    plants.realTileSize = 3.0f;
+    plants.realTileSize = kBuildCell;
     plants.vfxPlantBuild = EffectTemplate("Special (6)");
     plants.vfxPlantPick = EffectTemplate("Map Open");
 }

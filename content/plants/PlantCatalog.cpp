@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kRanges = 5;
 
-// The build cell a plant stands in (the level's tile size): no model spreads past it.
-constexpr float kCell = 3.0f;
+constexpr float kCell = kBuildCell;
 constexpr float kMaxHalfSpread = 0.47f * kCell;
 // Tall kinds stop here: the tree view frames this height, and the row behind stays in sight.
 constexpr float kMaxHeight = 6.0f;

@@ -12,6 +12,9 @@ namespace content {
 constexpr int kPlantLayer = 8;
 // Layer of the islands' ground objects.
 constexpr int kGroundLayer = 9;
+// The side of a build cell, the level's tile size: plants stand on this grid and no model
+// spreads past its cell.
+constexpr float kBuildCell = 3.0f;
 
 std::vector<game::PlantSORef> MakePlantCatalog();
 

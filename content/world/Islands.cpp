@@ -23,6 +23,7 @@ namespace {
 // cells. Each battle's castle stands on an islet in the water gap after its island.
 constexpr float kIslandSpacing = 28.0f;
 constexpr float kIslandSize = 15.0f;
+static_assert(kIslandSize == 5.0f * kBuildCell, "the lawn is five build cells across");
 constexpr float kCastleOffset = 13.5f;  // from the island's centre, along +z
 
 // Bright, sunny colours: a checked lawn on a sand beach in a turquoise lagoon.
@@ -105,7 +106,7 @@ constexpr int kCornerSegments = 5;
 void BuildIslandMeshes(Meshes& m) {
     LowPolyBuilder b;
     const float half = kIslandSize * 0.5f;
-    const float cell = kIslandSize / 5.0f;
+    const float cell = kBuildCell;
     // The lawn: one tile per build cell in two greens, so the grid reads at a glance, over a
     // slab whose sides show at the beach.
     b.SetShadeJitter(0.025f);
