@@ -38,15 +38,6 @@ engine::TemplateRef WithSound(engine::TemplateRef inner, const Clip& clip) {
     });
 }
 
-engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
-    if (root.name() == name)
-        return &root;
-    for (size_t i = 0; i < root.transform().childCount(); ++i)
-        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
-            return found;
-    return nullptr;
-}
-
 void PlayOnClick(engine::Button& button, const Clip& clip) {
     button.onClick.AddListener([clip] {
         game::GameManager* hub = game::GameManager::Instance();
@@ -65,7 +56,7 @@ void BuildSoundHooks(GameLevelContext& ctx) {
         AddSound(&popup->gameObject(), SoundClip(sound, clips::kLevelUp));
     if (game::PopupMenu* popup = ctx.menus.mapUnlockPopup.get())
         AddSound(&popup->gameObject(), SoundClip(sound, clips::kWin));
-    AddSound(FindBelow(canvas, "loseConversation"), SoundClip(sound, clips::kLose));
+    AddSound(canvas.FindInHierarchy("loseConversation"), SoundClip(sound, clips::kLose));
     for (const auto* views : {&ctx.levels.FightWinIsland, &ctx.levels.FightLoseIsland})
         for (const auto& view : *views)
             AddSound(view.get(), SoundClip(sound, clips::kBattle));

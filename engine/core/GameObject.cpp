@@ -45,4 +45,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     world_->OnComponentAdded(c);
 }
 
+GameObject* GameObject::FindInHierarchy(std::string_view name) {
+    if (name_ == name)
+        return this;
+    for (const auto& child : transform_.children_)
+        if (GameObject* found = child->FindInHierarchy(name))
+            return found;
+    return nullptr;
+}
+
 }  // namespace engine

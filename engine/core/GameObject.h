@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -61,6 +62,9 @@ class GameObject : public Object {
                 out.push_back(t);
         return out;
     }
+
+    // The first object named `name`, depth first from this one, inactive ones included.
+    GameObject* FindInHierarchy(std::string_view name);
 
     // Depth first, this object first; inactive objects only with includeInactive.
     template <class T>

@@ -127,3 +127,20 @@ TEST_F(Objects, DestroyingAComponentEmptiesOnlyItsRefs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Objects, FindInHierarchyIsDepthFirstFromTheObjectAndSeesInactiveOnes) {
+    engine::GameObject& root = world().CreateObject("root");
+    engine::GameObject& a = world().CreateObject("a", &root.transform());
+    engine::GameObject& deep = world().CreateObject("x", &a.transform());
+    engine::GameObject& later = world().CreateObject("x", &root.transform());
+    a.SetActive(false);
+    EXPECT_EQ(root.FindInHierarchy("root"), &root);
+    EXPECT_EQ(root.FindInHierarchy("x"), &deep);  // under the first child before the second
+    EXPECT_EQ(later.FindInHierarchy("x"), &later);
+    EXPECT_EQ(a.FindInHierarchy("root"), nullptr);  // never upwards
+    EXPECT_EQ(root.FindInHierarchy("missing"), nullptr);
+}
+
+}  // namespace

@@ -38,12 +38,7 @@ inline engine::RuntimeOptions QuietOptions() {
 
 // The first object named `name` at or below `root`, inactive ones included.
 inline engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
-    if (root.name() == name)
-        return &root;
-    for (size_t i = 0; i < root.transform().childCount(); ++i)
-        if (engine::GameObject* found = FindBelow(root.transform().GetChild(i).gameObject(), name))
-            return found;
-    return nullptr;
+    return root.FindInHierarchy(name);
 }
 
 // The island camera rig's pan-and-zoom, added when the world content does not carry one.
