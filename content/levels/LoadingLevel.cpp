@@ -42,39 +42,12 @@ engine::Slider& ProgressBar(RectTransform& parent) {
     return slider;
 }
 
-// A sunny sea with clouds and two islands under the title.
-void Scenery(RectTransform& root) {
-    AddImage(Stretch("Backdrop", root), {0.40f, 0.76f, 1.0f, 1.0f}, false);
-    RectTransform& haze = Stretch("Haze", root);
-    haze.SetAnchors({0.0f, 0.35f}, {1.0f, 1.0f});
-    AddSprite(haze, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.45f});
-    RectTransform& sea = Stretch("Sea", root);
-    sea.SetAnchors({0.0f, 0.0f}, {1.0f, 0.36f});
-    AddImage(sea, {0.14f, 0.50f, 0.86f, 1.0f}, false);
-    RectTransform& shallows = Stretch("Shallows", sea);
-    shallows.SetAnchors({0.0f, 0.75f}, {1.0f, 1.0f});
-    AddImage(shallows, {0.36f, 0.80f, 0.95f, 0.6f}, false);
-    Sprite("SunGlow", root, {320.0f, 700.0f}, {520.0f, 520.0f}, sprite::kSoftCircle,
-           {1.0f, 0.95f, 0.60f, 0.9f});
-    Sprite("Sun", root, {320.0f, 700.0f}, {190.0f, 190.0f}, sprite::kCircle,
-           {1.0f, 0.92f, 0.48f, 1.0f});
-    for (const glm::vec3& c : {glm::vec3(-320.0f, 600.0f, 1.0f), glm::vec3(-40.0f, 780.0f, 0.7f),
-                               glm::vec3(360.0f, 430.0f, 0.8f)}) {
-        Sprite("Cloud", root, {c.x, c.y}, vec2(320.0f, 96.0f) * c.z, sprite::kPill,
-               {1.0f, 1.0f, 1.0f, 0.92f});
-        Sprite("Cloud", root, {c.x - 34.0f * c.z, c.y + 44.0f * c.z}, vec2(160.0f) * c.z,
-               sprite::kCircle, {1.0f, 1.0f, 1.0f, 0.92f});
-    }
-    icons::Island(root, {-220.0f, -250.0f}, 440.0f);
-    icons::Island(root, {280.0f, -150.0f}, 280.0f);
-}
-
 }  // namespace
 
 void BuildLoadingLevel(engine::World& world) {
     engine::Canvas& canvas = engine::ui::MakeCanvas("LoadingCanvas");
     RectTransform& root = *canvas.rectTransform();
-    Scenery(root);
+    icons::SunnyScene(root, 0.36f, -200.0f);
 
     Outlined(Label("Title", root, {0.0f, 260.0f}, {1000.0f, 220.0f}, "Grove Isles", 150), 7.0f);
     Outlined(Label("Tagline", root, {0.0f, 120.0f}, {900.0f, 80.0f}, "Grow a green island chain",

@@ -153,4 +153,34 @@ void Grower(RectTransform& parent, vec2 at, float size) {
            {0.62f, 0.18f, 0.22f, 1.0f});
 }
 
+void SunnyScene(RectTransform& parent, float horizon, float islandsY) {
+    const glm::vec4 sky{0.39f, 0.75f, 0.99f, 1.0f};
+    if (auto* image = parent.gameObject().GetComponent<engine::Image>())
+        image->color = sky;
+    else
+        AddImage(Stretch("Backdrop", parent), sky, false);
+    RectTransform& haze = Stretch("Haze", parent);
+    haze.SetAnchors({0.0f, horizon}, {1.0f, 1.0f});
+    AddSprite(haze, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.48f});
+    RectTransform& sea = Stretch("Sea", parent);
+    sea.SetAnchors({0.0f, 0.0f}, {1.0f, horizon});
+    AddImage(sea, {0.15f, 0.51f, 0.86f, 1.0f}, false);
+    RectTransform& shallows = Stretch("Shallows", sea);
+    shallows.SetAnchors({0.0f, 0.75f}, {1.0f, 1.0f});
+    AddImage(shallows, {0.36f, 0.80f, 0.95f, 0.6f}, false);
+    Sprite("SunGlow", parent, {310.0f, 660.0f}, {470.0f, 470.0f}, sprite::kSoftCircle,
+           {1.0f, 0.95f, 0.60f, 0.9f});
+    Sprite("Sun", parent, {310.0f, 660.0f}, {180.0f, 180.0f}, sprite::kCircle,
+           {1.0f, 0.92f, 0.49f, 1.0f});
+    for (const glm::vec3& c : {glm::vec3(-310.0f, 580.0f, 1.0f), glm::vec3(-50.0f, 740.0f, 0.7f),
+                               glm::vec3(370.0f, 405.0f, 0.8f)}) {
+        Sprite("Cloud", parent, {c.x, c.y}, vec2(310.0f, 93.0f) * c.z, sprite::kPill,
+               {1.0f, 1.0f, 1.0f, 0.91f});
+        Sprite("Cloud", parent, {c.x - 32.0f * c.z, c.y + 42.0f * c.z}, vec2(155.0f) * c.z,
+               sprite::kCircle, {1.0f, 1.0f, 1.0f, 0.91f});
+    }
+    Island(parent, {-240.0f, islandsY - 50.0f}, 400.0f);
+    Island(parent, {265.0f, islandsY + 50.0f}, 270.0f);
+}
+
 }  // namespace content::icons

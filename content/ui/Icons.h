@@ -26,6 +26,10 @@ void Castle(engine::RectTransform& parent, glm::vec2 at, float size);
 void Island(engine::RectTransform& parent, glm::vec2 at, float size);
 // Coins tumbling down: money coming in by itself.
 void CoinShower(engine::RectTransform& parent, glm::vec2 at, float size);
+// A sunny sky over the sea, the horizon at `horizon` (a share of the parent's height from the
+// bottom), with the sun, clouds and two little islands at `islandsY`: the loading screen's and
+// the introduction's backdrop. Its own sky colour goes on `parent`'s Image when it has one.
+void SunnyScene(engine::RectTransform& parent, float horizon, float islandsY);
 // The friendly grower who talks in the tutorial.
 void Grower(engine::RectTransform& parent, glm::vec2 at, float size);
 

@@ -155,26 +155,8 @@ void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
 
 void BuildIntro(RectTransform& root, game::GameTutorialManager& t) {
     RectTransform& panel = Stretch("introCutscene", root);
-    AddImage(panel, {0.38f, 0.74f, 0.98f, 1.0f}, /*takesPointer=*/true);  // a tap skips it
-    RectTransform& sky = Stretch("Sky", panel);
-    sky.SetAnchors({0.0f, 0.4f}, {1.0f, 1.0f});
-    AddSprite(sky, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.5f});
-    RectTransform& sea = Stretch("Sea", panel);
-    sea.SetAnchors({0.0f, 0.0f}, {1.0f, 0.42f});
-    AddImage(sea, {0.16f, 0.52f, 0.86f, 1.0f}, false);
-    Sprite("Sun", panel, {300.0f, 620.0f}, {420.0f, 420.0f}, sprite::kSoftCircle,
-           {1.0f, 0.95f, 0.60f, 0.9f});
-    Sprite("SunDisc", panel, {300.0f, 620.0f}, {170.0f, 170.0f}, sprite::kCircle,
-           {1.0f, 0.92f, 0.50f, 1.0f});
-    for (const glm::vec3& c : {glm::vec3(-300.0f, 560.0f, 1.0f), glm::vec3(-60.0f, 700.0f, 0.7f),
-                               glm::vec3(380.0f, 380.0f, 0.8f)}) {
-        Sprite("Cloud", panel, {c.x, c.y}, vec2(300.0f, 90.0f) * c.z, sprite::kPill,
-               {1.0f, 1.0f, 1.0f, 0.9f});
-        Sprite("Cloud", panel, {c.x - 30.0f * c.z, c.y + 40.0f * c.z}, vec2(150.0f) * c.z,
-               sprite::kCircle, {1.0f, 1.0f, 1.0f, 0.9f});
-    }
-    icons::Island(panel, {-260.0f, -380.0f}, 360.0f);
-    icons::Island(panel, {250.0f, -300.0f}, 260.0f);
+    AddImage(panel, glm::vec4(1.0f), /*takesPointer=*/true);  // a tap skips it
+    icons::SunnyScene(panel, 0.42f, -340.0f);
     Outlined(Label("Title", panel, {0.0f, 420.0f}, {1000.0f, 200.0f}, "Grove Isles", 130,
                    palette::kWhite),
              6.0f);
