@@ -15,6 +15,7 @@
 #include "engine/io/Log.h"
 #include "engine/panzoom/PanZoom.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 
@@ -39,6 +40,13 @@ inline engine::RuntimeOptions QuietOptions() {
 // The first object named `name` at or below `root`, inactive ones included.
 inline engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
     return root.FindInHierarchy(name);
+}
+
+// What a tap on the button named `name` at or below `root` does.
+inline void ClickBelow(engine::GameObject& root, const std::string& name) {
+    engine::GameObject* go = root.FindInHierarchy(name);
+    ASSERT_NE(go, nullptr) << name;
+    go->GetComponent<engine::Button>()->onClick.Invoke();
 }
 
 // The island camera rig's pan-and-zoom, added when the world content does not carry one.

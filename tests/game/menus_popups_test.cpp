@@ -13,8 +13,6 @@ using States = game::GameTutorialManager::States;
 
 namespace {
 
-using game::testing::FindBelow;
-
 class BattleConfirmTest : public game::testing::GameTest {
   protected:
     void SetUp() override {
@@ -24,9 +22,7 @@ class BattleConfirmTest : public game::testing::GameTest {
     }
     game::MenuManager& menus() { return *hub().MenuManager(); }
     void Tap(const std::string& name) {
-        engine::GameObject* go = FindBelow(menus().battleConfirmPopup->gameObject(), name);
-        ASSERT_NE(go, nullptr) << name;
-        go->GetComponent<engine::Button>()->onClick.Invoke();
+        game::testing::ClickBelow(menus().battleConfirmPopup->gameObject(), name);
     }
 };
 

@@ -18,7 +18,6 @@ using engine::AudioState;
 namespace {
 
 using game::testing::EnsurePanZoom;
-using game::testing::FindBelow;
 
 // A returning player with music playing who opened the settings from the map.
 class SettingsTest : public game::testing::GameTest {
@@ -36,9 +35,7 @@ class SettingsTest : public game::testing::GameTest {
 
     game::SettingMenu& settings() { return *hub().MenuManager()->settingMenu; }
     void Click(const std::string& name) {
-        engine::GameObject* go = FindBelow(settings().gameObject(), name);
-        ASSERT_NE(go, nullptr) << name;
-        go->GetComponent<engine::Button>()->onClick.Invoke();
+        game::testing::ClickBelow(settings().gameObject(), name);
     }
     engine::Audio* Music() { return hub().GameSoundManager()->MusicAudio(); }
 };

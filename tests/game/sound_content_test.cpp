@@ -25,7 +25,6 @@
 namespace {
 
 using engine::AudioKind;
-using game::testing::FindBelow;
 namespace clips = content::clips;
 
 class SoundContentTest : public game::testing::GameTest {
@@ -49,9 +48,7 @@ class SoundContentTest : public game::testing::GameTest {
         return names;
     }
     void Tap(engine::GameObject& root, const std::string& name) {
-        engine::GameObject* go = FindBelow(root, name);
-        ASSERT_NE(go, nullptr) << name;
-        go->GetComponent<engine::Button>()->onClick.Invoke();
+        game::testing::ClickBelow(root, name);
     }
 };
 
