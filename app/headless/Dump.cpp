@@ -10,6 +10,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/core/SaveManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
@@ -49,6 +50,8 @@ std::string MakeStateDump() {
         return dump.dump(2);
     }
     dump["state"] = Json::parse(engine::WriteRecord(hub->GameState()));
+    const game::SaveManager& save = *hub->SaveManager();
+    dump["save"] = Json{{"written", save.savesWritten()}, {"timeSinceSave", save.timeSinceSave()}};
     const std::string menu = hub->MenuManager()->VisibleMenuName();
     dump["menu"] = menu.empty() ? Json(nullptr) : Json(menu);
     dump["popups"] = hub->MenuManager()->OpenPopupNames();

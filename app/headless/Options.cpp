@@ -1,5 +1,7 @@
 #include "app/headless/Options.h"
 
+#include "app/headless/Duration.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -21,9 +23,7 @@ bool ParseNumber(std::string_view text, T& out) {
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0.0;
+    return ParseDuration(text, out);
 }
 
 // "fill=F,video=S", either part optional: fill in [0, 1], video seconds above 0.
@@ -100,7 +100,8 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
             if (!v)
                 return std::nullopt;
             if (!ParseSeconds(v, o.seconds)) {
-                error = std::string("--seconds: expected a number of seconds, got ") + v;
+                error =
+                    std::string("--seconds: expected 0 to 315360000 seconds (ten years), got ") + v;
                 return std::nullopt;
             }
             secondsGiven = true;

@@ -1,5 +1,9 @@
 #include "app/headless/Script.h"
 
+#include "app/headless/Duration.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,12 +28,15 @@ const std::map<std::string, std::string>& Commands() {
     return commands;
 }
 
+bool Blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Blanks are the same characters the word split below skips.
 std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
+    auto b = std::find_if_not(s.begin(), s.end(), Blank);
+    auto e = std::find_if_not(s.rbegin(), s.rend(), Blank).base();
+    return b < e ? std::string(b, e) : std::string();
 }
 
 std::vector<std::string> Split(const std::string& s) {
@@ -57,6 +64,8 @@ std::string CheckNumber(char shape, const std::string& word, double& out) {
         case 'f':
             if (out < 0)
                 return "'" + word + "' must not be negative";
+            if (out > kMaxRunSeconds)
+                return "'" + word + "' is longer than ten years (315360000 seconds)";
             break;
         case 'i':
             if (out < 0 || out != std::floor(out) || out > 1e9)

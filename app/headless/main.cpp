@@ -13,6 +13,8 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
+#include "engine/io/Log.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/AdNetwork.h"
 
@@ -38,11 +40,15 @@ int main(int argc, char** argv) {
             return 2;
     }
 
+    engine::InstallQuitSignalHandlers();
     engine::RuntimeOptions ro;
-    ro.dataFolder = options->dataDir.empty() ? engine::DefaultDataFolder() : options->dataDir;
+    engine::DataFolderChoice folder = engine::ChooseDataFolder();
+    ro.dataFolder = options->dataDir.empty() ? folder.path : options->dataDir;
     ro.contentRoot = options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
     ro.seed = options->seed;
     engine::Runtime runtime(ro);
+    if (options->dataDir.empty() && !folder.note.empty())
+        engine::Log::Info(folder.note);
     engine::Screen::SetSize(1080, 1920);
     auto& ads = runtime.GetService<engine::AdNetwork>();
     ads.SetFillRate(options->adFillRate);
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
             host.RunFor(options->seconds);
         }
     }
+    // However the run ended (its end, `quit`, a signal), the game hears that it quits.
+    runtime.Shutdown();
     if (!options->dump.empty()) {
         if (std::string e = app::WriteStateDump(options->dump); !e.empty()) {
             std::cerr << "grove-headless: " << e << '\n';

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/headless/Driver.h"
+#include "app/headless/Duration.h"
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
 #include "content/levels/LoadingLevel.h"
@@ -26,10 +27,10 @@
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/SoundLibrary.h"
 #include "engine/ui/Slider.h"
-#include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
 
@@ -86,9 +87,8 @@ std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& er
         std::string v = argv[++i];
         char* end = nullptr;
         if (a == "--seconds") {
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || o.seconds < 0.0) {
-                error = "bad --seconds " + v;
+            if (!app::ParseDuration(v, o.seconds)) {
+                error = "bad --seconds " + v + " (0 to 315360000, ten years)";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -133,13 +133,12 @@ void OnIconify(GLFWwindow* window, int iconified) {
     static_cast<WindowInput*>(glfwGetWindowUserPointer(window))->iconified = iconified != 0;
 }
 
-// A minimised window is the app paused: no frames run, so no game time passes, and the ad
-// network hears of it.
-void NotifyPause(bool paused, engine::AlAudioOutput* audio) {
+// A minimised window is the app paused: no frames run, so no game time passes, the sound
+// device rests, and the game hears of it (it saves, the ad network pauses).
+void NotifyPause(engine::Runtime& runtime, bool paused, engine::AlAudioOutput* audio) {
     if (audio != nullptr)
         audio->SetDevicePaused(paused);
-    if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->GameAdsManager())
-        gm->GameAdsManager()->OnApplicationPause(paused);
+    runtime.SetPaused(paused);
 }
 
 void OnScroll(GLFWwindow* window, double, double dy) {
@@ -209,6 +208,7 @@ int main(int argc, char** argv) {
             return 2;
     }
 
+    engine::InstallQuitSignalHandlers();
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit())
         return 1;
@@ -236,11 +236,14 @@ int main(int argc, char** argv) {
         }
 
         engine::RuntimeOptions ro;
-        ro.dataFolder = options->dataDir.empty() ? engine::DefaultDataFolder() : options->dataDir;
+        engine::DataFolderChoice folder = engine::ChooseDataFolder();
+        ro.dataFolder = options->dataDir.empty() ? folder.path : options->dataDir;
         ro.contentRoot =
             options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
         ro.seed = options->seed;
         engine::Runtime runtime(ro);
+        if (options->dataDir.empty() && !folder.note.empty())
+            engine::Log::Info(folder.note);
         // No device: the library keeps its silent output and the game plays on.
         engine::AlAudioOutput* audio = nullptr;
         {
@@ -350,10 +353,12 @@ int main(int argc, char** argv) {
             double inGame = 0.0;  // real time since the game level started
             while (!runtime.quitRequested()) {
                 if (windowInput.iconified) {
-                    NotifyPause(true, audio);
-                    while (windowInput.iconified && !glfwWindowShouldClose(window))
-                        glfwWaitEvents();
-                    NotifyPause(false, audio);
+                    NotifyPause(runtime, true, audio);
+                    // Woken now and then so that a quit signal is heard while minimised.
+                    while (windowInput.iconified && !glfwWindowShouldClose(window) &&
+                           engine::PendingQuitSignal() == 0)
+                        glfwWaitEventsTimeout(0.25);
+                    NotifyPause(runtime, false, audio);
                     last = glfwGetTime();
                     step = 1.0 / 60.0;
                 }
@@ -369,6 +374,9 @@ int main(int argc, char** argv) {
             }
         }
 
+        // However the run ended (the window closed, a signal, the script's end or `quit`), the
+        // game hears that it quits.
+        runtime.Shutdown();
         if (!options->screenshot.empty()) {
             // The back buffer is undefined after a swap: draw the last state once more.
             renderer.Draw(runtime.world(), fbWidth, fbHeight);

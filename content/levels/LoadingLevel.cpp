@@ -5,6 +5,7 @@
 #include "content/ui/LayoutKit.h"
 #include "engine/ui/UI.h"
 #include "game/loading/LoadingScreenManager.h"
+#include "game/util/Timer.h"
 
 namespace content {
 
@@ -64,6 +65,8 @@ void BuildLoadingLevel(engine::World& world) {
 }
 
 void RegisterLevels(engine::Runtime& runtime) {
+    // The game's run-time initialisation, once per game the process runs.
+    game::Timer::OnLoad();
     runtime.RegisterLevel(kLoadingLevelIndex, "Loading", BuildLoadingLevel);
     runtime.RegisterStagedLevel(kGameLevelIndex, "Game", GameLevelSteps);
 }

@@ -40,6 +40,10 @@ class Component : public Object {
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // The app goes to the background (true) or comes back (false); no frames run meanwhile.
+    virtual void OnApplicationPause(bool) {}
+    // The app is about to quit; the last step any component gets.
+    virtual void OnApplicationQuit() {}
 
     // Routines stop when the object is deactivated or destroyed.
     RoutineId StartRoutine(Routine routine);

@@ -285,6 +285,29 @@ void World::RunLateFrame() {
     ForEachRunnable([](Component& c) { Guarded("OnLateFrame", [&] { c.OnLateFrame(); }); });
 }
 
+template <class Step>
+void World::ForEachLive(Step step) {
+    // A copy: a notice may make or destroy components (destruction is deferred, so the
+    // pointers stay valid through the pass).
+    const std::vector<Component*> snapshot = components_;
+    for (Component* c : snapshot) {
+        if (halted_)
+            return;
+        if (c != nullptr && c->created_ && !c->destroyPending_ && c->isActiveAndEnabled())
+            step(*c);
+    }
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    ForEachLive([paused](Component& c) {
+        Guarded("OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    });
+}
+
+void World::BroadcastApplicationQuit() {
+    ForEachLive([](Component& c) { Guarded("OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+}
+
 void World::Unregister(Component& component) {
     auto it = std::find(components_.begin(), components_.end(), &component);
     if (it != components_.end()) {

@@ -62,6 +62,10 @@ class World {
     void RunLateFrame();
     void RunEndOfFrame() { routines_.ResumeEndOfFrame(); }
     void FlushDestroyed();
+    // App life-cycle notices, to every enabled component of an active object that has had its
+    // creation step, in execution order. Nothing is sent once the world is halted.
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
 
     // Destroys every object not kept across loads (immediately, with their destroy steps).
     void Clear(bool keepPersistent);
@@ -112,6 +116,8 @@ class World {
     void Unregister(Component& component);
     template <class Step>
     void ForEachRunnable(Step step);
+    template <class Step>
+    void ForEachLive(Step step);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // registration order; nulled on destroy

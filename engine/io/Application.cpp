@@ -1,6 +1,8 @@
 #include "engine/io/Application.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "engine/runtime/Runtime.h"
 
@@ -20,12 +22,31 @@ void Application::Quit(int exitCode) {
         r->RequestQuit(exitCode);
 }
 
-std::string DefaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/grove-isles";
+namespace {
+std::vector<std::function<void()>>& QuittingHandlers() {
+    static std::vector<std::function<void()>> handlers;
+    return handlers;
+}
+}  // namespace
+
+void Application::AddQuittingHandler(std::function<void()> handler) {
+    QuittingHandlers().push_back(std::move(handler));
+}
+
+void Application::NotifyQuitting() {
+    for (const auto& handler : QuittingHandlers())
+        handler();
+}
+
+DataFolderChoice ChooseDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return {std::string(xdg) + "/grove-isles", {}};
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/grove-isles";
-    return "grove-isles-data";
+        return {std::string(home) + "/.local/share/grove-isles", {}};
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::absolute("grove-isles-data", ec);
+    const std::string path = ec ? std::string("grove-isles-data") : here.string();
+    return {path, "Neither HOME nor an absolute XDG_DATA_HOME is set: the game is kept in " + path};
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/core/Guard.h"
 #include "engine/immediate/ImmediateGui.h"
 #include "engine/input/Input.h"
+#include "engine/io/Application.h"
+#include "engine/io/QuitSignals.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -250,12 +252,30 @@ void Runtime::RunFrame(double realDelta) {
     }
     if (asyncLoad_ && !world_->halted())
         StepAsyncLoad();
+    // A quit signal ends the run after a whole frame, through the host's ordinary quit path.
+    if (int signal = PendingQuitSignal(); signal != 0 && !quitRequested_)
+        RequestQuit(128 + signal);
 }
 
 void Runtime::RequestQuit(int exitCode) {
     if (!quitRequested_ || exitCode != 0)
         exitCode_ = exitCode;
     quitRequested_ = true;
+}
+
+void Runtime::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    world_->BroadcastApplicationPause(paused);
+}
+
+void Runtime::Shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    Application::NotifyQuitting();
+    world_->BroadcastApplicationQuit();
 }
 
 void ReportStepFailure(const char* step, const std::exception* error) {

@@ -128,6 +128,15 @@ class Runtime {
     bool quitRequested() const { return quitRequested_; }
     int exitCode() const { return exitCode_; }
 
+    // The app's life cycle, told by the host between frames. A change of pause state reaches
+    // every live component (OnApplicationPause). Shutdown, once per run, sends the
+    // application's quitting notice and then every live component's OnApplicationQuit; the
+    // host calls it however the run ends.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    void Shutdown();
+    bool shutDown() const { return shutDown_; }
+
     template <class T>
     T& GetService() {
         auto key = std::type_index(typeid(T));
@@ -180,6 +189,8 @@ class Runtime {
     bool inFrame_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    bool paused_ = false;
+    bool shutDown_ = false;
     Runtime* previous_ = nullptr;
 };
 

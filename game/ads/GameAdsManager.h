@@ -47,7 +47,7 @@ class GameAdsManager : public engine::Component {
     // Backend tick, happy-time countdown, balloon appearance and repositioning.
     void OnFrame() override;
     // The app went to the background (true) or came back (false); forwarded to the ad SDK.
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
     float AutoTap() const { return _autoTap; }
     // Sets both the remaining and the granted auto-tap time.

@@ -60,7 +60,10 @@ void GameState::UpdatePlant(const Plant& plant, int instanceID) {
         return;
     }
     // A record found by instance id exists in every list once the lists are equal length.
-    EqualizePlantLists();
+    if (DropIncompletePlantRecords().dropped > 0) {
+        UpdatePlant(plant, instanceID);
+        return;
+    }
     const auto i = static_cast<size_t>(index);
     plantsInstanceID[i] = plant.GetInstanceId();
     plantsPosition[i] = LocalPosition(plant);
@@ -111,31 +114,42 @@ void GameState::Reset() {
     plantsLevelRange.clear();
 }
 
-size_t GameState::PlantRecordCount() const {
-    return std::max({plantsPosition.size(), plantsRotation.size(), plantsMap.size(),
-                     plantsID.size(), plantsInstanceID.size(), plantsLevel.size(),
-                     plantsLevelRange.size()});
-}
-
-std::vector<size_t> GameState::EqualizePlantLists() {
-    const size_t n = PlantRecordCount();
-    const size_t complete =
-        std::min({plantsPosition.size(), plantsRotation.size(), plantsMap.size(), plantsID.size(),
-                  plantsInstanceID.size(), plantsLevel.size(), plantsLevelRange.size()});
-    std::vector<size_t> incomplete;
-    for (size_t i = complete; i < n; ++i)
-        incomplete.push_back(i);
-    if (incomplete.empty())
-        return incomplete;
-    plantsPosition.resize(n, glm::vec3(0.0f));
-    plantsRotation.resize(n, glm::quat(1, 0, 0, 0));
-    plantsMap.resize(n, 0);
-    plantsID.resize(n, 0);
-    // Instance id 0 belongs to no live object, so a padded record matches no plant.
-    plantsInstanceID.resize(n, 0);
-    plantsLevel.resize(n, 0);
-    plantsLevelRange.resize(n, 0);
-    return incomplete;
+GameState::IncompleteRecords GameState::DropIncompletePlantRecords() {
+    struct Length {
+        const char* name;
+        size_t size;
+    };
+    const Length lengths[] = {
+        {"plantsPosition", plantsPosition.size()},
+        {"plantsRotation", plantsRotation.size()},
+        {"plantsMap", plantsMap.size()},
+        {"plantsID", plantsID.size()},
+        {"plantsInstanceID", plantsInstanceID.size()},
+        {"plantsLevel", plantsLevel.size()},
+        {"plantsLevelRange", plantsLevelRange.size()},
+    };
+    IncompleteRecords result;
+    result.complete = lengths[0].size;
+    result.shortest = lengths[0].name;
+    size_t longest = 0;
+    for (const Length& l : lengths) {
+        longest = std::max(longest, l.size);
+        if (l.size < result.complete) {
+            result.complete = l.size;
+            result.shortest = l.name;
+        }
+    }
+    result.dropped = longest - result.complete;
+    if (result.dropped == 0)
+        return result;
+    plantsPosition.resize(result.complete);
+    plantsRotation.resize(result.complete);
+    plantsMap.resize(result.complete);
+    plantsID.resize(result.complete);
+    plantsInstanceID.resize(result.complete);
+    plantsLevel.resize(result.complete);
+    plantsLevelRange.resize(result.complete);
+    return result;
 }
 
 }  // namespace game

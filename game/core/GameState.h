@@ -3,6 +3,7 @@
 // the save file's format.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -77,11 +78,14 @@ struct GameState {
     // Back to a new game; the three settings are kept.
     void Reset();
 
-    // Number of save records (the length of the longest list).
-    size_t PlantRecordCount() const;
-    // Pads shorter lists with empty records (instance id 0) so every index is readable.
-    // Returns the indexes that were incomplete.
-    std::vector<size_t> EqualizePlantLists();
+    // What dropping the incomplete records of a file with lists of unequal length removed.
+    struct IncompleteRecords {
+        size_t dropped = 0;    // records past the shortest list
+        std::string shortest;  // the name of (one of) the shortest list(s)
+        size_t complete = 0;   // records kept
+    };
+    // Keeps only the records every list holds, so that index i is readable in all seven.
+    IncompleteRecords DropIncompletePlantRecords();
 
     friend bool operator==(const GameState&, const GameState&) = default;
 };

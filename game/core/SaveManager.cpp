@@ -1,22 +1,16 @@
 #include "game/core/SaveManager.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "engine/core/Errors.h"
 #include "engine/io/Application.h"
+#include "engine/io/DurableFile.h"
 #include "engine/io/Log.h"
-#include "engine/io/Resources.h"
 #include "engine/json/Record.h"
 #include "engine/runtime/Time.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveRestore.h"
 #include "game/data/PlantDatabase.h"
+#include "game/data/UserLevel.h"
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/plants/PlantManager.h"
@@ -24,60 +18,6 @@
 #include "game/progression/LevelManager.h"
 
 namespace game {
-
-namespace fs = std::filesystem;
-
-std::string WriteFileAtomically(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot create " + temp + ": " + std::strerror(errno);
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            std::string why = "cannot write " + temp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return why;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string why = "cannot flush " + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return why;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string why = "cannot replace " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return why;
-    }
-    // The rename itself reaches the disk with the folder.
-    fs::path folder = fs::path(path).parent_path();
-    int dirfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd >= 0) {
-        ::fsync(dirfd);
-        ::close(dirfd);
-    }
-    return {};
-}
-
-std::string MoveAside(const std::string& path) {
-    for (int n = 1; n < 10000; ++n) {
-        std::string target = path + ".bad-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(target, ec) || ec)
-            continue;
-        fs::rename(path, target, ec);
-        return ec ? std::string() : target;
-    }
-    return {};
-}
 
 std::string SaveManager::GetGameSavePath() const {
     return engine::Application::persistentDataPath() + s_gameSaveFilename;
@@ -95,39 +35,106 @@ void SaveManager::OnFrame() {
     }
 }
 
+void SaveManager::OnApplicationPause(bool paused) {
+    if (paused)
+        SaveGame();
+}
+
+void SaveManager::OnApplicationQuit() {
+    SaveGame();
+}
+
+std::string SaveManager::GetBackupPath() const {
+    return GetGameSavePath() + s_backupSuffix;
+}
+
 bool SaveManager::SaveGame() {
-    const std::string text = engine::WriteRecord(GameManager::Instance()->GameState());
-    const std::string error = WriteFileAtomically(GetGameSavePath(), text);
+    // A runtime without a data folder writes nothing.
+    if (engine::Application::persistentDataPath().empty())
+        return false;
+    std::string text = engine::WriteRecord(GameManager::Instance()->GameState());
+    engine::BackupStep backup;
+    if (saveFileIsGood_) {
+        backup.path = GetBackupPath();
+        backup.previousText = &savedText_;
+    }
+    std::string backupError;
+    const std::string error =
+        engine::WriteFileAtomically(GetGameSavePath(), text, backup, &backupError);
+    if (!backupError.empty())
+        engine::Log::Error("Could not keep the backup save: " + backupError);
     if (!error.empty()) {
         engine::Log::Error("Failed to save the game: " + error);
         return false;
     }
+    savedText_ = std::move(text);
+    saveFileIsGood_ = true;
+    ++savesWritten_;
     return true;
+}
+
+void SaveManager::KeepAside(const std::string& path) {
+    const std::string aside = engine::MoveAside(path);
+    if (aside.empty())
+        engine::Log::Error("Could not move the unreadable save aside: " + path);
+    else
+        engine::Log::Info("The unreadable save was kept as " + aside);
 }
 
 GameState SaveManager::LoadGame() {
     const std::string path = GetGameSavePath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        engine::Log::Info("Game save not found, starting a new game!");
-        return GameState();
+    const std::string backupPath = GetBackupPath();
+    for (const std::string& p : {path, backupPath})
+        if (std::string removed = engine::RemoveStaleTemporary(p); !removed.empty())
+            engine::Log::Info("Removed " + removed + " left by an interrupted save");
+
+    SaveRead main = ReadSave(path);
+    if (main.status == SaveRead::Status::Unreadable) {
+        engine::Log::Error("Faled to load saved game due to: " + main.error);
+        KeepAside(path);
     }
-    try {
-        std::optional<std::string> text = engine::ReadTextFile(path);
-        if (!text)
-            throw engine::EngineError("cannot read " + path);
-        GameState state;
-        if (!engine::ReadRecord(*text, state))
-            return GameState();
-        return state;
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Faled to load saved game due to: ") + e.what());
-        const std::string aside = MoveAside(path);
-        if (aside.empty())
-            engine::Log::Error("Could not move the unreadable save aside: " + path);
-        else
-            engine::Log::Info("The unreadable save was kept as " + aside);
-        return GameState();
+    // The backup is read only when the save itself holds no game.
+    SaveRead backup;
+    if (main.status != SaveRead::Status::Loaded) {
+        backup = ReadSave(backupPath);
+        if (backup.status == SaveRead::Status::Unreadable) {
+            engine::Log::Error("The backup save cannot be read either: " + backup.error);
+            KeepAside(backupPath);
+        }
+    }
+    GameState state;
+    switch (ChooseSaveSource(main.status, backup.status)) {
+        case SaveSource::Main:
+            state = std::move(main.state);
+            savedText_ = std::move(main.text);
+            saveFileIsGood_ = true;
+            break;
+        case SaveSource::Backup:
+            engine::Log::Info("Restored the game from the backup " + backupPath);
+            state = std::move(backup.state);
+            break;
+        case SaveSource::NewGame:
+            if (main.status == SaveRead::Status::Missing)
+                engine::Log::Info("Game save not found, starting a new game!");
+            return state;
+    }
+    RepairForContent(state);
+    return state;
+}
+
+void SaveManager::RepairForContent(GameState& state) const {
+    StateBounds bounds;
+    if (GameManager* hub = GameManager::Instance(); hub && hub->LevelManager())
+        bounds.islandCount = static_cast<int32_t>(hub->LevelManager()->GetIslandBlocks().size());
+    bounds.maxLevel = UserLevelDatabase::MaxLevel();
+    const std::string repairs = RepairLoadedState(state, bounds);
+    size_t start = 0;
+    while (start < repairs.size()) {
+        size_t end = repairs.find('\n', start);
+        if (end == std::string::npos)
+            end = repairs.size();
+        engine::Log::Error(repairs.substr(start, end - start));
+        start = end + 1;
     }
 }
 
@@ -168,22 +175,21 @@ std::string RecordProblem(const GameState& s, size_t i, const PlantManager& plan
 void SaveManager::LoadPlants() {
     GameManager* hub = GameManager::Instance();
     GameState& state = hub->GameState();
-    // Padded records carry instance id 0; they keep their partial data and build nothing.
-    const std::vector<size_t> incomplete = state.EqualizePlantLists();
-    for (size_t i : incomplete) {
-        engine::Log::Error("Saved plant " + std::to_string(i) +
-                           " skipped: the plant lists differ in length");
-        state.plantsInstanceID[i] = 0;
-    }
-    const size_t complete = state.plantsPosition.size() - incomplete.size();
+    // LoadGame already kept only complete records; a state set by other means is held to the
+    // same rule.
+    state.DropIncompletePlantRecords();
     const PlantManager& plants = *hub->PlantManager();
     LevelManager& levels = *hub->LevelManager();
-    for (size_t i = 0; i < complete; ++i) {
+    size_t skipped = 0;
+    std::string examples;
+    for (size_t i = 0; i < state.plantsPosition.size(); ++i) {
         const std::string problem = RecordProblem(state, i, plants, levels);
         if (!problem.empty()) {
-            engine::Log::Error("Saved plant " + std::to_string(i) + " skipped: " + problem);
             // Keeps its data for a later version of the content, but matches no live plant.
             state.plantsInstanceID[i] = 0;
+            if (++skipped <= 3)
+                examples += (skipped > 1 ? "; " : "") + std::string("record ") + std::to_string(i) +
+                            ": " + problem;
             continue;
         }
         PlantSORef asset = plants.GetPlantSOByID(state.plantsID[i]);
@@ -195,6 +201,11 @@ void SaveManager::LoadPlants() {
         plant.GO()->transform().SetLocalRotation(state.plantsRotation[i]);
         state.plantsInstanceID[i] = plant.GetInstanceId();
     }
+    if (skipped > 0)
+        engine::Log::Error("Saved plants skipped: " + std::to_string(skipped) + " of " +
+                           std::to_string(state.plantsPosition.size()) +
+                           " records the content cannot build (kept in the save): " + examples +
+                           (skipped > 3 ? "; ..." : ""));
 }
 
 }  // namespace game

@@ -60,7 +60,12 @@ engine::WaitRealSeconds Timer::GetWaitForSecondsRealtimeInstruction(float second
 }
 
 void Timer::OnLoad() {
-    // The engine sends no quitting notice; hosts call SetQuitting(true) when they shut down.
+    isQuitting_ = false;
+    static const bool subscribed = [] {
+        engine::Application::AddQuittingHandler([] { isQuitting_ = true; });
+        return true;
+    }();
+    (void)subscribed;
 }
 
 }  // namespace game

@@ -66,7 +66,7 @@ class Timer {
     // The driver, found or made on demand; nullptr only while quitting or with no runtime.
     static TimerComponent* timerComponent();
 
-    // Once set, no new driver is made. Hosts set it when they begin to shut down.
+    // Set by the application's quitting notice; once set, no new driver is made.
     static bool IsQuitting() { return isQuitting_; }
     static void SetQuitting(bool quitting) { isQuitting_ = quitting; }
 
@@ -76,7 +76,8 @@ class Timer {
     static engine::WaitSeconds GetWaitForSecondsInstruction(float seconds);
     static engine::WaitRealSeconds GetWaitForSecondsRealtimeInstruction(float seconds);
 
-    // Run once when the game loads.
+    // Run when the game loads: subscribes to the quitting notice (once per process) and
+    // starts the game not quitting.
     static void OnLoad();
     // Nothing runs outside play.
     static void EditorUpdate() {}

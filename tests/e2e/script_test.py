@@ -34,8 +34,8 @@ class Scripts(harness.GameCase):
         last = dict(self.dump(end))
         self.assertEqual(last["frame"] - zero["frame"], 150)
         keys = [k for k, _ in self.dump(end)]
-        self.assertEqual(keys, ["time", "frame", "state", "menu", "popups", "tutorial", "plants",
-                                "boosts", "visible"])
+        self.assertEqual(keys, ["time", "frame", "state", "save", "menu", "popups", "tutorial",
+                                "plants", "boosts", "visible"])
         self.assertEqual([k for k, _ in last["state"]], [k for k, _ in harness.NEW_GAME])
         self.assertEqual(last["tutorial"], "Intro")
         self.assertEqual(last["plants"], [])

@@ -159,15 +159,20 @@ TEST_F(RegistryTest, RestoreSkipsRecordsTheContentCannotBuild) {
         "plantsInstanceID": [5, 6, 7, 8, 9, 10],
         "plantsLevel": [0, 4, 0, 0, 0, 0], "plantsLevelRange": [0, 0, 7, 0, 0, 0])"));
     // Kind 77 unknown, level 4 of a one-level kind, range 7, island 9; record 5 lacks a rotation.
-    EXPECT_EQ(capture->Count(engine::LogLevel::Error), 5u);
-    EXPECT_TRUE(capture->Contains("Saved plant 0 skipped: kind 77", engine::LogLevel::Error));
-    EXPECT_TRUE(capture->Contains("Saved plant 5 skipped: the plant lists differ",
-                                  engine::LogLevel::Error));
+    // One summary line for the incomplete record, one for the four the content cannot build.
+    EXPECT_EQ(capture->Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(capture->Contains(
+        "Saved plants: 1 incomplete record(s) dropped, plantsRotation holds only 5",
+        engine::LogLevel::Error));
+    EXPECT_TRUE(
+        capture->Contains("Saved plants skipped: 4 of 5 records the content cannot build "
+                          "(kept in the save): record 0: kind 77",
+                          engine::LogLevel::Error));
     ASSERT_EQ(plants().GetPlants().size(), 1u);
     EXPECT_EQ(state().plantsInstanceID,
-              (std::vector<int32_t>{0, 0, 0, 0, plants().GetPlants()[0]->GetInstanceId(), 0}));
-    EXPECT_EQ(state().plantsRotation.size(), 6u);
-    EXPECT_EQ(state().plantsID, (std::vector<int32_t>{77, 2, 1, 1, 1, 1}));  // data kept
+              (std::vector<int32_t>{0, 0, 0, 0, plants().GetPlants()[0]->GetInstanceId()}));
+    EXPECT_EQ(state().plantsPosition.size(), 5u);
+    EXPECT_EQ(state().plantsID, (std::vector<int32_t>{77, 2, 1, 1, 1}));  // data kept
     EXPECT_EQ(state().GetIndexByInstanceID(plants().GetPlants()[0]->GetInstanceId()), 4);
 }
 

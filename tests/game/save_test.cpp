@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "GameFixture.h"
+#include "engine/io/DurableFile.h"
 #include "engine/io/Resources.h"
 #include "engine/json/Record.h"
 #include "game/core/SaveManager.h"
@@ -15,6 +16,7 @@ using game::testing::GameTest;
 class SaveTest : public GameTest {
   protected:
     bool SaveExists() const { return fs::exists(SavePath()); }
+    std::string BackupPath() const { return SavePath() + ".bak"; }
     std::string SaveText() const { return engine::ReadTextFile(SavePath()).value_or(""); }
 };
 
@@ -50,7 +52,7 @@ TEST_F(SaveTest, SavesComeEveryThreeSecondsAndDropTheExtraTime) {
     }
 }
 
-TEST_F(SaveTest, UnreadableSaveIsKeptAsideAndANewGameStarts) {
+TEST_F(SaveTest, UnreadableSaveWithoutBackupIsKeptAsideAndANewGameStarts) {
     StartReturningPlayer();
     Frames(1);
     state().Money = 5000;
@@ -60,6 +62,7 @@ TEST_F(SaveTest, UnreadableSaveIsKeptAsideAndANewGameStarts) {
     for (int run = 1; run <= 2; ++run) {
         const std::string broken = good.substr(0, good.size() / 2);
         WriteSave(broken);
+        fs::remove(BackupPath());
         MakeRuntime();
         StartGame();
         EXPECT_TRUE(capture->Contains("Faled to load saved game due to: [json.exception",
@@ -112,10 +115,10 @@ TEST(AtomicWrite, ReplacesTheWholeFileAndLeavesNoTemporary) {
     std::string dir = game::testing::MakeTempFolder();
     const std::string path = dir + "/file.json";
     std::ofstream(path) << "old content that is longer";
-    EXPECT_EQ(game::WriteFileAtomically(path, "new"), "");
+    EXPECT_EQ(engine::WriteFileAtomically(path, "new"), "");
     EXPECT_EQ(engine::ReadTextFile(path).value_or(""), "new");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_NE(game::WriteFileAtomically(dir + "/missing/file.json", "x"), "");
+    EXPECT_NE(engine::WriteFileAtomically(dir + "/missing/file.json", "x"), "");
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// SIGINT and SIGTERM ask the app to quit instead of killing it: the handler only records the
+// signal, and the runtime turns it into a quit request after the frame, so the app leaves
+// through its ordinary quit path (the quit save included). A second signal ends it at once.
+
+namespace engine {
+
+void InstallQuitSignalHandlers();
+// The signal received, 0 when none.
+int PendingQuitSignal();
+
+}  // namespace engine
