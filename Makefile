@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure-release configure-asan build test test-release test-asan play play-headless bench format clean
+.PHONY: all bootstrap configure-release configure-asan build test test-release test-asan play play-headless bench soak format clean
 
 all: build
 
@@ -43,6 +43,11 @@ bench: bootstrap configure-release
 	./build/release/bench/grove-bench
 	@if [ -n "$$DISPLAY" ]; then ./build/release/bench/grove-render-bench; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench/grove-render-bench; fi
+
+# kill -9 at 1,000 random moments of a save-heavy game; `make test` runs 40.
+SOAK_KILLS ?= 1000
+soak: build
+	GROVE_KILLS=$(SOAK_KILLS) python3 -B tests/e2e/durability_test.py build/release/app/grove-headless content
 
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

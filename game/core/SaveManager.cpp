@@ -36,12 +36,13 @@ void SaveManager::OnFrame() {
 }
 
 void SaveManager::OnApplicationPause(bool paused) {
-    if (paused)
-        SaveGame();
+    if (paused && SaveGame())
+        engine::Log::Info("Game saved as the app pauses");
 }
 
 void SaveManager::OnApplicationQuit() {
-    SaveGame();
+    if (SaveGame())
+        engine::Log::Info("Game saved as the app quits");
 }
 
 std::string SaveManager::GetBackupPath() const {

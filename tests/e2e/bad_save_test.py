@@ -1,4 +1,5 @@
-"""An unreadable save file is kept aside, never overwritten, and the game starts anew."""
+"""An unreadable save file without a backup is kept aside, never overwritten, and the game
+starts anew."""
 
 import os
 
@@ -20,6 +21,7 @@ class BadSave(harness.GameCase):
         for content, kept_as in cases:
             with self.subTest(kept_as=kept_as):
                 self.write_bytes(harness.SAVE_NAME, content)
+                os.remove(self.path(harness.SAVE_NAME + ".bak"))
                 run = self.run_game("--seconds", 4)
                 failures = [l for l in run.stderr.splitlines() if l.startswith(LOAD_FAILED)]
                 self.assertEqual(len(failures), 1, run.describe())
