@@ -3,9 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "bench/BenchGame.h"
+#include "engine/json/Record.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
@@ -70,7 +75,8 @@ void BM_UpgradeScreenFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_UpgradeScreenFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Writing the save: serialise the whole state, write it to a temp file, flush, rename.
+// Writing the save: serialise the whole state, write it to a temp file, flush, keep the file it
+// replaces as the backup (link, rename), rename, flush the folder.
 void BM_SaveGame(benchmark::State& st) {
     BenchGame game;
     game.SpawnPlants(static_cast<int>(st.range(0)));
@@ -85,6 +91,31 @@ void BM_SaveGame(benchmark::State& st) {
                          static_cast<int64_t>(std::filesystem::file_size(saves.GetGameSavePath())));
 }
 BENCHMARK(BM_SaveGame)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor BM_SaveGame is measured against: the same bytes written to a temp file, flushed and
+// renamed, nothing else.
+void BM_SaveRawWrite(benchmark::State& st) {
+    BenchGame game;
+    game.SpawnPlants(static_cast<int>(st.range(0)));
+    game::SaveManager& saves = *game.hub().SaveManager();
+    const std::string text = engine::WriteRecord(game.hub().GameState());
+    const std::string path = saves.GetGameSavePath() + ".raw";
+    const std::string temp = path + ".tmp";
+    for (auto _ : st) {
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) ==
+                                 static_cast<ssize_t>(text.size());
+        ok = ok && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
+        if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+            st.SkipWithError("raw write failed");
+            break;
+        }
+    }
+    st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SaveRawWrite)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Reading the save back: read the file and parse it into a state.
 void BM_LoadGame(benchmark::State& st) {
