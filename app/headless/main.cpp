@@ -40,13 +40,14 @@ int main(int argc, char** argv) {
             return 2;
     }
 
-    engine::InstallQuitSignalHandlers();
     engine::RuntimeOptions ro;
     engine::DataFolderChoice folder = engine::ChooseDataFolder();
     ro.dataFolder = options->dataDir.empty() ? folder.path : options->dataDir;
     ro.contentRoot = options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
     ro.seed = options->seed;
     engine::Runtime runtime(ro);
+    // From here on a signal quits through the game's quit path.
+    engine::InstallQuitSignalHandlers();
     if (options->dataDir.empty() && !folder.note.empty())
         engine::Log::Info(folder.note);
     engine::Screen::SetSize(1080, 1920);

@@ -208,7 +208,6 @@ int main(int argc, char** argv) {
             return 2;
     }
 
-    engine::InstallQuitSignalHandlers();
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit())
         return 1;
@@ -242,6 +241,8 @@ int main(int argc, char** argv) {
             options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
         ro.seed = options->seed;
         engine::Runtime runtime(ro);
+        // From here on a signal quits through the game's quit path.
+        engine::InstallQuitSignalHandlers();
         if (options->dataDir.empty() && !folder.note.empty())
             engine::Log::Info(folder.note);
         // No device: the library keeps its silent output and the game plays on.
