@@ -1,5 +1,5 @@
-"""A broken content table or sound recipe stops the game before it starts, with one error naming
-it."""
+"""A broken content table or sound recipe, or a table the world's islands cannot be played with,
+stops the game before it starts, with one error naming it."""
 
 import json
 import os
@@ -41,6 +41,14 @@ def set_member(tables, name, key, member, value, row=None):
     edit_table(tables, name, edit)
 
 
+def open_at_most(tables, island):
+    """Every level that opened an island past `island` opens `island` instead."""
+    def edit(table):
+        for entry in table.values():
+            entry["Map_ID_open"] = min(entry["Map_ID_open"], island)
+    edit_table(tables, "Levels", edit)
+
+
 def break_sound(tables, name, old, new):
     path = os.path.join(os.path.dirname(tables), "sounds", name + ".json")
     with open(path, encoding="utf-8") as f:
@@ -65,6 +73,11 @@ class BrokenContent(harness.GameCase):
          ["Plants", 'key "1": "data"[5] has "Level" 6', "it must be 5"]),
         ("Ads negative autotap", lambda t: set_member(t, "Ads", "3", "autotap", -34),
          ["Ads", 'key "3": "autotap" is -34']),
+        ("Levels open an island past the last",
+         lambda t: set_member(t, "Levels", "40", "Map_ID_open", 5),
+         ["Levels", 'key "40": "Map_ID_open" is 5', "islands run from 0 to 4"]),
+        ("Levels never open the last island", lambda t: open_at_most(t, 3),
+         ["Levels", 'no level has "Map_ID_open" 4', "island 4 can never be won"]),
         ("Coin recipe with an unknown wave",
          lambda t: break_sound(t, "coin", '"wave": "square"', '"wave": "sqaure"'),
          ["sounds/coin.json", "notes[0].wave", "sqaure"]),
