@@ -7,6 +7,7 @@
 #include "game/core/GameState.h"
 #include "game/core/SaveManager.h"
 #include "game/data/DatabaseManager.h"
+#include "game/data/UserLevel.h"
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/plants/PlantManager.h"
@@ -48,6 +49,9 @@ void GameManager::OnCreate() {
     }
     FindManagers();
     databaseManager_->Load();
+    // The islands are authored with the world, built before this step: the level table must
+    // open each of them and no other.
+    UserLevelDatabase::CheckOpensIslands(static_cast<int>(levelManager_->GetIslandBlocks().size()));
     LoadGameState();
     gameAnalyticsManager_->GameLaunch();
     mainCamera_ = engine::Camera::main();

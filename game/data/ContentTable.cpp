@@ -26,39 +26,45 @@ std::optional<int> ParseDecimalKey(const std::string& key) {
     return value;
 }
 
-[[noreturn]] void Fail(const std::string& table, const std::string& what) {
-    throw engine::FatalError("Content table \"" + table + "\": " + what);
+}  // namespace
+
+void FailContentTable(const std::string& name, const std::string& what) {
+    throw engine::FatalError("Content table \"" + name + "\": " + what);
 }
 
-}  // namespace
+void RequireNotNegative(int32_t value, const std::string& member, const std::string& where) {
+    if (value < 0)
+        throw engine::JsonError(where + "\"" + member + "\" is " + std::to_string(value) +
+                                ", must not be negative");
+}
 
 void ReadContentTable(const std::string& name,
                       const std::function<void(int, const engine::JsonNode&)>& row) {
     std::optional<std::string> text = engine::Resources::LoadText(name);
     if (!text)
-        Fail(name, "resource not found");
+        FailContentTable(name, "resource not found");
     engine::JsonNode root;
     try {
         root = engine::ParseJson(*text);
     } catch (const engine::JsonError& e) {
-        Fail(name, std::string("cannot be read: ") + e.what());
+        FailContentTable(name, std::string("cannot be read: ") + e.what());
     }
     if (!root.IsObject())
-        Fail(name, "expected a JSON object, found " + root.Describe());
+        FailContentTable(name, "expected a JSON object, found " + root.Describe());
 
     std::set<int> seen;
     root.ForEachMember([&](const std::string& key, const engine::JsonNode& value) {
         std::optional<int> id = ParseDecimalKey(key);
         if (!id)
-            Fail(name, "key \"" + key + "\" is not a decimal integer");
+            FailContentTable(name, "key \"" + key + "\" is not a decimal integer");
         if (!seen.insert(*id).second)
-            Fail(name, "key \"" + key + "\" repeats the key " + std::to_string(*id));
+            FailContentTable(name, "key \"" + key + "\" repeats the key " + std::to_string(*id));
         try {
             row(*id, value);
         } catch (const engine::FatalError&) {
             throw;
         } catch (const std::exception& e) {
-            Fail(name, "key \"" + key + "\": " + e.what());
+            FailContentTable(name, "key \"" + key + "\": " + e.what());
         }
     });
 }

@@ -3,6 +3,7 @@
 // Anything that keeps the table from being read whole is fatal: the game cannot run on half
 // of its content.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,5 +17,12 @@ namespace game {
 // throws for a member.
 void ReadContentTable(const std::string& name,
                       const std::function<void(int key, const engine::JsonNode& value)>& row);
+
+// The error ReadContentTable throws, for a fault found once the table's rows are read.
+[[noreturn]] void FailContentTable(const std::string& name, const std::string& what);
+
+// For a `row` callback: throws engine::JsonError when `member` (a JSON member name, shown after
+// `where`) holds a negative value, so the table's error names the key and the member.
+void RequireNotNegative(int32_t value, const std::string& member, const std::string& where = {});
 
 }  // namespace game

@@ -9,6 +9,30 @@ namespace game {
 
 std::unordered_map<int, PlantDataset> PlantDatabase::_plantDatabase;
 
+namespace {
+
+// Money and experience only ever add up, so none is negative. Rows are looked up by position,
+// so a row that writes its "Level" must write its position.
+void CheckKind(const PlantDataset& dataset, const engine::JsonNode& value) {
+    const PlantInfo info = dataset.GetPlantInfo();
+    RequireNotNegative(info.Price(), "Price");
+    RequireNotNegative(info.Exp(), "Exp");
+    const engine::JsonNode data = value["data"];
+    for (size_t i = 0; i < dataset.LevelCount(); ++i) {
+        const PlantLevel row = dataset.GetPlantLevel(static_cast<int>(i));
+        const std::string where = "\"data\"[" + std::to_string(i) + "] ";
+        if (data[i]["Level"].exists() && row.Level != static_cast<int32_t>(i))
+            throw engine::JsonError(where + "has \"Level\" " + std::to_string(row.Level) +
+                                    ", but rows go by position: it must be " + std::to_string(i));
+        RequireNotNegative(row.M_s, "M_s", where);
+        RequireNotNegative(row.M_tap, "M_Tap", where);
+        RequireNotNegative(row.UpgradeCost, "UpgradeCost", where);
+        RequireNotNegative(row.SellValue, "Sell_value", where);
+    }
+}
+
+}  // namespace
+
 void PlantDatabase::LoadPlantDatabase() {
     std::unordered_map<int, PlantDataset> table;
     ReadContentTable("Plants", [&](int id, const engine::JsonNode& value) {
@@ -22,6 +46,7 @@ void PlantDatabase::LoadPlantDatabase() {
         if (dataset.LevelCount() < static_cast<size_t>(info.MaxLevel()))
             throw engine::JsonError("\"data\" has " + std::to_string(dataset.LevelCount()) +
                                     " rows, \"Max_lv\" needs " + std::to_string(info.MaxLevel()));
+        CheckKind(dataset, value);
         table.emplace(id, std::move(dataset));
     });
     _plantDatabase = std::move(table);

@@ -10,7 +10,8 @@ namespace game {
 class PlantDatabase {
   public:
     // Reads the "Plants" resource (replacing what an earlier load held). Throws
-    // engine::FatalError when the table cannot be read whole.
+    // engine::FatalError when the table cannot be read whole, a kind lacks rows, a money or
+    // experience value is negative, or a row's "Level" is not its position.
     static void LoadPlantDatabase();
     // Throw engine::EngineError for a kind or level the table lacks.
     static PlantDataset GetPlantDataset(int id);

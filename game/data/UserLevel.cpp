@@ -17,6 +17,8 @@ void UserLevelDatabase::LoadUserLevelDatabase() {
     std::vector<std::pair<int, UserLevel>> order;
     ReadContentTable("Levels", [&](int id, const engine::JsonNode& v) {
         UserLevel row(v["Exp"].AsInt(), v["Map_ID_open"].AsInt(), v["Reward"].AsInt());
+        RequireNotNegative(row.Exp, "Exp");
+        RequireNotNegative(row.Reward, "Reward");
         table.emplace(id, row);
         order.emplace_back(id, row);
     });
@@ -42,6 +44,21 @@ bool UserLevelDatabase::Contains(int id) {
     return _userLevelDatabase.count(id) != 0;
 }
 
+void UserLevelDatabase::CheckOpensIslands(int islandCount) {
+    const int last = std::max(islandCount, 1) - 1;
+    const std::string islands = "the islands run from 0 to " + std::to_string(last);
+    for (const auto& [level, row] : _textOrder)
+        if (row.MapIDOpen < 0 || row.MapIDOpen > last)
+            FailContentTable("Levels", "key \"" + std::to_string(level) +
+                                           "\": \"Map_ID_open\" is " +
+                                           std::to_string(row.MapIDOpen) + ", but " + islands);
+    for (int island = 1; island <= last; ++island)
+        if (GetLevelToUnlockMap(island) < 0)
+            FailContentTable("Levels", "no level has \"Map_ID_open\" " + std::to_string(island) +
+                                           ", so the battle for island " + std::to_string(island) +
+                                           " can never be won (" + islands + ")");
+}
+
 int32_t UserLevelDatabase::MaxLevel() {
     int32_t best = 0;
     for (const auto& [level, row] : _textOrder)
@@ -52,8 +69,13 @@ int32_t UserLevelDatabase::MaxLevel() {
 void OffersDatabase::LoadOffersDatabase() {
     std::unordered_map<int, Offer> table;
     ReadContentTable("Ads", [&](int id, const engine::JsonNode& v) {
-        table.emplace(id, Offer(v["balloon"].AsInt(), v["random"].AsInt(), v["autotap"].AsInt(),
-                                v["happytime"].AsInt()));
+        const Offer offer(v["balloon"].AsInt(), v["random"].AsInt(), v["autotap"].AsInt(),
+                          v["happytime"].AsInt());
+        RequireNotNegative(offer.Balloon, "balloon");
+        RequireNotNegative(offer.Random, "random");
+        RequireNotNegative(offer.AutoTap, "autotap");
+        RequireNotNegative(offer.HappyTime, "happytime");
+        table.emplace(id, offer);
     });
     _offersDatabase = std::move(table);
 }

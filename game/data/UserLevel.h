@@ -21,12 +21,17 @@ struct UserLevel {
 
 class UserLevelDatabase {
   public:
-    // Reads "Levels"; throws engine::FatalError when it cannot be read whole.
+    // Reads "Levels"; throws engine::FatalError when it cannot be read whole or a row has a
+    // negative "Exp" or "Reward".
     static void LoadUserLevelDatabase();
     // Throws engine::EngineError for a level without a row.
     static UserLevel GetUserLevel(int id);
     // First level in text order whose MapIDOpen is `map`; -1 when none.
     static int32_t GetLevelToUnlockMap(int map);
+    // Against a world of `islandCount` islands (0 first): throws engine::FatalError naming the
+    // table when a row opens an island the world lacks, or when an island after 0 is opened by
+    // no row, so its battle could never be won.
+    static void CheckOpensIslands(int islandCount);
     static bool Contains(int id);
     // The highest level with a row (0 when empty).
     static int32_t MaxLevel();
@@ -50,6 +55,7 @@ struct Offer {
 
 class OffersDatabase {
   public:
+    // Reads "Ads"; throws engine::FatalError when it cannot be read whole or a value is negative.
     static void LoadOffersDatabase();
     static Offer GetOffer(int id);
     static bool Contains(int id);

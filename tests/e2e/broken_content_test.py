@@ -1,5 +1,5 @@
-"""A broken content table or sound recipe stops the game before it starts, with one error naming
-it."""
+"""A broken content table or sound recipe, or a table the world's islands cannot be played with,
+stops the game before it starts, with one error naming it."""
 
 import json
 import os
@@ -25,6 +25,30 @@ def copy_member(tables, name, key, new_key):
     replace_text(tables, name, json.dumps(table))
 
 
+def edit_table(tables, name, edit):
+    path = os.path.join(tables, name + ".json")
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    edit(table)
+    replace_text(tables, name, json.dumps(table))
+
+
+def set_member(tables, name, key, member, value, row=None):
+    def edit(table):
+        target = table[key] if row is None else table[key]["data"][row]
+        assert member in target
+        target[member] = value
+    edit_table(tables, name, edit)
+
+
+def open_at_most(tables, island):
+    """Every level that opened an island past `island` opens `island` instead."""
+    def edit(table):
+        for entry in table.values():
+            entry["Map_ID_open"] = min(entry["Map_ID_open"], island)
+    edit_table(tables, "Levels", edit)
+
+
 def break_sound(tables, name, old, new):
     path = os.path.join(os.path.dirname(tables), "sounds", name + ".json")
     with open(path, encoding="utf-8") as f:
@@ -43,6 +67,17 @@ class BrokenContent(harness.GameCase):
         ("Plants keys 7 and 07", lambda t: copy_member(t, "Plants", "7", "07"),
          ["Plants", '"07"']),
         ("Plants cut short", lambda t: replace_text(t, "Plants", '{"1": {"name": '), ["Plants"]),
+        ("Plants negative price", lambda t: set_member(t, "Plants", "2", "Price", -2650),
+         ["Plants", 'key "2": "Price" is -2650, must not be negative']),
+        ("Plants row out of order", lambda t: set_member(t, "Plants", "1", "Level", 6, row=5),
+         ["Plants", 'key "1": "data"[5] has "Level" 6', "it must be 5"]),
+        ("Ads negative autotap", lambda t: set_member(t, "Ads", "3", "autotap", -34),
+         ["Ads", 'key "3": "autotap" is -34']),
+        ("Levels open an island past the last",
+         lambda t: set_member(t, "Levels", "40", "Map_ID_open", 5),
+         ["Levels", 'key "40": "Map_ID_open" is 5', "islands run from 0 to 4"]),
+        ("Levels never open the last island", lambda t: open_at_most(t, 3),
+         ["Levels", 'no level has "Map_ID_open" 4', "island 4 can never be won"]),
         ("Coin recipe with an unknown wave",
          lambda t: break_sound(t, "coin", '"wave": "square"', '"wave": "sqaure"'),
          ["sounds/coin.json", "notes[0].wave", "sqaure"]),
