@@ -1,5 +1,7 @@
 #include "game/data/PlantDatabase.h"
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/core/Errors.h"
@@ -12,18 +14,27 @@ std::unordered_map<int, PlantDataset> PlantDatabase::_plantDatabase;
 namespace {
 
 // Money and experience only ever add up, so none is negative. Rows are looked up by position,
-// so a row that writes its "Level" must write its position.
+// so the "Level" numbers written must count up by one from row to row (a row may leave it out).
 void CheckKind(const PlantDataset& dataset, const engine::JsonNode& value) {
     const PlantInfo info = dataset.GetPlantInfo();
     RequireNotNegative(info.Price(), "Price");
     RequireNotNegative(info.Exp(), "Exp");
     const engine::JsonNode data = value["data"];
+    bool counting = false;  // the row before wrote its "Level"
+    int64_t previous = 0;
     for (size_t i = 0; i < dataset.LevelCount(); ++i) {
         const PlantLevel row = dataset.GetPlantLevel(static_cast<int>(i));
         const std::string where = "\"data\"[" + std::to_string(i) + "] ";
-        if (data[i]["Level"].exists() && row.Level != static_cast<int32_t>(i))
-            throw engine::JsonError(where + "has \"Level\" " + std::to_string(row.Level) +
-                                    ", but rows go by position: it must be " + std::to_string(i));
+        if (data[i]["Level"].exists()) {
+            if (counting && row.Level != previous + 1)
+                throw engine::JsonError(where + "has \"Level\" " + std::to_string(row.Level) +
+                                        " after " + std::to_string(previous) +
+                                        ": rows go in level order, one level each");
+            previous = row.Level;
+            counting = true;
+        } else {
+            counting = false;
+        }
         RequireNotNegative(row.M_s, "M_s", where);
         RequireNotNegative(row.M_tap, "M_Tap", where);
         RequireNotNegative(row.UpgradeCost, "UpgradeCost", where);

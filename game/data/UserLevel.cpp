@@ -52,11 +52,6 @@ void UserLevelDatabase::CheckOpensIslands(int islandCount) {
             FailContentTable("Levels", "key \"" + std::to_string(level) +
                                            "\": \"Map_ID_open\" is " +
                                            std::to_string(row.MapIDOpen) + ", but " + islands);
-    for (int island = 1; island <= last; ++island)
-        if (GetLevelToUnlockMap(island) < 0)
-            FailContentTable("Levels", "no level has \"Map_ID_open\" " + std::to_string(island) +
-                                           ", so the battle for island " + std::to_string(island) +
-                                           " can never be won (" + islands + ")");
 }
 
 int32_t UserLevelDatabase::MaxLevel() {

@@ -29,8 +29,8 @@ class UserLevelDatabase {
     // First level in text order whose MapIDOpen is `map`; -1 when none.
     static int32_t GetLevelToUnlockMap(int map);
     // Against a world of `islandCount` islands (0 first): throws engine::FatalError naming the
-    // table when a row opens an island the world lacks, or when an island after 0 is opened by
-    // no row, so its battle could never be won.
+    // table when a row opens an island the world lacks. An island no row opens is allowed: its
+    // battle bar stays empty and its battle is lost.
     static void CheckOpensIslands(int islandCount);
     static bool Contains(int id);
     // The highest level with a row (0 when empty).

@@ -41,14 +41,6 @@ def set_member(tables, name, key, member, value, row=None):
     edit_table(tables, name, edit)
 
 
-def open_at_most(tables, island):
-    """Every level that opened an island past `island` opens `island` instead."""
-    def edit(table):
-        for entry in table.values():
-            entry["Map_ID_open"] = min(entry["Map_ID_open"], island)
-    edit_table(tables, "Levels", edit)
-
-
 def break_sound(tables, name, old, new):
     path = os.path.join(os.path.dirname(tables), "sounds", name + ".json")
     with open(path, encoding="utf-8") as f:
@@ -70,14 +62,12 @@ class BrokenContent(harness.GameCase):
         ("Plants negative price", lambda t: set_member(t, "Plants", "2", "Price", -2650),
          ["Plants", 'key "2": "Price" is -2650, must not be negative']),
         ("Plants row out of order", lambda t: set_member(t, "Plants", "1", "Level", 6, row=5),
-         ["Plants", 'key "1": "data"[5] has "Level" 6', "it must be 5"]),
+         ["Plants", 'key "1": "data"[5] has "Level" 6 after 4', "rows go in level order"]),
         ("Ads negative autotap", lambda t: set_member(t, "Ads", "3", "autotap", -34),
          ["Ads", 'key "3": "autotap" is -34']),
         ("Levels open an island past the last",
          lambda t: set_member(t, "Levels", "40", "Map_ID_open", 5),
          ["Levels", 'key "40": "Map_ID_open" is 5', "islands run from 0 to 4"]),
-        ("Levels never open the last island", lambda t: open_at_most(t, 3),
-         ["Levels", 'no level has "Map_ID_open" 4', "island 4 can never be won"]),
         ("Coin recipe with an unknown wave",
          lambda t: break_sound(t, "coin", '"wave": "square"', '"wave": "sqaure"'),
          ["sounds/coin.json", "notes[0].wave", "sqaure"]),

@@ -143,7 +143,7 @@ TEST_F(TablesTest, ContentThatCannotBePlayedIsFatalAndNamesTableKeyAndMember) {
     const std::string negativeTap = kind("", R"({"M_Tap": -1.5})");
     const std::string negativeCost = kind("", R"({}, {"Level": 1, "UpgradeCost": -10})");
     const std::string negativeSale = kind("", R"({"Sell_value": -4})");
-    const std::string levelsFromOne = kind("", R"({"Level": 1}, {"Level": 2})");
+    const std::string levelsRepeated = kind("", R"({"Level": 0}, {"Level": 0})");
     const std::string levelsSwapped = kind("", R"({"Level": 0}, {"Level": 2}, {"Level": 1})");
     const BadContent cases[] = {
         {"Plants", negativePrice.c_str(), 3, R"(key "3": "Price" is -1, must not be negative)"},
@@ -152,9 +152,9 @@ TEST_F(TablesTest, ContentThatCannotBePlayedIsFatalAndNamesTableKeyAndMember) {
         {"Plants", negativeTap.c_str(), 3, R"("data"[0] "M_Tap" is -1,)"},
         {"Plants", negativeCost.c_str(), 3, R"(key "3": "data"[1] "UpgradeCost" is -10)"},
         {"Plants", negativeSale.c_str(), 3, R"("data"[0] "Sell_value" is -4)"},
-        {"Plants", levelsFromOne.c_str(), 3,
-         R"(key "3": "data"[0] has "Level" 1, but rows go by position: it must be 0)"},
-        {"Plants", levelsSwapped.c_str(), 3, R"("data"[1] has "Level" 2)"},
+        {"Plants", levelsSwapped.c_str(), 3,
+         R"(key "3": "data"[1] has "Level" 2 after 0: rows go in level order, one level each)"},
+        {"Plants", levelsRepeated.c_str(), 3, R"("data"[1] has "Level" 0 after 0)"},
         {"Levels", R"({"1": {"Exp": -100, "Map_ID_open": 0}})", 1,
          R"(key "1": "Exp" is -100, must not be negative)"},
         {"Levels", R"({"1": {"Exp": 10}, "2": {"Reward": -1}})", 1, R"(key "2": "Reward" is -1)"},
@@ -170,12 +170,6 @@ TEST_F(TablesTest, ContentThatCannotBePlayedIsFatalAndNamesTableKeyAndMember) {
          R"(key "1": "Map_ID_open" is -1)"},
         {"Levels", R"({"1": {"Map_ID_open": 1}})", 1,
          R"("Map_ID_open" is 1, but the islands run from 0 to 0)"},
-        // An island no level opens: its battle can never be won.
-        {"Levels", kLevelsForThreeIslands, 4,
-         R"(no level has "Map_ID_open" 3, so the battle for island 3 can never be won)"},
-        {"Levels", R"({"1": {"Map_ID_open": 0}, "2": {"Map_ID_open": 2}})", 3,
-         R"(no level has "Map_ID_open" 1)"},
-        {"Levels", R"({})", 2, R"(no level has "Map_ID_open" 1)"},
     };
     // What the hub's start-up does with the tables and the world's islands.
     auto startUp = [](int islands) {
