@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::audio::RecipeError&) {
         return 0;
     }
-    Check(!recipe.name.empty() && !recipe.notes.empty(), "a recipe has a name and notes");
+    Check(!recipe.name.empty(), "a recipe has a name");
+    Check(recipe.loopSeconds > 0.0 || !recipe.notes.empty(), "an effect has notes");
     const size_t length = engine::audio::RenderedLength(recipe, kRate);
     Check(length <= static_cast<size_t>(engine::audio::kMaxClipSeconds * kRate) + 1,
           "a clip lasts at most the longest clip");

@@ -38,6 +38,12 @@ common_options() {
     printf '%s\n' "${opts[@]}"
 }
 
+# What went wrong, one line per report, without process ids.
+findings() {
+    grep -oE '(runtime error: |ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer): |fuzz check failed: ).*' "$1" |
+        sed -E 's/ ==[0-9]+==.*//; s/ on address 0x[0-9a-f]+.*//'
+}
+
 inputs_of() {
     local dir
     for dir in "$@"; do
@@ -68,8 +74,7 @@ fuzz_one() {
     IFS=/ read -r ooms timeouts crashes <<<"$problems"
     echo "fuzz $t: $execs execs in ${seconds}s, $crashes crashes, $timeouts timeouts, $ooms ooms"
     if [ $((crashes + timeouts + ooms)) -ne 0 ]; then
-        grep -E 'ERROR:|runtime error:|fuzz check failed' "$log" | sort | uniq -c | head -n 5 |
-            sed 's/^/    /'
+        findings "$log" | sort | uniq -c | sort -rn | head -n 5 | sed 's/^ */    /'
         echo "    inputs: $artifacts  log: $log"
         return 1
     fi
@@ -88,19 +93,19 @@ smoke_one() {
         echo "smoke $t: no seed inputs"
         return 1
     fi
-    if ! "$bin/fuzz_$t" "${opts[@]}" -artifact_prefix="$artifacts" "${cases[@]}" >"$log" 2>&1; then
+    # A seed that takes seconds is a hang already.
+    if ! "$bin/fuzz_$t" "${opts[@]}" -timeout=5 -artifact_prefix="$artifacts" "${cases[@]}" \
+        >"$log" 2>&1; then
         echo "smoke $t: FAILED replaying its ${#cases[@]} seed and regression inputs"
         grep -E '^Running: ' "$log" | tail -n 1 | sed 's/^/    last input: /'
-        grep -E 'ERROR:|runtime error:|fuzz check failed|SUMMARY:' "$log" | head -n 3 |
-            sed 's/^/    /'
+        findings "$log" | head -n 3 | sed 's/^/    /'
         echo "    log: $log"
         return 1
     fi
     if ! "$bin/fuzz_$t" "${opts[@]}" -max_total_time="$seconds" -artifact_prefix="$artifacts" \
         "$corpus" "$here/corpus/$t" >>"$log" 2>&1; then
         echo "smoke $t: FAILED while fuzzing"
-        grep -E 'ERROR:|runtime error:|fuzz check failed|SUMMARY:' "$log" | head -n 3 |
-            sed 's/^/    /'
+        findings "$log" | head -n 3 | sed 's/^/    /'
         echo "    input: $(ls "$artifacts" | head -n 1 | sed "s|^|$artifacts|")  log: $log"
         return 1
     fi
