@@ -18,11 +18,6 @@ bin="${FUZZ_BIN:-$root/build/fuzz/tests/fuzz}"
 work="${FUZZ_WORK:-$root/build/fuzz/work}"
 all_targets=(save plants levels ads recipe script settings)
 
-mode="${1:-}"
-shift || true
-targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
-
 # Leaks count as crashes; a symbolized stack makes a report worth reading.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -114,26 +109,37 @@ smoke_one() {
     echo "smoke $t: ${#cases[@]} inputs replayed, ${runs:-?} execs in ${seconds}s, 0 crashes"
 }
 
-case "$mode" in
-    fuzz) run=fuzz_one ;;
-    smoke) run=smoke_one ;;
-    *)
-        echo "usage: $0 fuzz|smoke [TARGET...]" >&2
-        exit 64
-        ;;
-esac
+# Everything runs from one function, read whole before it starts, so the script may be edited
+# while a long run goes on.
+main() {
+    mode="${1:-}"
+    shift || true
+    targets=("$@")
+    [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
-failed=()
-for t in "${targets[@]}"; do
-    if [ ! -x "$bin/fuzz_$t" ]; then
-        echo "$mode $t: no target $bin/fuzz_$t (build the fuzz preset)"
-        failed+=("$t")
-        continue
+    case "$mode" in
+        fuzz) run=fuzz_one ;;
+        smoke) run=smoke_one ;;
+        *)
+            echo "usage: $0 fuzz|smoke [TARGET...]" >&2
+            exit 64
+            ;;
+    esac
+
+    failed=()
+    for t in "${targets[@]}"; do
+        if [ ! -x "$bin/fuzz_$t" ]; then
+            echo "$mode $t: no target $bin/fuzz_$t (build the fuzz preset)"
+            failed+=("$t")
+            continue
+        fi
+        "$run" "$t" || failed+=("$t")
+    done
+    if [ ${#failed[@]} -ne 0 ]; then
+        echo "$mode: problems in ${failed[*]}"
+        exit 1
     fi
-    "$run" "$t" || failed+=("$t")
-done
-if [ ${#failed[@]} -ne 0 ]; then
-    echo "$mode: problems in ${failed[*]}"
-    exit 1
-fi
-echo "$mode: ${#targets[@]} targets, no problems"
+    echo "$mode: ${#targets[@]} targets, no problems"
+}
+
+main "$@"
