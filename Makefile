@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure-release configure-asan build test test-release test-asan play play-headless bench soak format clean
+.PHONY: all bootstrap configure-release configure-asan configure-fuzz build build-fuzz test test-release test-asan fuzz fuzz-smoke play play-headless bench soak format clean
 
 all: build
 
@@ -16,6 +16,9 @@ configure-release: bootstrap
 configure-asan: bootstrap
 	@cmake --preset asan >/dev/null
 
+configure-fuzz: bootstrap
+	@cmake --preset fuzz >/dev/null
+
 build: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS)
 
@@ -27,7 +30,21 @@ test-asan: bootstrap configure-asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-test: test-release test-asan
+test: test-release test-asan fuzz-smoke
+
+# libFuzzer targets for the readers of outside input (tests/fuzz). `make fuzz` fuzzes each for
+# FUZZ_SECONDS; `make fuzz-smoke` replays the seeds and regression cases and fuzzes a few seconds.
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 3
+
+build-fuzz: bootstrap configure-fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run.sh fuzz
+
+fuzz-smoke: build-fuzz
+	FUZZ_SMOKE_SECONDS=$(FUZZ_SMOKE_SECONDS) bash tests/fuzz/run.sh smoke
 
 # Opens the game window; without a display there is nothing to open, so the headless game
 # plays a minute and reports instead.

@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  # the fuzz build: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for stacks
+  clang-16 libclang-rt-16-dev llvm-16
   # the window build: GLFW, OpenGL ES, stb (fonts, PNG), DejaVu, OpenAL Soft; Xvfb for its tests
   libglfw3-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
   # Mesa: software GL where there is no GPU (CI, Xvfb)

@@ -292,6 +292,10 @@ void ReadTrack(ObjectReader& r, double beats, double secondsPerBeat, std::vector
         r.Fail("pattern", std::to_string(steps.size()) + " steps of " + Format(step) +
                               " beats make " + Format(patternBeats) +
                               " beats, which do not divide the loop's " + Format(beats) + " beats");
+    // Steps are walked one by one, so their count is bounded before any loop or cast.
+    if (whole * static_cast<double>(steps.size()) > static_cast<double>(kMaxNotes))
+        r.Fail("pattern", "repeats to more than " + std::to_string(kMaxNotes) +
+                              " steps in the loop's " + Format(beats) + " beats");
     const double stepSeconds = step * secondsPerBeat;
     for (int rep = 0; rep < static_cast<int>(whole); ++rep) {
         for (size_t k = 0; k < steps.size(); ++k) {

@@ -116,7 +116,7 @@ void PanZoom::Fire(Handlers& handlers) {
         bool subscribed = std::any_of(handlers.begin(), handlers.end(),
                                       [id = id](const auto& h) { return h.first == id; });
         if (subscribed && handler)
-            Guarded("pan event", [&] { handler(*this); });
+            Guarded("pan event", [&h = handler, this] { h(*this); });
     }
 }
 

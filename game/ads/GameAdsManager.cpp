@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
-#include "engine/json/Json.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/services/AdNetwork.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/MediationAds.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -29,50 +27,7 @@ namespace game {
 
 namespace {
 
-// The secrets the game needs, as found in the settings file and the environment.
-struct Secrets {
-    std::string mediationAndroidAppKey;
-    std::string mediationIosAppKey;
-    std::string attributionDevKey;
-    std::string attributionAppID;
-};
-
-constexpr const char* kSettingsFile = "settings.json";
-
-// A value is never logged: a broken file is reported by name only, since a parser's message
-// may quote the text around the fault.
-void ReadSettingsFile(const std::string& folder, Secrets& out) {
-    if (folder.empty())
-        return;
-    const std::string path = folder + "/" + kSettingsFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return;
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        const engine::JsonNode root = engine::ParseJson(text.str());
-        if (!root.IsObject()) {
-            engine::Log::Error(std::string("ADS: ") + kSettingsFile + " is not an object; ignored");
-            return;
-        }
-        auto take = [&root](const char* name, std::string& field) {
-            const engine::JsonNode v = root[name];
-            if (v.IsString() && !v.AsString().empty())
-                field = v.AsString();
-        };
-        take("mediationAppKey", out.mediationAndroidAppKey);
-        take("mediationAppKey", out.mediationIosAppKey);
-        take("mediationAndroidAppKey", out.mediationAndroidAppKey);
-        take("mediationIosAppKey", out.mediationIosAppKey);
-        take("attributionDevKey", out.attributionDevKey);
-        take("attributionAppID", out.attributionAppID);
-    } catch (const std::exception&) {
-        engine::Log::Error(std::string("ADS: ") + kSettingsFile + " is not readable; ignored");
-    }
-}
-
-void ReadEnvironment(Secrets& out) {
+void ReadEnvironment(AdSecrets& out) {
     auto take = [](const char* name, std::string& field) {
         if (const char* v = std::getenv(name); v != nullptr && *v != '\0')
             field = v;
@@ -103,7 +58,7 @@ GameAdsManager::GameAdsManager() = default;
 GameAdsManager::~GameAdsManager() = default;
 
 void GameAdsManager::OnCreate() {
-    Secrets secrets;
+    AdSecrets secrets;
     ReadSettingsFile(engine::Application::persistentDataPath(), secrets);
     ReadEnvironment(secrets);
     Apply(secrets.mediationAndroidAppKey, mediationAndroidAppKey);
