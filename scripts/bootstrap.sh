@@ -15,6 +15,9 @@ packages=(
   # Mesa: software GL where there is no GPU (CI, Xvfb)
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth
+  # the window's life-cycle test: a small window manager (with the core X fonts) to minimise
+  # the window, and xdotool to ask it
+  twm xfonts-base xdotool
 )
 
 missing=()
