@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFixture.h"
-#include "engine/panzoom/PanZoom.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/ui/UI.h"
@@ -44,9 +44,18 @@ class PopupsTest : public game::testing::GameTest {
         GameTest::SetUp();
         StartReturningPlayer();
         Frames(1);
-        engine::GameObject* rig = hub().ScrollCamera();
-        if (rig->GetComponent<engine::PanZoom>() == nullptr)
-            rig->AddComponent<engine::PanZoom>();
+        game::testing::EnsurePanZoom(hub());
+        const std::pair<const char*, const void*> authored[] = {
+            {"autoTapPopup", menus().autoTapPopup.get()},
+            {"balloonPopup", menus().balloonPopup.get()},
+            {"levelUpPopup", menus().levelUpPopup.get()},
+            {"rewardPopup", menus().rewardPopup.get()},
+            {"mapUnlockPopup", menus().mapUnlockPopup.get()},
+            {"battleConfirmPopup", menus().battleConfirmPopup.get()},
+            {"specialOfferMenu", menus().specialOfferMenu.get()},
+            {"uiRaycaster", menus().uiRaycaster.get()}};
+        for (const auto& [name, object] : authored)
+            ASSERT_NE(object, nullptr) << "authored object " << name << " missing";
         menus().CameraHandle(true);
         sdk().ClearEvents();
     }
