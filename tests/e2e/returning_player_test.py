@@ -28,6 +28,8 @@ class ReturningPlayer(harness.GameCase):
     def test_second_launch_restores_the_first_one(self):
         self.run_game("--seconds", 4)
         first = self.read_bytes(harness.SAVE_NAME)
+        # A new game still in its introduction: the starting values, written out by hand.
+        self.assertTrue(harness.same_json(self.save_pairs(), harness.NEW_GAME), first)
 
         run = self.run_game("--seconds", 4)
         self.assertNotIn("Game save not found", run.stderr)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,20 @@ inline glm::vec2 ScreenCentre(engine::GameObject& go) {
     return rect->ScreenRect().center();
 }
 
+// An offers table whose every value is told apart by hand: the row of level n offers a balloon
+// of 100n + 1, a random gift of 100n + 2, 10 + n seconds of auto-tap and 60 + n of happy time.
+inline std::string DistinctOffers(int levels = 10) {
+    std::string text = "{";
+    for (int n = 1; n <= levels; ++n) {
+        text += (n > 1 ? ",\"" : "\"") + std::to_string(n) +
+                "\": {\"balloon\": " + std::to_string(100 * n + 1) +
+                ", \"random\": " + std::to_string(100 * n + 2) +
+                ", \"autotap\": " + std::to_string(10 + n) +
+                ", \"happytime\": " + std::to_string(60 + n) + "}";
+    }
+    return text + "}";
+}
+
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -96,6 +111,8 @@ class GameTest : public ::testing::Test {
         o.logToStderr = false;
         o.logToFile = false;
         runtime = std::make_unique<engine::Runtime>(o);
+        for (const auto& [name, text] : tables)
+            runtime->resources().SetText(name, text);
         host = std::make_unique<engine::HeadlessHost>(*runtime, fps);
         capture = std::make_unique<engine::LogCapture>();
     }
@@ -158,6 +175,8 @@ class GameTest : public ::testing::Test {
     GameState& state() { return hub().GameState(); }
 
     std::string dataDir;
+    // Content tables that every runtime of the test reads instead of the shipped ones.
+    std::map<std::string, std::string> tables;
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::HeadlessHost> host;
     std::unique_ptr<engine::LogCapture> capture;
