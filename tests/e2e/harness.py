@@ -105,6 +105,17 @@ class GameCase(unittest.TestCase):
             return [json.loads(line) for line in f if line.strip()]
 
 
+# Ads that fill half of the loads: each load draws from the seeded random source, so the seed
+# shows in the ad events.
+PARTIAL_FILL = ("--ads", "fill=0.5,video=2")
+
+
+def ad_fills(events):
+    """The outcomes of the ad loads, in order: the part of the analytics the seed drives."""
+    return [e["name"] for e in events
+            if e["name"].endswith(("_request_success", "_request_failed"))]
+
+
 def same_json(a, b):
     """Equal as JSON text: keeps order and tells true from 1."""
     return json.dumps(a) == json.dumps(b)
