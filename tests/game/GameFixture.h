@@ -71,8 +71,9 @@ inline glm::vec2 ScreenCentre(engine::GameObject& go) {
     return rect->ScreenRect().center();
 }
 
-// An offers table whose every value is told apart by hand: the row of level n offers a balloon
-// of 100n + 1, a random gift of 100n + 2, 10 + n seconds of auto-tap and 60 + n of happy time.
+// An offers table with a different value in every cell, so that tests can write the reward
+// they expect by hand: the row of level n offers a balloon of 100n + 1, a random gift of
+// 100n + 2, 10 + n seconds of auto-tap and 60 + n of happy time.
 inline std::string DistinctOffers(int levels = 10) {
     std::string text = "{";
     for (int n = 1; n <= levels; ++n) {
