@@ -28,14 +28,24 @@ def prepared_save(money=1000, level=1, unlock_map=0, plants=()):
     return json.dumps(state).encode()
 
 
+def upgrade_priced_oak():
+    """An oak whose level n costs 100 + n to upgrade and sells for 1000 + n; it earns nothing
+    by itself, so only upgrades, level rewards and the sale move the money."""
+    rows = [{"Level": n, "M_s": 0, "M_Tap": 7, "UpgradeCost": 100 + n, "Sell_value": 1000 + n}
+            for n in range(30)]
+    return {"name": "Oak", "Theme": 0, "Price": 500, "Exp": 10, "Max_lv": 30, "Range_lv": 10,
+            "data": rows}
+
+
 class CoreLoop(harness.GameCase):
-    def play(self, save, script):
+    def play(self, save, script, content=None):
         self.write_bytes(harness.SAVE_NAME, save)
         path = self.folder("script.txt")
         with open(path, "w", encoding="utf-8") as f:
             f.write(script)
         dump = self.folder("end.json")
-        run = self.run_game("--script", path, "--dump", dump)
+        extra = ["--content", content] if content else []
+        run = self.run_game("--script", path, "--dump", dump, *extra)
         with open(dump, encoding="utf-8") as f:
             return json.load(f), run
 
@@ -44,16 +54,20 @@ class CoreLoop(harness.GameCase):
             return json.load(f)
 
     def test_tap_ground_opens_the_shop_and_buying_plants_a_tree(self):
-        shop = self.folder("shop.json")
+        shop, bought = self.folder("shop.json"), self.folder("bought.json")
         end, _ = self.play(prepared_save(), "frames 5\ntap_ground 0 0 0\nwait 0.5\n"
-                           "dump %s\ntap Purchase\nwait 4\n" % shop)
+                           "dump %s\ntap Purchase\ndump %s\nwait 4.5\n" % (shop, bought))
         self.assertEqual(self.dump_at("shop.json")["menu"], "shopMenu")
+        self.assertEqual(self.dump_at("shop.json")["state"]["Money"], 1000)
+        # The oak costs 500 and earns 10 a second from its purchase on.
+        self.assertEqual(self.dump_at("bought.json")["state"]["Money"], 500)
+        self.assertEqual(end["state"]["Money"], 500 + 4 * 10)
         self.assertEqual(len(end["plants"]), 1)
         self.assertEqual(end["menu"], "mainMenu")
         saved = self.save()
         self.assertEqual(saved["plantsID"], [end["plants"][0]["id"]])
-        self.assertGreater(saved["Money"], 1000 - 500)  # earning since the purchase
-        self.assertLess(saved["Money"], 1000)
+        # The last 3-second save came two income seconds after the purchase.
+        self.assertEqual(saved["Money"], 500 + 2 * 10)
 
     def test_upgrade_into_the_second_range_then_sell_at_the_top(self):
         # Reaching a new range locks the button for 3 s; a player level-up (after the 10th and
@@ -65,10 +79,24 @@ class CoreLoop(harness.GameCase):
             script.append("wait %s" % pauses.get(i, 0.1))
         script += ["wait 6", "dump %s" % self.folder("top.json"), "tap btnPlantSell",
                    "wait 0.5", "tap SellClicked", "wait 2"]
-        end, _ = self.play(prepared_save(money=2000000000, plants=[(1, 0, 0, 0, 0)]),
-                           "\n".join(script) + "\n")
+        levels = self.shipped_table("Levels")
+        levels["1"].update({"Exp": 100, "Reward": 1000})
+        levels["2"].update({"Exp": 130, "Reward": 2000})
+        content = self.content_with(Plants=dict(self.shipped_table("Plants"),
+                                                **{"1": upgrade_priced_oak()}),
+                                    Levels=levels)
+        end, run = self.play(prepared_save(money=10000, plants=[(1, 0, 0, 0, 0)]),
+                             "\n".join(script) + "\n", content)
+        self.assertEqual(run.error_lines(), [])
         top = self.dump_at("top.json")
         self.assertEqual(top["plants"][0]["level"], 29)
+        # Each upgrade pays the cost of the level it leaves: 100 + 101 + ... + 128 = 3306; the
+        # two level-ups pay 1000 and 2000.
+        self.assertEqual(top["state"]["Money"], 10000 - 3306 + 1000 + 2000)
+        self.assertEqual(top["state"]["Level"], 3)
+        self.assertEqual(top["state"]["Exp"], 290 - 100 - 130)
+        # Selling at the top pays that level's value.
+        self.assertEqual(end["state"]["Money"], 9694 + 1029)
         self.assertEqual(end["plants"], [])
         self.assertEqual(self.save()["plantsID"], [])
 

@@ -59,6 +59,22 @@ class GameCase(unittest.TestCase):
             self.assertEqual(run.returncode, expect_exit, run.describe())
         return run
 
+    def content_with(self, name="content", **tables):
+        """A copy of the shipped content in the scratch folder, with each table given as
+        name=object written over the shipped one; returns its path (for --content)."""
+        content = self.folder(name)
+        shutil.copytree(CONTENT, content)
+        for table, value in tables.items():
+            with open(os.path.join(content, "tables", table + ".json"), "w",
+                      encoding="utf-8") as f:
+                json.dump(value, f)
+        return content
+
+    def shipped_table(self, name):
+        """A shipped content table as read from its file."""
+        with open(os.path.join(CONTENT, "tables", name + ".json"), encoding="utf-8") as f:
+            return json.load(f)
+
     # Files of a data folder.
 
     def path(self, name, data=None):
@@ -87,6 +103,17 @@ class GameCase(unittest.TestCase):
         """The analytics events, one dict per line, in file order."""
         with open(self.path(ANALYTICS_NAME, data), encoding="utf-8") as f:
             return [json.loads(line) for line in f if line.strip()]
+
+
+# Ads that fill half of the loads: each load draws from the seeded random source, so the seed
+# shows in the ad events.
+PARTIAL_FILL = ("--ads", "fill=0.5,video=2")
+
+
+def ad_fills(events):
+    """The outcomes of the ad loads, in order: the part of the analytics the seed drives."""
+    return [e["name"] for e in events
+            if e["name"].endswith(("_request_success", "_request_failed"))]
 
 
 def same_json(a, b):

@@ -28,6 +28,8 @@ class ReturningPlayer(harness.GameCase):
     def test_second_launch_restores_the_first_one(self):
         self.run_game("--seconds", 4)
         first = self.read_bytes(harness.SAVE_NAME)
+        # A new game still in its introduction: the starting values, written out by hand.
+        self.assertTrue(harness.same_json(self.save_pairs(), harness.NEW_GAME), first)
 
         run = self.run_game("--seconds", 4)
         self.assertNotIn("Game save not found", run.stderr)
@@ -54,8 +56,10 @@ class ReturningPlayer(harness.GameCase):
         self.assertIn("%s level 12 on island 1, %d/s" % (name, per_second), run.stdout)
 
         after = self.save()
-        earned = after["Money"] - saved["Money"]
-        self.assertTrue(earned > 0 and earned % per_second == 0, after["Money"])
+        # The save 3 s into the game holds the two income seconds completed by then (the
+        # plant's first frame starts its clock); the run's end has one more.
+        self.assertEqual(after["Money"], saved["Money"] + 2 * per_second)
+        self.assertIn("money:   54K (%d)" % (saved["Money"] + 3 * per_second), run.stdout)
         self.assertNotEqual(after["plantsInstanceID"], saved["plantsInstanceID"])
         for member in ("Money", "plantsInstanceID"):
             del after[member], saved[member]

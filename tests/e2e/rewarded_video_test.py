@@ -27,15 +27,15 @@ class RewardedVideo(harness.GameCase):
                 "tap AutoTapClicked\nwait 0.5\n")
 
     def test_watched_video_taps_four_coins_a_second(self):
-        self.play(self.open_offer() + "wait 2\ntap AdClose\nwait 1\ndump %s\nwait 3\ndump %s\n"
+        self.play(self.open_offer() + "wait 2\ntap AdClose\nwait 1.2\ndump %s\nwait 3\ndump %s\n"
                   % (self.folder("a.json"), self.folder("b.json")))
         a, b = self.dump("a.json"), self.dump("b.json")
-        self.assertGreater(a["boosts"]["autoTapRemaining"], 0)
+        # The offer of level 1 is 30 s of auto-tap, counted down from the closing of the video.
+        self.assertAlmostEqual(a["boosts"]["autoTapRemaining"], 30 - 1.2, delta=0.02)
         gained = b["state"]["Money"] - a["state"]["Money"]
-        # Three seconds: twelve coins landing plus three income seconds (a coin in flight at
-        # either end may fall on the other side of the window).
-        expected = 3 * 4 * OAK_TAP + 3 * OAK_INCOME
-        self.assertLessEqual(abs(gained - expected), OAK_TAP + OAK_INCOME, gained)
+        # Three seconds, their ends clear of a landing coin or an income second: twelve coins
+        # landing plus three income seconds.
+        self.assertEqual(gained, 3 * 4 * OAK_TAP + 3 * OAK_INCOME)
         self.assertEqual([e["name"] for e in self.events()].count("buy_autotap"), 1)
 
     def test_closing_the_ad_early_gives_nothing(self):

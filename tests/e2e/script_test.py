@@ -95,13 +95,20 @@ class Scripts(harness.GameCase):
 
     def test_same_script_and_seed_give_the_same_files(self):
         script = self.write_script("wait 2\ntap_at 0.5 0.5\ndrag 0.2 0.5 0.8 0.5 0.5\nwait 12\n")
-        outputs = []
-        for run in ("a", "b"):
-            data, dump = self.folder("data-" + run), self.folder("dump-%s.json" % run)
-            self.run_game("--script", script, "--seed", 3, "--dump", dump, data=data)
+        outputs, fills = [], []
+        for run, seed in (("a", 3), ("b", 3), ("c", 4), ("d", 5), ("e", 6), ("f", 7), ("g", 8)):
+            data, dump = self.folder("data-%s" % run), self.folder("dump-%s.json" % run)
+            self.run_game("--script", script, "--seed", seed, "--dump", dump,
+                          *harness.PARTIAL_FILL, data=data)
             outputs.append((self.read_bytes(harness.ANALYTICS_NAME, data),
                             open(dump, "rb").read()))
+            fills.append(harness.ad_fills(self.events(data)))
         self.assertEqual(outputs[0], outputs[1])
+        # What the seed drives, the ad fills, comes out otherwise for some other seed: each
+        # load fills with even odds, so five other seeds are most unlikely all to repeat
+        # seed 3.
+        self.assertNotEqual(fills[0], [])
+        self.assertTrue(any(other != fills[0] for other in fills[2:]), fills)
 
 
 if __name__ == "__main__":

@@ -71,13 +71,13 @@ STATE_NAMES = set(FIRST_PART_EVENTS + BATTLE_PART_EVENTS)
 
 
 class Tutorial(harness.GameCase):
-    def play(self, data, seed=5):
+    def play(self, data, seed=5, ads=()):
         """Plays both parts; returns the end dump and the run."""
         path = self.folder("tutorial.txt")
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(first_part() + battle_part()) + "\n")
         dump = self.folder("end-%s.json" % seed)
-        run = self.run_game("--script", path, "--seed", seed, "--dump", dump, data=data)
+        run = self.run_game("--script", path, "--seed", seed, "--dump", dump, *ads, data=data)
         with open(dump, encoding="utf-8") as f:
             return json.load(f), run
 
@@ -106,11 +106,19 @@ class Tutorial(harness.GameCase):
         self.assertTrue(saved["BattleTutorialInterstitialSkiped"])
 
     def test_same_script_and_seed_give_the_same_analytics(self):
-        first, second = self.folder("first"), self.folder("second")
-        for data in (first, second):
-            self.play(data, seed=11)
+        runs = [(self.folder("first"), 11), (self.folder("second"), 11)]
+        runs += [(self.folder("other-%d" % seed), seed) for seed in (12, 13, 14, 15)]
+        for data, seed in runs:
+            self.play(data, seed=seed, ads=harness.PARTIAL_FILL)
+        first, second = runs[0][0], runs[1][0]
         self.assertEqual(self.read_bytes(harness.ANALYTICS_NAME, first),
                          self.read_bytes(harness.ANALYTICS_NAME, second))
+        # What the seed drives, the ad fills, comes out otherwise for some other seed: each
+        # load fills with even odds, so four other seeds are most unlikely all to repeat
+        # seed 11.
+        fills = [harness.ad_fills(self.events(data)) for data, _ in runs]
+        self.assertNotEqual(fills[0], [])
+        self.assertTrue(any(other != fills[0] for other in fills[2:]), fills)
 
 
 if __name__ == "__main__":

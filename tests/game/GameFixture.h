@@ -6,16 +6,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "content/levels/GameLevel.h"
 #include "engine/core/Errors.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/input/Input.h"
 #include "engine/io/Log.h"
 #include "engine/panzoom/PanZoom.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 
@@ -45,15 +49,41 @@ inline engine::GameObject* FindBelow(engine::GameObject& root, const std::string
 // What a tap on the button named `name` at or below `root` does.
 inline void ClickBelow(engine::GameObject& root, const std::string& name) {
     engine::GameObject* go = root.FindInHierarchy(name);
-    ASSERT_NE(go, nullptr) << name;
-    go->GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_NE(go, nullptr) << "authored object " << name << " missing";
+    auto* button = go->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << "authored object " << name << " is no button";
+    button->onClick.Invoke();
 }
 
-// The island camera rig's pan-and-zoom, added when the world content does not carry one.
+// The island camera rig carries its pan-and-zoom; tests that pan rely on the authored one.
 inline void EnsurePanZoom(GameManager& hub) {
     engine::GameObject* rig = hub.ScrollCamera();
-    if (rig->GetComponent<engine::PanZoom>() == nullptr)
-        rig->AddComponent<engine::PanZoom>();
+    ASSERT_NE(rig, nullptr) << "authored scroll camera rig missing";
+    ASSERT_NE(rig->GetComponent<engine::PanZoom>(), nullptr)
+        << "authored pan-and-zoom on the scroll camera rig missing";
+}
+
+// The centre of an interface element on the screen.
+inline glm::vec2 ScreenCentre(engine::GameObject& go) {
+    auto* rect = go.GetComponent<engine::RectTransform>();
+    if (rect == nullptr)
+        throw std::runtime_error(go.name() + " is no interface element");
+    return rect->ScreenRect().center();
+}
+
+// An offers table with a different value in every cell, so that tests can write the reward
+// they expect by hand: the row of level n offers a balloon of 100n + 1, a random gift of
+// 100n + 2, 10 + n seconds of auto-tap and 60 + n of happy time.
+inline std::string DistinctOffers(int levels = 10) {
+    std::string text = "{";
+    for (int n = 1; n <= levels; ++n) {
+        text += (n > 1 ? ",\"" : "\"") + std::to_string(n) +
+                "\": {\"balloon\": " + std::to_string(100 * n + 1) +
+                ", \"random\": " + std::to_string(100 * n + 2) +
+                ", \"autotap\": " + std::to_string(10 + n) +
+                ", \"happytime\": " + std::to_string(60 + n) + "}";
+    }
+    return text + "}";
 }
 
 class GameTest : public ::testing::Test {
@@ -82,6 +112,8 @@ class GameTest : public ::testing::Test {
         o.logToStderr = false;
         o.logToFile = false;
         runtime = std::make_unique<engine::Runtime>(o);
+        for (const auto& [name, text] : tables)
+            runtime->resources().SetText(name, text);
         host = std::make_unique<engine::HeadlessHost>(*runtime, fps);
         capture = std::make_unique<engine::LogCapture>();
     }
@@ -111,10 +143,41 @@ class GameTest : public ::testing::Test {
     void Frames(long long n) { host->RunFrames(n); }
     void Seconds(double s) { host->RunFor(s); }
 
+    // Runs frames until `done()` holds, at most `limit` of them, so that a game that never gets
+    // there fails the test instead of hanging it.
+    template <class Done>
+    ::testing::AssertionResult FramesUntil(Done done, long long limit, const std::string& what) {
+        for (long long n = 0; n < limit; ++n) {
+            if (done())
+                return ::testing::AssertionSuccess();
+            Frames(1);
+        }
+        if (done())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << ": not within " << limit << " frames";
+    }
+
+    // A press and a release of the primary button at screen point `at`, a frame each: through
+    // the pointer events, so a control that is not interactable ignores it.
+    void ClickAt(glm::vec2 at) {
+        auto& input = runtime->GetService<engine::InputSystem>();
+        input.SetTouchSupported(false);
+        engine::DeviceState d;
+        d.mousePosition = at;
+        d.mouseHeld = true;
+        input.SetDeviceState(d);
+        Frames(1);
+        d.mouseHeld = false;
+        input.SetDeviceState(d);
+        Frames(1);
+    }
+
     GameManager& hub() { return *GameManager::Instance(); }
     GameState& state() { return hub().GameState(); }
 
     std::string dataDir;
+    // Content tables that every runtime of the test reads instead of the shipped ones.
+    std::map<std::string, std::string> tables;
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::HeadlessHost> host;
     std::unique_ptr<engine::LogCapture> capture;

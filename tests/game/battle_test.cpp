@@ -33,15 +33,10 @@ class BattleTest : public GameTest {
     static void Replace(std::string& text, const std::string& from, const std::string& to) {
         text.replace(text.find(from), from.size(), to);
     }
-    // The map-unlock popup, made here when the interface layout has none.
-    engine::GameObject& UnlockPopup() {
-        game::MenuManager& menus = *hub().MenuManager();
-        if (!menus.mapUnlockPopup) {
-            engine::GameObject& go = runtime->world().CreateObject("mapUnlockPopup");
-            menus.mapUnlockPopup = &go.AddComponent<game::PopupMenu>();
-            go.SetActive(false);
-        }
-        return menus.mapUnlockPopup->gameObject();
+    // The authored map-unlock popup; null when the layout lacks it.
+    engine::GameObject* UnlockPopup() {
+        game::PopupMenu* popup = hub().MenuManager()->mapUnlockPopup.get();
+        return popup ? &popup->gameObject() : nullptr;
     }
     static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 };
@@ -70,7 +65,8 @@ TEST_F(BattleTest, OutcomeFollowsTheRowOfThePlayersLevel) {
 
 TEST_F(BattleTest, WonBattleFellsTheCastleThenOpensTheIslandWithItsPopup) {
     Start(5, 0);
-    engine::GameObject& popup = UnlockPopup();
+    ASSERT_NE(UnlockPopup(), nullptr) << "authored object mapUnlockPopup missing";
+    engine::GameObject& popup = *UnlockPopup();
     engine::Ref<engine::GameObject> castle = levels().Castle[0];
     levels().Battle();
     Seconds(20.1);

@@ -80,10 +80,11 @@ TEST_F(HudTest, LevelBarShowsTheSurplusAgainstTheNewLevelAndStaysFullOnTheLastRo
 }
 
 TEST_F(HudTest, SettingsButtonOpensTheSettingsMenu) {
-    runtime->world().Find("SettingClicked")->GetComponent<engine::Button>()->onClick.Invoke();
     game::Menu* settings = hub().MenuManager()->settingMenu.get();
-    if (settings == nullptr)
-        GTEST_SKIP() << "no settings menu in the layout yet";
+    ASSERT_NE(settings, nullptr) << "authored object settingMenu missing";
+    engine::GameObject* root = runtime->world().Find("SettingClicked");
+    ASSERT_NE(root, nullptr) << "authored object SettingClicked missing";
+    game::testing::ClickBelow(*root, "SettingClicked");
     EXPECT_EQ(hub().MenuManager()->CurrentMenu(), settings);
     EXPECT_TRUE(settings->gameObject().activeSelf());
 }

@@ -107,16 +107,14 @@ TEST_F(IslandsTest, DecorationsComeAndGoWithTheirIslandAndTheShopHidesThem) {
 
 TEST_F(IslandsTest, ClickingTheBattleButtonOnTheMapOpensTheConfirmation) {
     game::MenuManager& menus = *hub().MenuManager();
-    if (!menus.battleConfirmPopup) {
-        engine::GameObject& go = runtime->world().CreateObject("battleConfirmPopup");
-        menus.battleConfirmPopup = &go.AddComponent<game::PopupMenu>();
-        go.SetActive(false);
-    }
+    ASSERT_TRUE(menus.battleConfirmPopup) << "authored object battleConfirmPopup missing";
+    ASSERT_FALSE(levels().BattleButton.empty());
+    ASSERT_TRUE(levels().BattleButton[0]) << "authored object BattleButton0 missing";
     engine::GameObject& button = *levels().BattleButton[0];
-    const glm::vec3 centre = button.GetComponent<engine::BoxCollider>()->bounds().center;
-    const glm::vec3 screen = hub().MainCamera()
-                                 ? hub().MainCamera()->WorldToScreenPoint(centre)
-                                 : engine::Camera::main()->WorldToScreenPoint(centre);
+    auto* collider = button.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(collider, nullptr) << "authored collider of BattleButton0 missing";
+    ASSERT_NE(hub().MainCamera(), nullptr) << "main camera missing";
+    const glm::vec3 screen = hub().MainCamera()->WorldToScreenPoint(collider->bounds().center);
     auto& input = runtime->GetService<engine::InputSystem>();
     engine::DeviceState d;
     d.mousePosition = {screen.x, screen.y};

@@ -12,7 +12,6 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
-#include "game/data/UserLevel.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
@@ -32,6 +31,7 @@ using game::testing::EnsurePanZoom;
 class MenuManagerTest : public game::testing::GameTest {
   protected:
     void SetUp() override {
+        tables["Ads"] = game::testing::DistinctOffers();
         GameTest::SetUp();
         StartReturningPlayer();
         Frames(1);
@@ -147,8 +147,7 @@ TEST_F(MenuManagerTest, MapUnlockAsksForAnInterstitialSevenSecondsAfterOpening) 
 }
 
 TEST_F(MenuManagerTest, BattleConfirmationShowsTheRequiredLevelInItsColour) {
-    const int required = game::UserLevelDatabase::GetLevelToUnlockMap(state().UnlockMap + 1);
-    ASSERT_GT(required, 1);
+    const int required = 5;  // the shipped levels: 1-4 open island 0, 5 and up island 1
     const glm::vec4 red = glm::vec4(255, 0, 94, 255) / 255.0f;
     const glm::vec4 green = glm::vec4(58, 255, 0, 255) / 255.0f;
     struct Case {
@@ -222,8 +221,7 @@ TEST_F(MenuManagerTest, BalloonPopupOffersItForFreeInTheTutorialBalloonStep) {
     auto& balloon = static_cast<game::BalloonPopupMenu&>(*menus().balloonPopup);
     menus().DisplayBalloonPopup();
     EXPECT_EQ(balloon.getIt->text, "Get it");
-    EXPECT_EQ(balloon.moneyValue->text,
-              std::to_string(game::OffersDatabase::GetOffer(state().Level).Balloon));
+    EXPECT_EQ(balloon.moneyValue->text, "101");  // the balloon of level 1
     state().TutorialViewed = true;
     balloon.Close();
 

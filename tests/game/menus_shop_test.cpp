@@ -7,8 +7,6 @@
 #include "engine/modelview/UIModelView.h"
 #include "engine/panzoom/PanZoom.h"
 #include "engine/ui/UI.h"
-#include "game/data/PlantDatabase.h"
-#include "game/plants/Currency.h"
 #include "game/plants/PlantManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
@@ -22,12 +20,25 @@ namespace {
 using game::testing::EnsurePanZoom;
 using game::testing::FindBelow;
 
+// The shop's own table: one level per kind, with a price of each size the shop abbreviates.
+constexpr const char* kPlants = R"({
+  "1": {"name": "Oak", "Price": 480, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "2": {"name": "Birch", "Price": 2650, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "3": {"name": "Maple", "Price": 14000, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "4": {"name": "Cherry", "Price": 74400, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "5": {"name": "Palm", "Price": 395000, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "6": {"name": "Willow", "Price": 2090000, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "7": {"name": "Pine", "Price": 11100000, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]},
+  "8": {"name": "Baobab", "Price": 58700000, "Max_lv": 1, "Range_lv": 10, "data": [{"M_s": 1}]}
+})";
+
 // A returning player who tapped an empty tile of the first island: the shop is open with every
 // item in its carousel.
 class ShopTest : public game::testing::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
+        runtime->resources().SetText("Plants", kPlants);
         StartReturningPlayer();
         Frames(1);
         EnsurePanZoom(hub());
@@ -46,9 +57,6 @@ class ShopTest : public game::testing::GameTest {
     engine::HorizontalSnapScroll& carousel() { return *shop().Carousel(); }
     const std::vector<game::PlantSORef>& Catalogue() {
         return hub().PlantManager()->PlantSODatabase();
-    }
-    int Price(int index) {
-        return game::PlantDatabase::GetPlantDataset(Catalogue()[index]->id).GetPlantInfo().Price();
     }
     void ShowItem(int index) {
         carousel().GoToScreen(index, false);
@@ -107,14 +115,25 @@ TEST_F(ShopTest, NextAndPreviousMoveTheCarouselAndTheLivePreview) {
 }
 
 TEST_F(ShopTest, ShowsNameAndPriceAndBuysOnlyWhenMoneyCovers) {
-    const int price = Price(0);
-    for (int money : {price, price - 1}) {
-        state().Money = money;
+    struct Case {
+        int index;
+        const char* name;
+        const char* price;
+        int money;
+        bool buys;
+    };
+    for (const Case& c :
+         {Case{0, "Oak", "480", 480, true}, Case{0, "Oak", "480", 479, false},
+          Case{1, "Birch", "2,650", 2650, true}, Case{2, "Maple", "14K", 13999, false},
+          Case{7, "Baobab", "58M", 58700000, true}}) {
+        SCOPED_TRACE(testing::Message() << c.name << " with " << c.money);
+        ASSERT_EQ(Catalogue()[c.index]->id, c.index + 1);
+        ShowItem(c.index);
+        state().Money = c.money;
         Frames(1);
-        EXPECT_EQ(shop().TreeName->text,
-                  game::PlantDatabase::GetPlantDataset(Catalogue()[0]->id).GetPlantInfo().Name());
-        EXPECT_EQ(shop().Price->text, game::Currency::KiloFormat(price));
-        EXPECT_EQ(shop().Purchase->interactable, money >= price) << money;
+        EXPECT_EQ(shop().TreeName->text, c.name);
+        EXPECT_EQ(shop().Price->text, c.price);
+        EXPECT_EQ(shop().Purchase->interactable, c.buys);
     }
 }
 
@@ -143,8 +162,7 @@ TEST_F(ShopTest, TheTutorialPurchaseLocksTheCarousel) {
 
 TEST_F(ShopTest, PurchasePlantsOnThePendingTileAndReturnsToTheMap) {
     ShowItem(1);
-    const int price = Price(1);
-    state().Money = price + 5;
+    state().Money = 2655;  // the birch costs 2650
     Frames(1);
     Click("Purchase");
     EXPECT_EQ(state().Money, 5);
@@ -156,14 +174,14 @@ TEST_F(ShopTest, PurchasePlantsOnThePendingTileAndReturnsToTheMap) {
 
     // Buying again needs a new tile.
     hub().MenuManager()->DisplayShopMenu(true);
-    state().Money = price * 2;
+    state().Money = 5300;
     shop().OnPurchase();
-    EXPECT_EQ(state().Money, price * 2);
+    EXPECT_EQ(state().Money, 5300);
     EXPECT_EQ(hub().PlantManager()->GetPlants().size(), 1u);
 }
 
 TEST_F(ShopTest, PurchaseIsRefusedWithoutATileOrWithTooLittleMoney) {
-    const int price = Price(0);
+    const int price = 480;  // the oak
     struct Case {
         const char* what;
         bool pending;

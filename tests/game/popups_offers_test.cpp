@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFixture.h"
-#include "engine/panzoom/PanZoom.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/StringConstants.h"
-#include "game/data/UserLevel.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
@@ -41,12 +40,22 @@ std::vector<engine::GameObject*> AllNamed(engine::GameObject& root, const std::s
 class PopupsTest : public game::testing::GameTest {
   protected:
     void SetUp() override {
+        tables["Ads"] = game::testing::DistinctOffers();
         GameTest::SetUp();
         StartReturningPlayer();
         Frames(1);
-        engine::GameObject* rig = hub().ScrollCamera();
-        if (rig->GetComponent<engine::PanZoom>() == nullptr)
-            rig->AddComponent<engine::PanZoom>();
+        game::testing::EnsurePanZoom(hub());
+        const std::pair<const char*, const void*> authored[] = {
+            {"autoTapPopup", menus().autoTapPopup.get()},
+            {"balloonPopup", menus().balloonPopup.get()},
+            {"levelUpPopup", menus().levelUpPopup.get()},
+            {"rewardPopup", menus().rewardPopup.get()},
+            {"mapUnlockPopup", menus().mapUnlockPopup.get()},
+            {"battleConfirmPopup", menus().battleConfirmPopup.get()},
+            {"specialOfferMenu", menus().specialOfferMenu.get()},
+            {"uiRaycaster", menus().uiRaycaster.get()}};
+        for (const auto& [name, object] : authored)
+            ASSERT_NE(object, nullptr) << "authored object " << name << " missing";
         menus().CameraHandle(true);
         sdk().ClearEvents();
     }
@@ -124,7 +133,7 @@ TEST_F(PopupsTest, OnlyTheTutorialBalloonStepHoldsPopupsOpen) {
 
 TEST_F(PopupsTest, TutorialBalloonIsFreeGrantedAtOnceAndClosesItsPopup) {
     state().Level = 3;
-    const int amount = game::OffersDatabase::GetOffer(3).Balloon;
+    const int amount = 301;  // the balloon of level 3
     InTutorial(States::Map04);
     menus().DisplayBalloonPopup();
     EXPECT_EQ(balloon().getIt->text, "Free");
@@ -151,7 +160,7 @@ TEST_F(PopupsTest, RewardPopupBalloonInTheTutorialGrantsWithoutAPurchaseEvent) {
     const int money = state().Money;
     reward.BalloonClicked();
     EXPECT_EQ(tutorial().State(), States::Map06);
-    EXPECT_EQ(state().Money, money + game::OffersDatabase::GetOffer(state().Level).Balloon);
+    EXPECT_EQ(state().Money, money + 101);  // the balloon of level 1
     EXPECT_EQ(Sent(SC::AnalyticsEventBuyBalloon), 0);
     EXPECT_EQ(Sent(SC::AnalyticsEventClickBalloon), 1);
 }
@@ -241,18 +250,16 @@ TEST_F(PopupsTest, EachOfferButtonAsksForItsRewardOfThePlayersLevel) {
         std::string button;
         std::function<void(game::MenuManager&)> open;
         const char* purchase;
-        std::function<int(const game::Offer&)> column;
+        int atLevel2, atLevel7;  // what the offers table grants
     };
     auto offers = [](game::MenuManager& m) { m.DisplaySpecialOfferMenu(); };
     const std::vector<Case> cases = {
-        {"specialOfferMenu", "RandomGiftClicked", offers, SC::AnalyticsEventBuyRandom,
-         [](const game::Offer& o) { return o.Random; }},
-        {"specialOfferMenu", "HappyTimeClicked", offers, SC::AnalyticsEventBuyHappyTime,
-         [](const game::Offer& o) { return o.HappyTime; }},
+        {"specialOfferMenu", "RandomGiftClicked", offers, SC::AnalyticsEventBuyRandom, 202, 702},
+        {"specialOfferMenu", "HappyTimeClicked", offers, SC::AnalyticsEventBuyHappyTime, 62, 67},
         {"autoTapPopup", "AutoTapClicked", [](game::MenuManager& m) { m.DisplayAutoTapPopup(); },
-         SC::AnalyticsEventBuyAutotap, [](const game::Offer& o) { return o.AutoTap; }},
+         SC::AnalyticsEventBuyAutotap, 12, 17},
         {"balloonPopup", "BalloonClicked", [](game::MenuManager& m) { m.DisplayBalloonPopup(); },
-         SC::AnalyticsEventBuyBalloon, [](const game::Offer& o) { return o.Balloon; }},
+         SC::AnalyticsEventBuyBalloon, 201, 701},
     };
     for (int level : {2, 7}) {
         for (const Case& c : cases) {
@@ -282,7 +289,7 @@ TEST_F(PopupsTest, EachOfferButtonAsksForItsRewardOfThePlayersLevel) {
                 return p.first == SC::AnalyticsParamResult;
             });
             ASSERT_NE(result, params.end()) << what;
-            EXPECT_EQ(result->second, c.column(game::OffersDatabase::GetOffer(level))) << what;
+            EXPECT_EQ(result->second, level == 2 ? c.atLevel2 : c.atLevel7) << what;
         }
     }
 }

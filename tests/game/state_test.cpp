@@ -35,6 +35,81 @@ TEST(GameStateRecord, NewGameSerialisesEveryMemberInOrder) {
     EXPECT_EQ(engine::WriteRecord(GameState()), expected);
 }
 
+TEST(GameStateRecord, PlayedGameSerialisesItsPlantListsAsWritten) {
+    GameState s;
+    s.Money = 2500;
+    s.Level = 3;
+    s.Exp = 40;
+    s.UnlockMap = 1;
+    s.TutorialViewed = true;
+    s.plantsPosition = {{3.0f, 0.0f, -1.5f}, {-6.0f, 0.0f, 0.0f}};
+    s.plantsRotation = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.5f, -0.5f, 0.5f}};  // w, x, y, z
+    s.plantsMap = {0, 1};
+    s.plantsID = {1, 2};
+    s.plantsInstanceID = {4242, 4250};
+    s.plantsLevel = {3, 12};
+    s.plantsLevelRange = {0, 1};
+    EXPECT_EQ(engine::WriteRecord(s), R"({
+    "Money": 2500,
+    "Level": 3,
+    "Exp": 40,
+    "UnlockMap": 1,
+    "UnlockTheme": 0,
+    "TutorialViewed": true,
+    "BattleTutorialViewed": false,
+    "BattleTutorialInterstitialSkiped": false,
+    "_musicSetting": true,
+    "_soundSetting": true,
+    "_vibrationSetting": true,
+    "plantsPosition": [
+        {
+            "x": 3,
+            "y": 0,
+            "z": -1.5
+        },
+        {
+            "x": -6,
+            "y": 0,
+            "z": 0
+        }
+    ],
+    "plantsRotation": [
+        {
+            "x": 0,
+            "y": 0,
+            "z": 0,
+            "w": 1
+        },
+        {
+            "x": 0.5,
+            "y": -0.5,
+            "z": 0.5,
+            "w": 0.5
+        }
+    ],
+    "plantsMap": [
+        0,
+        1
+    ],
+    "plantsID": [
+        1,
+        2
+    ],
+    "plantsInstanceID": [
+        4242,
+        4250
+    ],
+    "plantsLevel": [
+        3,
+        12
+    ],
+    "plantsLevelRange": [
+        0,
+        1
+    ]
+})");
+}
+
 TEST(GameStateRecord, RoundTripKeepsEveryMemberExactly) {
     GameState s;
     s.Money = -5;

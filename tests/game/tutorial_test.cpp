@@ -4,22 +4,40 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "game/core/SaveManager.h"
 #include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
+#include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+#include "game/ui/ShopMenu.h"
+#include "game/upgrading/PlantUpgrading.h"
+
+namespace game {
+
+// States print by name in failure messages.
+static void PrintTo(GameTutorialManager::States s, std::ostream* os) {
+    *os << GameTutorialManager::StatesString[static_cast<size_t>(s)];
+}
+
+}  // namespace game
 
 namespace {
 
 using game::GameTutorialManager;
 using States = GameTutorialManager::States;
+using game::PlantUpgrading;
+using game::testing::FindBelow;
 using Names = std::vector<std::string>;
 
 class TutorialTest : public game::testing::GameTest {
@@ -61,13 +79,31 @@ class TutorialTest : public game::testing::GameTest {
         Frames(1);
     }
 
-    // A stand-in for an authored object the test wants to watch, active or not.
-    engine::GameObject& StandIn(const std::string& name) {
-        engine::GameObject& go = runtime->world().CreateObject(name);
-        go.SetActive(false);
-        return go;
+    // A click where the authored interface element shows on the screen.
+    void ClickOn(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr) << "authored object missing";
+        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " not shown";
+        ClickAt(game::testing::ScreenCentre(*go));
+    }
+    void ClickOn(const engine::Ref<engine::GameObject>& go) { ClickOn(go.get()); }
+
+    // The screen point of a world point, seen by the main camera.
+    glm::vec2 ScreenPointOf(glm::vec3 world) {
+        const glm::vec3 p = hub().MainCamera()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    // A click on the middle of a world object's collider.
+    void ClickAtWorld(const engine::Ref<engine::GameObject>& go) {
+        ASSERT_TRUE(go) << "authored object missing";
+        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " not shown";
+        auto* collider = go->GetComponent<engine::Collider>();
+        ASSERT_NE(collider, nullptr) << go->name() << " has no collider";
+        ClickAt(ScreenPointOf(collider->bounds().center));
     }
 };
+
+// Over the plant on its upgrade screen, clear of the controls.
+constexpr glm::vec2 kOverThePlant{540.0f, 1152.0f};
 
 TEST_F(TutorialTest, NewGameHidesTheInterfaceAndPlaysTheIntroductionThenGivesAPlant) {
     StartGame();
@@ -109,23 +145,45 @@ TEST_F(TutorialTest, AnInterruptedFirstPartStartsOverOnAResetGame) {
     EXPECT_EQ(state().Money, 1000);
 }
 
-TEST_F(TutorialTest, FirstPartLogsEveryStateWithItsExitInOrder) {
+TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
     StartGame();
     Frames(1);
-    tutorial().IntroCutsceneFinished();  // the introduction's end
-    Frames(1);
-    tutorial().IncreaseState();                        // the free upgrade
-    tutorial().SwitchState(States::PlantUpgrading03);  // an income second has flown
-    tutorial().SwitchState(States::PlantUpgrading05);  // a tap's coin has landed
-    tutorial().SwitchState(States::PlantUpgrading06);  // the first range level
-    tutorial().IncreaseState();                        // back to the map
-    Seconds(1.1);                                      // Map01 moves on by itself
-    EXPECT_EQ(tutorial().State(), States::Map04);
-    tutorial().IncreaseState();  // the balloon popup opens
-    tutorial().IncreaseState();  // the balloon is taken
-    tutorial().IncreaseState();  // a tile opens the shop
-    tutorial().IncreaseState();  // the purchase
-    Seconds(2.1);
+    ASSERT_EQ(tutorial().State(), States::Intro);
+    ClickOn(tutorial().introCutscene);  // skips the introduction
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
+    Seconds(1.1);  // the upgrade button shows
+    PlantUpgrading& screen = *hub().MenuManager()->plantUpgrading;
+    ASSERT_TRUE(screen.btnUpgrade) << "authored object btnUpgrade missing";
+    ClickOn(&screen.btnUpgrade->gameObject());  // free
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading02);
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                            "an income second flying in"));
+    ClickAt(kOverThePlant);  // the tutorial tap
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                            "the tap's coin landing"));
+    // Upgrades up to the first range level.
+    state().Money = 100000;
+    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
+        ClickOn(&screen.btnUpgrade->gameObject());
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
+    Seconds(8.0);  // the back button shows; the player level-up popup has closed
+    ClickOn(tutorial().backPlantUpgradingHide);
+    ASSERT_EQ(tutorial().State(), States::Map01);
+    Seconds(1.1);  // Map01 moves on by itself
+    ASSERT_EQ(tutorial().State(), States::Map04);
+    Seconds(4.0);  // the balloon comes in
+    ClickAtWorld(tutorial().balloonOffer);
+    ASSERT_EQ(tutorial().State(), States::Map05);
+    ClickOn(FindBelow(hub().MenuManager()->balloonPopup->gameObject(), "BalloonClicked"));
+    ASSERT_EQ(tutorial().State(), States::Map06);
+    Seconds(5.5);  // the reward popup closes by itself
+    engine::Transform& island = hub().LevelManager()->GetIslandBlock(0).transform();
+    ClickAt(ScreenPointOf(island.TransformPoint({0.0f, 0.0f, -6.0f})));  // an empty tile
+    ASSERT_EQ(tutorial().State(), States::Map07);
+    Seconds(1.5);
+    ClickOn(FindBelow(hub().MenuManager()->shopMenu->gameObject(), "Purchase"));
+    ASSERT_EQ(tutorial().State(), States::Map08);
+    Seconds(2.1);  // the closing hint shows
     Click();
     EXPECT_EQ(tutorial().State(), States::Empty);
     EXPECT_TRUE(state().TutorialViewed);
@@ -156,6 +214,7 @@ TEST_F(TutorialTest, FirstPartLogsEveryStateWithItsExitInOrder) {
                             "Map08_exit",
                             "Empty"};
     EXPECT_EQ(TutorialEvents(), expected);
+    EXPECT_EQ(hub().PlantManager()->GetPlants().size(), 2u);  // the free one and the bought one
     // The hidden parts of the interface are back.
     for (auto* shown : {&tutorial().headerSettingHide, &tutorial().battleMap,
                         &tutorial().autoPlantUpgradingHide, &tutorial().shopHide})
@@ -183,39 +242,58 @@ TEST_F(TutorialTest, FirstPartEndsOnlyOnAReleaseOnceTheClosingHintShows) {
     EXPECT_FALSE(tutorial().upgradePlantEndHint);  // gone for good
 }
 
-TEST_F(TutorialTest, BattlePartLogsExitsOnlyForItsFirstStateAndEndsOnTheFinalRelease) {
+TEST_F(TutorialTest, BattlePartPlayedByTapsLogsExitsOnlyForItsFirstStateAndEndsOnTheFinalRelease) {
     StartBattlePart();
-    const engine::Ref<engine::GameObject> lose = &StandIn("lose");
-    const engine::Ref<engine::GameObject> final = &StandIn("final");
-    tutorial().loseConversation = lose;
-    tutorial().finalConversation = final;
+    ASSERT_TRUE(tutorial().loseConversation) << "authored object loseConversation missing";
+    ASSERT_TRUE(tutorial().finalConversation) << "authored object finalConversation missing";
+    const engine::Ref<engine::GameObject> lose = tutorial().loseConversation;
+    const engine::Ref<engine::GameObject> final = tutorial().finalConversation;
+    game::Plant& plant = hub().PlantSpawnManager()->SpawnPlant(
+        hub().PlantManager()->PlantSODatabase()[0],
+        hub().LevelManager()->GetIslandBlock(0).transform(), {}, false);
+    hub().PlantManager()->PlantCameraSelected(*plant.GO(), false);
+    Seconds(1.0);
     ClearEvents();
 
-    tutorial().SwitchState(States::Battle01);  // leaving an upgrade screen
+    ClickOn(tutorial().backPlantUpgradingHide);  // leaving an upgrade screen
+    ASSERT_EQ(tutorial().State(), States::Battle01);
     Seconds(1.2);
     EXPECT_FALSE(hub().MenuManager()->CameraHandleEnabled());  // the camera is on the icon
-    tutorial().IncreaseState();                                // the battle confirmation
+    const auto& battleButtons = hub().LevelManager()->BattleButton;
+    ASSERT_FALSE(battleButtons.empty());
+    ClickAtWorld(battleButtons[0]);  // the battle confirmation
+    ASSERT_EQ(tutorial().State(), States::Battle02);
     EXPECT_TRUE(hub().MenuManager()->CameraHandleEnabled());
-    tutorial().BattleFightingFinished();
+    Seconds(1.5);
+    ClickOn(
+        FindBelow(hub().MenuManager()->battleConfirmPopup->gameObject(), "FightingConfirmClicked"));
     EXPECT_TRUE(state().BattleTutorialViewed);
-    tutorial().IncreaseState();  // the battle is lost
+    Seconds(20.1);  // a level 1 player loses
+    ASSERT_EQ(tutorial().State(), States::Battle03);
+    ASSERT_TRUE(lose);
     EXPECT_TRUE(lose->activeSelf());
-    tutorial().IncreaseState();  // the conversation's second press
+    ClickOn(lose);  // its second page
+    EXPECT_EQ(tutorial().State(), States::Battle03);
+    ClickOn(lose);
+    EXPECT_EQ(tutorial().State(), States::Battle04);
     Frames(1);
     EXPECT_FALSE(lose);
-    EXPECT_FALSE(hub().MenuManager()->CameraHandleEnabled());
+    // Battle04 switches camera handling off, but the conversation closes after that and puts
+    // back the handling it found when it opened.
+    EXPECT_TRUE(hub().MenuManager()->CameraHandleEnabled());
 
     Click();  // before the final conversation shows
     EXPECT_EQ(tutorial().State(), States::Battle04);
     Seconds(1.1);
+    ASSERT_TRUE(final);
     EXPECT_TRUE(final->activeSelf());
     Click();
     EXPECT_EQ(tutorial().State(), States::Empty);
     Seconds(0.6);
     EXPECT_FALSE(final);
     EXPECT_TRUE(hub().MenuManager()->CameraHandleEnabled());
-    EXPECT_EQ(TutorialEvents(),
-              (Names{"Battle01", "Battle01_exit", "Battle02", "Battle03", "Battle04", "Empty"}));
+    EXPECT_EQ(TutorialEvents(), (Names{"UpgradeScreenTurorial_exit", "Battle01", "Battle01_exit",
+                                       "Battle02", "Battle03", "Battle04", "Empty"}));
 }
 
 TEST_F(TutorialTest, ChangingToTheCurrentStateRunsNothingButLogsAgain) {

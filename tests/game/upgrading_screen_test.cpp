@@ -61,12 +61,14 @@ class UpgradeScreenTest : public game::testing::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        runtime->resources().SetText("Plants", PlantsTable());
+        runtime->resources().SetText("Plants", Plants());
         runtime->resources().SetText("Levels", kLevels);
         StartReturningPlayer();
         Frames(1);
         analytics().ClearEvents();
     }
+
+    virtual std::string Plants() const { return PlantsTable(); }
 
     game::Plant& Spawn(glm::vec3 at = {}, int level = 0) {
         auto& plants = *hub().PlantManager();
@@ -352,8 +354,7 @@ TEST_F(UpgradeScreenTest, PlantsRightInFrontAreHiddenWhileTheScreenShows) {
 TEST_F(UpgradeScreenTest, IncomeBarLeavesHalfASecondAfterTheIncomeSecondAndLandsASecondLater) {
     game::Plant& p = Open();
     // Run to the frame in which the plant completes an income second.
-    while (p.PercentMPS() < 1.0f)
-        Frames(1);
+    ASSERT_TRUE(FramesUntil([&] { return p.PercentMPS() >= 1.0f; }, 120, "an income second"));
     ASSERT_EQ(InFlight(Effect::CreateMoneyBar), 1u);
     engine::GameObject* bar = screen().Effects(Effect::CreateMoneyBar)[0];
     auto* rect = bar->GetComponent<engine::RectTransform>();
@@ -400,8 +401,7 @@ TEST_F(UpgradeScreenTest, TenTapsInASecondGrowEachPoolToTenAtMost) {
 
 TEST_F(UpgradeScreenTest, LeavingTakesEveryEffectInFlightBackToItsPool) {
     game::Plant& p = Open();
-    while (p.PercentMPS() < 1.0f)
-        Frames(1);
+    ASSERT_TRUE(FramesUntil([&] { return p.PercentMPS() >= 1.0f; }, 120, "an income second"));
     Tap(kClear, true);
     state().Money = 5000;
     screen().UpgradeClicked();
@@ -493,6 +493,74 @@ TEST_F(UpgradeScreenTest, UpgradeNeedsStrictlyMoreMoneyThanTheCost) {
     }
 }
 
+// Kind 1 with a different cost on every row, in ranges of 4; no income, taps or experience, so
+// only the upgrades move the money.
+class UpgradeCostTest : public UpgradeScreenTest {
+  protected:
+    std::string Plants() const override {
+        return R"({"1": {"name": "Oak", "Theme": 0, "Price": 100, "Exp": 0, "Max_lv": 8,
+            "Range_lv": 4, "data": [
+            {"Level": 0, "M_s": 0, "M_Tap": 0, "UpgradeCost": 11, "Sell_value": 1},
+            {"Level": 1, "M_s": 0, "M_Tap": 0, "UpgradeCost": 23, "Sell_value": 1},
+            {"Level": 2, "M_s": 0, "M_Tap": 0, "UpgradeCost": 47, "Sell_value": 1},
+            {"Level": 3, "M_s": 0, "M_Tap": 0, "UpgradeCost": 95, "Sell_value": 1},
+            {"Level": 4, "M_s": 0, "M_Tap": 0, "UpgradeCost": 191, "Sell_value": 1},
+            {"Level": 5, "M_s": 0, "M_Tap": 0, "UpgradeCost": 383, "Sell_value": 1},
+            {"Level": 6, "M_s": 0, "M_Tap": 0, "UpgradeCost": 767, "Sell_value": 1},
+            {"Level": 7, "M_s": 0, "M_Tap": 0, "UpgradeCost": 1535, "Sell_value": 1}]}})";
+    }
+    // A click on the upgrade button where it shows on the screen.
+    void ClickUpgrade() { ClickAt(game::testing::ScreenCentre(screen().btnUpgrade->gameObject())); }
+};
+
+TEST_F(UpgradeCostTest, EveryUpgradeButtonClickPaysTheCostOfTheLevelItLeaves) {
+    struct Step {
+        int level;
+        const char* shownCost;
+        int moneyAfter;
+    };
+    const Step steps[] = {
+        {0, "11", 1989},  {1, "23", 1966},  {2, "47", 1919}, {3, "95", 1824},
+        {4, "191", 1633}, {5, "383", 1250}, {6, "767", 483},
+    };
+    game::Plant& p = Open();
+    state().Money = 2000;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "from level " << s.level);
+        ASSERT_EQ(p.Level(), s.level);
+        // Entering range 1 locks the button for a while.
+        ASSERT_TRUE(FramesUntil([&] { return screen().btnUpgrade->interactable; }, 240,
+                                "the upgrade button live"));
+        EXPECT_EQ(screen().plantUpgradeCost->text, s.shownCost);
+        ClickUpgrade();
+        EXPECT_EQ(p.Level(), s.level + 1);
+        EXPECT_EQ(state().Money, s.moneyAfter);
+    }
+    Seconds(3.5);  // the level-up checks have run: no experience, no reward
+    EXPECT_EQ(state().Money, 483);
+    EXPECT_EQ(state().Level, 1);
+    EXPECT_FALSE(screen().btnUpgrade->gameObject().activeSelf());  // the top level
+}
+
+TEST_F(UpgradeCostTest, ALaterLevelsUpgradeAlsoNeedsStrictlyMoreThanItsOwnCost) {
+    struct Case {
+        int level, money, levelAfter, moneyAfter;
+    };
+    for (const Case c :
+         {Case{2, 47, 2, 47}, Case{2, 48, 3, 1}, Case{5, 383, 5, 383}, Case{5, 384, 6, 1}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " money " << c.money);
+        game::Plant& p = Open(c.level);
+        state().Money = c.money;
+        Frames(1);
+        ClickUpgrade();
+        EXPECT_EQ(p.Level(), c.levelAfter);
+        EXPECT_EQ(state().Money, c.moneyAfter);
+        screen().BackToMap(false, nullptr);
+        hub().PlantManager()->RemovePlantByInstanceID(p.GetInstanceId());
+        Seconds(3.0);  // the camera back on the island
+    }
+}
+
 TEST_F(UpgradeScreenTest, UpgradeLogsTheLevelBeforeAndSavesTheNewOne) {
     game::Plant& p = Open(3);
     state().Money = 5000;
@@ -559,9 +627,9 @@ TEST_F(UpgradeScreenTest, LevelChecksComeLaterOneLevelEachCarryingTheSurplus) {
     EXPECT_EQ(state().Level, 3);
     EXPECT_EQ(state().Exp, 40);
     EXPECT_EQ(state().Money - money, 1000 + 2000);
-    if (game::PopupMenu* popup = hub().MenuManager()->levelUpPopup.get()) {
-        EXPECT_TRUE(popup->gameObject().activeSelf());
-    }
+    game::PopupMenu* popup = hub().MenuManager()->levelUpPopup.get();
+    ASSERT_NE(popup, nullptr) << "authored object levelUpPopup missing";
+    EXPECT_TRUE(popup->gameObject().activeSelf());
 }
 
 TEST_F(UpgradeScreenTest, LeavingRightAfterAnUpgradeStillReturnsTheParticleAndChecksTheLevel) {
