@@ -66,8 +66,8 @@ class CoreLoop(harness.GameCase):
         self.assertEqual(end["menu"], "mainMenu")
         saved = self.save()
         self.assertEqual(saved["plantsID"], [end["plants"][0]["id"]])
-        # The last 3-second save came two income seconds after the purchase.
-        self.assertEqual(saved["Money"], 500 + 2 * 10)
+        # The run's end saved the game as it was then: four income seconds after the purchase.
+        self.assertEqual(saved["Money"], 500 + 4 * 10)
 
     def test_upgrade_into_the_second_range_then_sell_at_the_top(self):
         # Reaching a new range locks the button for 3 s; a player level-up (after the 10th and

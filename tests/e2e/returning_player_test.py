@@ -56,9 +56,9 @@ class ReturningPlayer(harness.GameCase):
         self.assertIn("%s level 12 on island 1, %d/s" % (name, per_second), run.stdout)
 
         after = self.save()
-        # The save 3 s into the game holds the two income seconds completed by then (the
-        # plant's first frame starts its clock); the run's end has one more.
-        self.assertEqual(after["Money"], saved["Money"] + 2 * per_second)
+        # The plant's first frame starts its clock, so 4 s of play complete three income
+        # seconds; the quit at the run's end saved all of them.
+        self.assertEqual(after["Money"], saved["Money"] + 3 * per_second)
         self.assertIn("money:   54K (%d)" % (saved["Money"] + 3 * per_second), run.stdout)
         self.assertNotEqual(after["plantsInstanceID"], saved["plantsInstanceID"])
         for member in ("Money", "plantsInstanceID"):
