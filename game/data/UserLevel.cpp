@@ -22,6 +22,14 @@ void UserLevelDatabase::LoadUserLevelDatabase() {
         table.emplace(id, row);
         order.emplace_back(id, row);
     });
+    // Players climb one level at a time: a level without a row would stop them there for good.
+    int32_t top = 0;
+    for (const auto& [level, row] : order)
+        top = std::max(top, level);
+    for (int32_t level = 1; level < top; ++level)
+        if (table.count(level) == 0)
+            FailContentTable("Levels", "no row for level " + std::to_string(level) +
+                                           ", though the table goes up to " + std::to_string(top));
     _userLevelDatabase = std::move(table);
     _textOrder = std::move(order);
 }

@@ -168,6 +168,9 @@ TEST_F(TablesTest, ContentThatCannotBePlayedIsFatalAndNamesTableKeyAndMember) {
         {"Levels",
          R"({"1": {"Map_ID_open": -1}, "2": {"Map_ID_open": 1}, "3": {"Map_ID_open": 2}})", 3,
          R"(key "1": "Map_ID_open" is -1)"},
+        // A gap a player could never climb past.
+        {"Levels", R"({"1": {"Map_ID_open": 0}, "2": {}, "4": {"Map_ID_open": 1}})", 3,
+         R"(no row for level 3, though the table goes up to 4)"},
         {"Levels", R"({"1": {"Map_ID_open": 1}})", 1,
          R"("Map_ID_open" is 1, but the islands run from 0 to 0)"},
     };
