@@ -243,7 +243,7 @@ void BuildSettings(RectTransform& parent, game::MenuManager& menus) {
     MakeButton("SkipTutorial", card, {0.0f, -165.0f}, {600.0f, 136.0f}, kOrangeButton,
                "Skip Tutorial", 54, [&settings] { settings.SkipTutorial(); });
     MakeButton("Reset", card, {0.0f, -325.0f}, {600.0f, 136.0f}, kRedButton, "Reset Game", 54,
-               [&settings] { settings.Reset(); });
+               [&settings] { settings.AskReset(); });
     BackButton(card, menus, -500.0f);
     menus.settingMenu = &settings;
 }
@@ -319,6 +319,20 @@ void BuildBattlePopup(RectTransform& parent, game::MenuManager& menus) {
                "Fight", 72, [&battle] { battle.FightingConfirmClicked(); });
     CloseButton(*card, battle);
     menus.battleConfirmPopup = &battle;
+}
+
+// Reset Game asks first: it cannot be undone.
+void BuildResetPopup(RectTransform& parent, game::SettingMenu& settings) {
+    RectTransform* card = nullptr;
+    auto& popup = Popup<game::PopupMenu>("resetConfirmPopup", parent, {860.0f, 700.0f},
+                                         "Reset Game", card, palette::kRed);
+    Label("Message", *card, {0.0f, 70.0f}, {760.0f, 220.0f},
+          "Reset the game? Your plants, money and level are lost.", 54, palette::kInk);
+    MakeButton("ConfirmReset", *card, {-190.0f, -190.0f}, {340.0f, 156.0f}, kRedButton, "Reset", 60,
+               [&settings] { settings.ConfirmReset(); });
+    MakeButton("CancelReset", *card, {190.0f, -190.0f}, {340.0f, 156.0f}, kSlateButton, "Cancel",
+               60, [&popup] { popup.Close(); });
+    settings.resetConfirmPopup = &popup;
 }
 
 void BuildLevelUpPopup(RectTransform& parent, game::MenuManager& menus) {
@@ -474,6 +488,7 @@ void BuildMenus(GameLevelContext& ctx) {
     BuildLevelUpPopup(popupsRoot, menus);
     BuildRewardPopup(popupsRoot, menus);
     BuildOfferPopups(popupsRoot, menus);
+    BuildResetPopup(popupsRoot, *menus.settingMenu);
     BuildConversations(popupsRoot);
     BuildCameraDebugging(ctx);
 }

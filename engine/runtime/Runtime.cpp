@@ -84,6 +84,7 @@ void Runtime::LoadLevel(int index) {
     if (it == levels_.end())
         throw EngineError("no level with build index " + std::to_string(index));
     auto load = [this, index] {
+        lastBuilder_ = nullptr;
         activeLevel_ = index;
         activeLevelName_ = levels_[index].name;
         std::vector<LevelStep> steps = levels_[index].steps();
@@ -104,10 +105,27 @@ void Runtime::LoadLevel(int index) {
 }
 
 void Runtime::LoadLevel(const LevelBuilder& builder) {
-    if (inFrame_)
-        pendingLoad_ = [this, builder] { BuildLevel(builder); };
-    else
+    auto load = [this, builder] {
+        lastBuilder_ = builder;
         BuildLevel(builder);
+    };
+    if (inFrame_)
+        pendingLoad_ = load;
+    else
+        load();
+}
+
+bool Runtime::ReloadActiveLevel() {
+    if (!lastBuilder_ && levels_.count(activeLevel_) == 0)
+        return false;
+    const bool wasInFrame = inFrame_;
+    inFrame_ = true;  // LoadLevel then only queues the load for a frame's end
+    if (lastBuilder_)
+        LoadLevel(LevelBuilder(lastBuilder_));
+    else
+        LoadLevel(activeLevel_);
+    inFrame_ = wasInFrame;
+    return true;
 }
 
 std::shared_ptr<AsyncLevelLoad> Runtime::LoadLevelAsync(int index, LoadLevelMode mode,
@@ -153,6 +171,7 @@ void Runtime::ActivateAsyncLoad() {
     if (load->mode_ == LoadLevelMode::Single) {
         world_->Clear(true);
         additiveLevels_.clear();
+        lastBuilder_ = nullptr;
         activeLevel_ = load->index_;
         activeLevelName_ = levels_[load->index_].name;
         world_->ActivateStaged();

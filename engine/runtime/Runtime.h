@@ -98,6 +98,10 @@ class Runtime {
     void RegisterStagedLevel(int index, std::string name, StagedLevelBuilder steps);
     void LoadLevel(int index);
     void LoadLevel(const LevelBuilder& builder);
+    // Loads the active level again from scratch (by index, or the builder last loaded) at the
+    // end of the current frame, or of the next one when called between frames, so that the
+    // caller's objects outlive the call; false when no level was loaded yet.
+    bool ReloadActiveLevel();
     // Starts building level `index` in the background (see AsyncLevelLoad); the objects of the
     // world go on running meanwhile. One background load at a time: starting another while one
     // is under way throws EngineError.
@@ -181,6 +185,7 @@ class Runtime {
     std::unique_ptr<World> world_;
     std::map<int, Level> levels_;
     std::function<void()> pendingLoad_;
+    LevelBuilder lastBuilder_;  // the level loaded by builder, while no indexed one came after
     std::shared_ptr<AsyncLevelLoad> asyncLoad_;
     // Levels activated additively, by build index, with their root objects.
     std::map<int, std::vector<Ref<GameObject>>> additiveLevels_;

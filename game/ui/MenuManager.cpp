@@ -209,6 +209,10 @@ std::vector<std::string> MenuManager::OpenPopupNames() const {
                               &mapUnlockPopup, &battleConfirmPopup})
         if (PopupMenu* p = popup->get(); p && p->gameObject().activeInHierarchy())
             names.push_back(p->gameObject().name());
+    if (SettingMenu* settings = settingMenu.get())
+        if (PopupMenu* p = settings->resetConfirmPopup.get();
+            p && p->gameObject().activeInHierarchy())
+            names.push_back(p->gameObject().name());
     return names;
 }
 

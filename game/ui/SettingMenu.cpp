@@ -1,10 +1,14 @@
 #include "game/ui/SettingMenu.h"
 
+#include "engine/runtime/Runtime.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/core/SaveManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/util/Timer.h"
+#include "game/util/TimerComponent.h"
 
 namespace game {
 
@@ -70,8 +74,30 @@ void SettingMenu::SkipTutorial() {
     GameManager::Instance()->SkipTutorial();
 }
 
+void SettingMenu::AskReset() {
+    if (PopupMenu* popup = resetConfirmPopup.get())
+        popup->gameObject().SetActive(true);
+    else
+        Reset();
+}
+
+void SettingMenu::ConfirmReset() {
+    if (PopupMenu* popup = resetConfirmPopup.get())
+        popup->Close();
+    Reset();
+}
+
 void SettingMenu::Reset() {
-    GameManager::Instance()->Reset();
+    GameManager* hub = GameManager::Instance();
+    hub->Reset();
+    // The level reads the state back from the save when it starts again, so the reset game is
+    // written first; should that fail, the reset stays in place without the rebuild.
+    if (!hub->SaveManager()->SaveGame())
+        return;
+    // Calls pending for the old level's objects must not reach the new one.
+    if (TimerComponent* timer = Timer::timerComponent())
+        timer->DropPending();
+    engine::Runtime::Current().ReloadActiveLevel();
 }
 
 void SettingMenu::OnBack() {

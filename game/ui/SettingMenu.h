@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/ui/Menu.h"
+#include "game/ui/PopupMenu.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ class SettingMenu : public Menu {
     engine::Ref<engine::GameObject> soundOff;
     engine::Ref<engine::GameObject> vibrationOn;
     engine::Ref<engine::GameObject> vibrationOff;
+    // Asks before a reset ("ConfirmReset", "CancelReset").
+    engine::Ref<PopupMenu> resetConfirmPopup;
 
     // Draws the toggles from the game state, which is loaded by then.
     void Init() override;
@@ -30,6 +33,11 @@ class SettingMenu : public Menu {
     void SoundClicked();
     void VibrationClicked();
     void SkipTutorial();
+    // Reset Game: shows the confirmation; only its ConfirmReset resets.
+    void AskReset();
+    void ConfirmReset();
+    // A new game with the settings kept; the world is then rebuilt from it (islands, castles,
+    // battle buttons and the tutorial are laid out from the state when the level starts).
     void Reset();
 };
 

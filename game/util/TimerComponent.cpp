@@ -46,4 +46,9 @@ void TimerComponent::OnFrame() {
         SetEnabled(false);
 }
 
+void TimerComponent::DropPending() {
+    delayedActions_.clear();
+    SetEnabled(false);
+}
+
 }  // namespace game

@@ -20,6 +20,8 @@ class TimerComponent : public engine::Component {
     void OnFrame() override;
 
     const std::list<DelayedAction>& delayedActions() const { return delayedActions_; }
+    // Forgets every pending call (their owners are about to go with their level).
+    void DropPending();
 
   private:
     // A list, so records can be taken out while callbacks append new ones.

@@ -10,7 +10,10 @@
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/plants/PlantManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
 #include "game/ui/SettingMenu.h"
 
 using engine::AudioState;
@@ -110,14 +113,36 @@ TEST_F(SettingsTest, BackOverAnUpgradeScreenReturnsThereWithoutCameraHandling) {
     EXPECT_FALSE(hub().MenuManager()->CameraHandleEnabled());
 }
 
-TEST_F(SettingsTest, ResetStartsANewGameKeepingTheSettings) {
+TEST_F(SettingsTest, ResetAsksFirstThenRebuildsTheWorldFromANewGame) {
     Click("SoundClicked");
     state().Money = 123456;
     state().Level = 9;
+    state().UnlockMap = 1;
+    game::PopupMenu* confirm = settings().resetConfirmPopup.get();
+    ASSERT_NE(confirm, nullptr) << "authored object resetConfirmPopup missing";
+
+    // Asking changes nothing; Cancel leaves the game as it was.
     Click("Reset");
+    EXPECT_TRUE(confirm->gameObject().activeInHierarchy());
+    EXPECT_EQ(state().Money, 123456);
+    game::testing::ClickBelow(confirm->gameObject(), "CancelReset");
+    EXPECT_FALSE(confirm->gameObject().activeSelf());
+    EXPECT_EQ(state().Money, 123456);
+
+    Click("Reset");
+    game::testing::ClickBelow(confirm->gameObject(), "ConfirmReset");
+    Frames(2);  // the level is rebuilt at the frame's end, then starts
     EXPECT_EQ(state().Money, 1000);
     EXPECT_EQ(state().Level, 1);
+    EXPECT_EQ(state().UnlockMap, 0);
     EXPECT_FALSE(state().SoundSetting());
+    // The world follows the new game: only the first island, and the tutorial starts over.
+    const auto& islands = hub().LevelManager()->GetIslandBlocks();
+    ASSERT_GE(islands.size(), 2u);
+    EXPECT_TRUE(islands[0]->activeSelf());
+    EXPECT_FALSE(islands[1]->activeSelf());
+    EXPECT_FALSE(state().TutorialViewed);
+    EXPECT_EQ(hub().GameTutorialManager()->State(), game::GameTutorialManager::States::Intro);
 }
 
 TEST_F(SettingsTest, SkipTutorialMarksItViewed) {
