@@ -124,6 +124,7 @@ void EventSystem::OnFrame() {
             pointer_.pointerCurrentRaycast = RaycastWorld(position);
     }
 
+    pressLive_ = in.GetMouseButton() || down || up;
     if (down)
         Press();
     if (in.GetMouseButton() && !down)
@@ -137,6 +138,7 @@ void EventSystem::Press() {
     pointer_.delta = glm::vec2(0.0f);
     pointer_.pressPosition = pointer_.position;
     pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
+    pressOnGraphic_ = pointer_.pointerPressRaycast.graphic.alive();
     pointer_.eligibleForClick = true;
     GameObject* over = pointer_.pointerCurrentRaycast.gameObject.get();
     if (over == nullptr)

@@ -43,6 +43,10 @@ class EventSystem : public Component {
 
     // The pointer as of this frame's dispatch.
     const PointerEventData& pointer() const { return pointer_; }
+    // True from the frame a press lands on a graphic through the frame of its release: the
+    // interface owns that press, so the world must not treat its release as a tap, even when
+    // the graphic is gone by then (a popup that closes on the release).
+    bool pressTakenByInterface() const { return pressLive_ && pressOnGraphic_; }
 
     int ExecutionOrder() const override { return -500; }
     void OnEnable() override;
@@ -58,6 +62,8 @@ class EventSystem : public Component {
     void EndPress();
 
     PointerEventData pointer_;
+    bool pressLive_ = false;       // held, or released in this frame
+    bool pressOnGraphic_ = false;  // the current or last press began on a graphic
 };
 
 }  // namespace engine

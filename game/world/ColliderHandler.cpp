@@ -26,10 +26,15 @@ GroundRect ColliderHandler::MakeRectOfCollider(const engine::Collider& col) {
 }
 
 bool ColliderHandler::IsButtonPressed(const engine::GraphicRaycaster* raycaster) {
-    if (engine::EventSystem::current() == nullptr) {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (events == nullptr) {
         engine::Log::Error("EventSystem not found");
         return true;
     }
+    // A press belongs to whoever took it: one the interface took is not the world's, down to
+    // its release, even over a popup that the release closed.
+    if (events->pressTakenByInterface())
+        return true;
     if (raycaster == nullptr)
         return false;
     return !raycaster->Raycast(glm::vec2(engine::Input::mousePosition())).empty();

@@ -155,6 +155,27 @@ TEST_F(UpgradeScreenTest, AReleaseEarnsMoneyPerTapUnlessOverTheInterface) {
     }
 }
 
+// A press belongs to whoever took it: a release that closes a popup is the popup's, though the
+// popup is gone when the upgrade screen looks; a press on the screen itself still pays.
+TEST_F(UpgradeScreenTest, APressTakenByAPopupIsNoTapWhenItsReleaseClosesIt) {
+    Open();
+    ASSERT_NE(screen().sellConfirmPopup.get(), nullptr)
+        << "authored object sellConfirmPopup missing";
+    engine::GameObject& popup = screen().sellConfirmPopup->gameObject();
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        screen().DisplaySellConfirmPopup();
+        engine::GameObject* cancel = popup.FindInHierarchy("HideSellConfirmPopup");
+        ASSERT_NE(cancel, nullptr) << "authored object HideSellConfirmPopup missing";
+        const int before = state().Money;
+        Tap(game::testing::ScreenCentre(*cancel), touch);
+        EXPECT_FALSE(popup.activeSelf());
+        EXPECT_EQ(state().Money, before);
+        Tap(kClear, touch);  // the next press is the screen's again
+        EXPECT_EQ(state().Money, before + 10);
+    }
+}
+
 TEST_F(UpgradeScreenTest, TheReleaseThatSelectsThePlantIsNoTap) {
     game::Plant& p = Spawn();
     engine::Camera& camera = *runtime->world().FindObjectOfType<engine::Camera>();

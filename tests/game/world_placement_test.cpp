@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
@@ -106,6 +108,40 @@ TEST_F(WorldPlacementTest, TheIslandCellsAreClearOfTheInterface) {
         Mouse(false, ScreenOf(cell));
         Frames(1);
         EXPECT_FALSE(hub().IsButtonPressed()) << cell.x << "," << cell.z;
+    }
+}
+
+// A press the interface took stays the interface's: the release that closes a popup over the
+// ground or over a plant opens neither the shop nor the plant's upgrade screen.
+TEST_F(WorldPlacementTest, AReleaseThatClosesAPopupOpensNothingBehindIt) {
+    game::MenuManager& menus = *hub().MenuManager();
+    ASSERT_NE(menus.mapUnlockPopup.get(), nullptr) << "authored object mapUnlockPopup missing";
+    engine::GameObject& popup = menus.mapUnlockPopup->gameObject();
+    engine::GameObject* close = popup.FindInHierarchy("Close");
+    ASSERT_NE(close, nullptr) << "authored object Close missing";
+    menus.DisplayMapUnlockPopup();
+    Frames(1);
+    // Move the card so that its close button stands over the middle of the island.
+    const glm::vec3 local(0.0f, 0.0f, 0.0f);
+    const glm::vec2 at = ScreenOf(local);
+    auto* card = close->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(card, nullptr);
+    const float scale = runtime->world().FindObjectOfType<engine::Canvas>()->scaleFactor();
+    card->SetAnchoredPosition(card->anchoredPosition() +
+                              (at - game::testing::ScreenCentre(*close)) / scale);
+    ASSERT_LT(glm::length(game::testing::ScreenCentre(*close) - at), 2.0f);
+    for (bool plant : {false, true}) {
+        SCOPED_TRACE(plant ? "over a plant" : "over the ground");
+        if (plant)
+            Spawn(local);
+        menus.DisplayMapUnlockPopup();
+        Frames(1);
+        ASSERT_TRUE(popup.activeInHierarchy());
+        Press(at, 0.05);
+        EXPECT_FALSE(popup.activeSelf());
+        Frames(2);
+        EXPECT_FALSE(ShopShown());
+        EXPECT_FALSE(UpgradeShown());
     }
 }
 
