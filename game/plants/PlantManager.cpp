@@ -1,5 +1,7 @@
 #include "game/plants/PlantManager.h"
 
+#include "engine/render/Mesh.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -81,10 +83,39 @@ void PlantManager::AddPlant(std::unique_ptr<Plant> plant, bool borned) {
         UpdatePlantInformation(*p.GO());
 }
 
+namespace {
+
+// The box, in `go`'s local space, around the tile's footprint and every mesh of the model, so
+// that a tap anywhere on a grown tree (its leaves too) selects it.
+void FitToModel(engine::BoxCollider& collider, engine::GameObject& go, float tileSize) {
+    glm::vec3 low(-0.5f * tileSize, -0.5f, -0.5f * tileSize);
+    glm::vec3 high(0.5f * tileSize, 0.5f, 0.5f * tileSize);
+    const glm::mat4 toPlant = go.transform().worldToLocalMatrix();
+    std::vector<engine::MeshRenderer*> renderers;
+    go.GetComponentsInChildren(renderers, true);
+    for (const engine::MeshRenderer* r : renderers) {
+        if (!r->mesh || r->mesh->vertices.empty())
+            continue;
+        const glm::mat4 toLocal = toPlant * r->transform().localToWorldMatrix();
+        const glm::vec3 c = r->mesh->BoundsCenter(), h = 0.5f * r->mesh->BoundsSize();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                 (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec3 p = glm::vec3(toLocal * glm::vec4(c + sign * h, 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    }
+    collider.center = 0.5f * (low + high);
+    collider.size = high - low;
+}
+
+}  // namespace
+
 void PlantManager::UpdatePlantInformation(engine::GameObject& go) const {
     go.set_layer(LayerIndex(plantLayer));
     auto& collider = go.AddComponent<engine::BoxCollider>();
-    collider.size = {realTileSize, 1.0f, realTileSize};
+    FitToModel(collider, go, realTileSize);
 }
 
 Plant* PlantManager::GetPlantByInstanceID(int id) const {

@@ -67,7 +67,10 @@ TEST_F(RegistryTest, PurchaseShowsTheBuildEffectForTwoSecondsAndLogsOnce) {
     EXPECT_EQ(p.GO()->layer(), 8);
     auto* box = p.GO()->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->size, glm::vec3(3, 1, 3));
+    // The tile's footprint, and as tall as the model.
+    EXPECT_EQ(box->size.x, 3.0f);
+    EXPECT_EQ(box->size.z, 3.0f);
+    EXPECT_GT(box->size.y, 1.0f);
     Seconds(1.9);
     EXPECT_TRUE(effect->activeSelf());
     Seconds(0.2);

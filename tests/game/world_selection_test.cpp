@@ -7,13 +7,15 @@
 
 #include "GameFixture.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/rig/VirtualCamera.h"
+#include "game/data/PlantDatabase.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/ShopMenu.h"
 
 namespace {
 
@@ -47,6 +49,34 @@ class WorldSelectionTest : public game::testing::GameTest {
         return n;
     }
 };
+
+// The plant's collider covers its whole model: a tap on the crown of a grown tree, which on
+// screen lies over the tile behind it, selects the tree and does not open the shop.
+TEST_F(WorldSelectionTest, ATapOnTheLeavesOfAGrownTreeSelectsIt) {
+    game::PlantSORef so = plants().GetPlantSOByID(1);
+    const game::PlantInfo info = game::PlantDatabase::GetPlantDataset(1).GetPlantInfo();
+    const int level = info.MaxLevel() - 1;
+    const int top = level / info.RangeLevel();
+    game::Plant& tree = hub().PlantSpawnManager()->SpawnPlant(
+        so, hub().LevelManager()->GetIslandBlock(0).transform(), {0, 0, 0}, level, top, false);
+    Frames(1);
+    // Near the top of the crown: the highest vertex of the model, a little below.
+    float topY = tree.GO()->transform().position().y;
+    std::vector<engine::MeshRenderer*> parts;
+    tree.GO()->GetComponentsInChildren(parts, true);
+    for (const engine::MeshRenderer* r : parts)
+        for (const engine::Vertex& v : r->mesh->vertices)
+            topY = std::max(topY, r->transform().TransformPoint(v.position).y);
+    const glm::vec3 base = tree.GO()->transform().position();
+    ASSERT_GT(topY - base.y, 2.0f) << "a grown tree stands tall";
+    const glm::vec3 crown = base + glm::vec3(0.0f, 0.85f * (topY - base.y), 0.0f);
+    const glm::vec2 at(hub().MainCamera()->WorldToScreenPoint(crown));
+    ClickAt(at);
+    Frames(2);
+    game::MenuManager& menus = *hub().MenuManager();
+    EXPECT_TRUE(plants().IsPlantUpgradingSelected());
+    EXPECT_FALSE(menus.shopMenu && menus.shopMenu->gameObject().activeSelf());
+}
 
 TEST_F(WorldSelectionTest, SelectionsShareOneTreeViewThatTheCameraMovesTo) {
     game::Plant& a = Spawn({3, 0, 3});
