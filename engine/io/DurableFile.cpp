@@ -84,6 +84,9 @@ std::string SwapInBackup(const std::string& path, const BackupStep& backup) {
         ::unlink(temp.c_str());
         return why;
     }
+    // When the backup already was a link to the same file (a kill between this step and the
+    // save's own rename), rename leaves both names in place; the extra one goes.
+    ::unlink(temp.c_str());
     return {};
 }
 

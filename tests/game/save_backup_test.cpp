@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "GameFixture.h"
 #include "engine/io/Resources.h"
@@ -63,6 +64,20 @@ TEST_F(BackupTest, EachSaveKeepsTheFileBeforeItAsTheBackup) {
     EXPECT_EQ(Read(BackupPath()), second);
     EXPECT_NE(Read(SavePath()).find("\"Money\": 333"), std::string::npos);
     EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    EXPECT_FALSE(fs::exists(BackupPath() + ".tmp"));
+}
+
+// A kill between the backup's rename and the save's leaves both names on one file; the next
+// save still keeps a backup and leaves no temporary behind.
+TEST_F(BackupTest, ASaveAndABackupThatAreOneFileRotateCleanly) {
+    WriteSave(SaveWithMoney(5));
+    ASSERT_EQ(::link(SavePath().c_str(), BackupPath().c_str()), 0);
+    StartGame();
+    Frames(1);
+    state().Money = 6;
+    ASSERT_TRUE(hub().SaveManager()->SaveGame());
+    EXPECT_EQ(Read(BackupPath()), SaveWithMoney(5));
+    EXPECT_NE(Read(SavePath()).find("\"Money\": 6"), std::string::npos);
     EXPECT_FALSE(fs::exists(BackupPath() + ".tmp"));
 }
 

@@ -44,11 +44,22 @@ def log_has(data, text):
         return text in f.read()
 
 
-def free_display():
-    for n in range(90, 190):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return ":%d" % n
-    raise AssertionError("no free X display number")
+def start_xvfb():
+    """An Xvfb on a display number it picks itself (no race with other tests); returns the
+    process and the display name."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24"],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    with os.fdopen(read, "rb") as f:
+        while not number.endswith(b"\n"):
+            chunk = f.read(1)
+            if not chunk:
+                raise AssertionError("Xvfb did not start")
+            number += chunk
+    return xvfb, ":" + number.decode().strip()
 
 
 def main():
@@ -61,11 +72,9 @@ def main():
     scratch = tempfile.mkdtemp(prefix="grove-lifecycle-")
     procs = []
     try:
-        display = free_display()
+        xvfb, display = start_xvfb()
+        procs.append(xvfb)
         env = dict(os.environ, DISPLAY=display)
-        procs.append(subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + display[1:]), 20, "Xvfb")
         rc = os.path.join(scratch, "twmrc")
         with open(rc, "w") as f:
             f.write(TWMRC)
