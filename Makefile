@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure-release configure-asan build test test-release test-asan play play-headless bench soak format clean
+.PHONY: web serve test-web web-test-deps all bootstrap configure-release configure-asan build test test-release test-asan play play-headless bench soak format clean
 
 all: build
 
@@ -48,6 +48,18 @@ bench: bootstrap configure-release
 SOAK_KILLS ?= 1000
 soak: build
 	GROVE_KILLS=$(SOAK_KILLS) python3 -B tests/e2e/durability_test.py build/release/app/grove-headless content
+
+# The browser build (Emscripten): build/web holds the page, its .js, .wasm and .data.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+web: bootstrap
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	@python3 -B scripts/web_sizes.py build/web
+
+serve:
+	@test -f build/web/index.html || $(MAKE) --no-print-directory web
+	python3 -B scripts/serve.py --host $(HOST) --port $(PORT) --dir build/web
 
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
