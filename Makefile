@@ -61,6 +61,17 @@ serve:
 	@test -f build/web/index.html || $(MAKE) --no-print-directory web
 	python3 -B scripts/serve.py --host $(HOST) --port $(PORT) --dir build/web
 
+# The browser test: playwright-core (npm, pinned in tests/web) on the system's Chromium; no
+# browser is downloaded. Screenshots go to build/web-test.
+tests/web/node_modules/playwright-core/package.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	@touch $@
+
+web-test-deps: tests/web/node_modules/playwright-core/package.json
+
+test-web: web web-test-deps
+	node tests/web/web_test.js build/web build/web-test
+
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 

@@ -83,6 +83,11 @@
       var r = call('grove_ground_point', ['number', 'number', 'number'], [map, x, z]);
       return r ? onPage(r.x, r.y) : null;
     },
+    // {x, y} on the page over the n-th plant's collider.
+    plantPoint: function (index) {
+      var r = call('grove_plant_point', ['number'], [index]);
+      return r ? onPage(r.x, r.y) : null;
+    },
     // Copies of the data folder to IndexedDB finished so far.
     storedCount: function () { return Module.groveSyncState ? Module.groveSyncState.done : 0; }
   };

@@ -85,4 +85,12 @@ EMSCRIPTEN_KEEPALIVE const char* grove_ground_point(int map, float x, float z) {
         return point ? PointJson(app.ToPage(*point)) : "null";
     });
 }
+
+EMSCRIPTEN_KEEPALIVE const char* grove_plant_point(int index) {
+    return Answer([=](app::WebApp& app) -> std::string {
+        std::string why;
+        std::optional<glm::vec2> point = app::PlantScreenPoint(index, why);
+        return point ? PointJson(app.ToPage(*point)) : "null";
+    });
+}
 }

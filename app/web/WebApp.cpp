@@ -182,18 +182,48 @@ void WebApp::SetHidden(bool hidden) {
     }
 }
 
+namespace {
+constexpr size_t kMaxPending = 8;  // beyond this the oldest states are dropped
+
+bool SameFingers(const std::vector<engine::DeviceState::Finger>& a,
+                 const std::vector<engine::DeviceState::Finger>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.fingerId == y.fingerId; });
+}
+}  // namespace
+
+void WebApp::Change(Pointers next) {
+    const Pointers& last = pending_.empty() ? pointers_ : pending_.back();
+    const bool onlyMoved =
+        SameFingers(last.fingers, next.fingers) && last.mouseHeld == next.mouseHeld;
+    if (onlyMoved && !pending_.empty())
+        pending_.back() = std::move(next);
+    else if (onlyMoved)
+        pointers_ = std::move(next);
+    else
+        pending_.push_back(std::move(next));
+    while (pending_.size() > kMaxPending)
+        pending_.pop_front();
+}
+
 void WebApp::OnFingers(std::vector<engine::DeviceState::Finger> fingers) {
     touchSeen_ = true;
-    fingers_ = std::move(fingers);
+    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+    next.fingers = std::move(fingers);
+    Change(std::move(next));
 }
 
 void WebApp::OnMouse(bool held, float x, float y) {
-    mouseHeld_ = held;
-    mouse_ = {x, y};
+    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+    next.mouseHeld = held;
+    next.mouse = {x, y};
+    Change(std::move(next));
 }
 
 void WebApp::OnMouseHeld(bool held) {
-    mouseHeld_ = held;
+    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+    next.mouseHeld = held;
+    Change(std::move(next));
 }
 
 glm::vec2 WebApp::ToScreen(float cssX, float cssY) const {
@@ -223,11 +253,15 @@ void WebApp::FeedInput() {
     auto& input = runtime_->GetService<engine::InputSystem>();
     // A touch screen once touched; until then the mouse is the finger.
     input.SetTouchSupported(touchSeen_);
+    if (!pending_.empty()) {
+        pointers_ = std::move(pending_.front());
+        pending_.pop_front();
+    }
     engine::DeviceState state;
-    for (const auto& f : fingers_)
+    for (const auto& f : pointers_.fingers)
         state.fingers.push_back({f.fingerId, ToScreen(f.position.x, f.position.y)});
-    state.mouseHeld = mouseHeld_;
-    state.mousePosition = ToScreen(mouse_.x, mouse_.y);
+    state.mouseHeld = pointers_.mouseHeld;
+    state.mousePosition = ToScreen(pointers_.mouse.x, pointers_.mouse.y);
     state.scroll = scroll_;
     scroll_ = 0.0f;
     input.SetDeviceState(state);

@@ -3,6 +3,7 @@
 // page's events, the browser's main loop, and the page being hidden as the app's pause. The
 // page sizes the canvas; the data folder is on IndexedDB, synced in before the app starts.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,15 @@ class WebApp {
     void OnBack() { back_ = true; }
 
   private:
+    // The fingers and the button as the page last told them, in CSS pixels.
+    struct Pointers {
+        std::vector<engine::DeviceState::Finger> fingers;
+        bool mouseHeld = false;
+        glm::vec2 mouse{0.0f};
+    };
+
     glm::vec2 ToScreen(float cssX, float cssY) const;
+    void Change(Pointers next);
     void FeedInput();
 
     std::unique_ptr<engine::GlRenderer> renderer_;
@@ -63,9 +72,10 @@ class WebApp {
     bool hidden_ = false;
     bool touchSeen_ = false;
     bool back_ = false;
-    std::vector<engine::DeviceState::Finger> fingers_;  // in screen points
-    bool mouseHeld_ = false;
-    glm::vec2 mouse_{0.0f};
+    // Each frame takes the next state: a tap that begins and ends between two frames is still
+    // seen down for one frame. Moves only replace the last state.
+    std::deque<Pointers> pending_;
+    Pointers pointers_;
     float scroll_ = 0.0f;
     std::string kept_;
 };
