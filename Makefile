@@ -69,8 +69,10 @@ tests/web/node_modules/playwright-core/package.json: tests/web/package.json test
 
 web-test-deps: tests/web/node_modules/playwright-core/package.json
 
-test-web: web web-test-deps
+test-web: web web-test-deps build
 	node tests/web/web_test.js build/web build/web-test
+	python3 -B tests/web/same_game_test.py build/release/app/grove-headless \
+	  build/web-cmake/app/web/grove-headless-node content
 
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

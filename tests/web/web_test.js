@@ -97,6 +97,34 @@ async function touchUntil(page, name, state) {
   await tutorialAt(page, state);
 }
 
+// What a phone does when the user leaves the browser or comes back: the page's visibility.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState',
+                          { value: h ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// Two fingers on the canvas's middle moving apart, as real touch events.
+async function pinchOut(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const c = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const at = (d) => [{ x: c.x, y: c.y - d, id: 1 }, { x: c.x, y: c.y + d, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(40) });
+  for (let d = 50; d <= 200; d += 10) {
+    await page.waitForTimeout(30);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(d) });
+  }
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 const tutorialAt = (page, state) =>
   waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
 
@@ -236,6 +264,18 @@ async function main() {
     check(back.state.Level === before.state.Level, 'the player level did not come back');
   });
 
+  await step('a hidden page runs no frames and saves; shown again it goes on', async () => {
+    const before = await dumpOf(page);
+    await setHidden(page, true);
+    const hidden = await dumpOf(page);
+    await page.waitForTimeout(600);
+    const later = await dumpOf(page);
+    check(hidden.save.written > before.save.written, 'hiding the page did not save');
+    check(later.frame === hidden.frame, 'frames ran while hidden: ' + hidden.frame + ' -> ' + later.frame);
+    await setHidden(page, false);
+    await waitFor(page, 'frames again', (f) => window.grove.dump().frame > f + 5, later.frame);
+  });
+
   await step('hidden, then reloaded at once, the page keeps the last change', async () => {
     // The last change: an upgrade of the first plant, less than a save interval before.
     await page.waitForTimeout(1000);
@@ -244,11 +284,7 @@ async function main() {
     await touch(page, 'btnUpgrade');
     await waitFor(page, 'the upgrade', (level) => window.grove.dump().state.plantsLevel[0] > level,
                   before.state.plantsLevel[0]);
-    await page.evaluate(() => {
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    await setHidden(page, true);
     // Paused: no frames run, so this is what the pause saved.
     const last = await dumpOf(page);
     await page.reload();
@@ -261,6 +297,22 @@ async function main() {
           'money ' + last.state.Money + ' came back as ' + back.state.Money);
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
+
+  await step('a two-finger pinch on the map zooms in', async () => {
+    const spread = () => page.evaluate(() => {
+      const a = window.grove.groundPoint(0, -3, 0), b = window.grove.groundPoint(0, 3, 0);
+      return a && b ? Math.hypot(a.x - b.x, a.y - b.y) : null;
+    });
+    await page.waitForTimeout(2000);  // the camera settles after the reload
+    const before = await spread();
+    check(before, 'the first island is not on screen');
+    await pinchOut(page);
+    await page.waitForTimeout(1500);
+    const after = await spread();
+    check(after && after > before * 1.1, 'the zoom did not change: ' + before + ' -> ' + after);
+    await page.screenshot({ path: path.join(artifacts, 'map.png') });
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
 }
 
 main()
@@ -271,5 +323,5 @@ main()
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 5 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 7 ? 0 : 1;
   });
