@@ -134,6 +134,10 @@ bool WebApp::Start(std::string& error) {
     runtime_->render = [this] {
         if (width_ > 0 && height_ > 0)
             renderer_->Draw(runtime_->world(), width_, height_);
+        if (!drawn_) {
+            drawn_ = true;
+            EM_ASM({ Module.groveFirstFrame = performance.now(); });
+        }
     };
     // Each finished save goes on to IndexedDB at once (the page coalesces the copies).
     engine::SetAfterWriteHook([](const std::string&) { EM_ASM({ Module.groveSync(); }); });

@@ -70,6 +70,7 @@ class WebApp {
     double cssWidth_ = 1.0, cssHeight_ = 1.0;
     double last_ = 0.0;
     bool hidden_ = false;
+    bool drawn_ = false;
     bool touchSeen_ = false;
     bool back_ = false;
     // Each frame takes the next state: a tap that begins and ends between two frames is still

@@ -85,14 +85,19 @@ async function touchPoint(page, what, probe, arg) {
 
 // Touches `name` until the tutorial reaches `state` (a player taps again when a control was
 // not ready yet); bounded.
+const FIRST_PART = ['Intro', 'PlantUpgrading01', 'PlantUpgrading02', 'PlantUpgrading03',
+                    'PlantUpgrading05', 'PlantUpgrading06', 'Map01', 'Map04', 'Map05', 'Map06',
+                    'Map07', 'Map08'];
+
 async function touchUntil(page, name, state) {
-  for (let i = 0; i < 10; i++) {
+  const there = async () => {
+    const now = await page.evaluate(() => window.grove.dump().tutorial);
+    return FIRST_PART.indexOf(now) >= FIRST_PART.indexOf(state);
+  };
+  for (let i = 0; i < 10 && !(await there()); i++) {
     await touch(page, name);
     const end = Date.now() + 1500;
-    while (Date.now() < end) {
-      if (await page.evaluate((s) => window.grove.dump().tutorial === s, state)) return;
-      await page.waitForTimeout(100);
-    }
+    while (Date.now() < end && !(await there())) await page.waitForTimeout(100);
   }
   await tutorialAt(page, state);
 }
@@ -148,17 +153,14 @@ async function playFirstPart(page) {
   await page.waitForTimeout(6000);  // the level-up popup closes, the back button shows
   await touchUntil(page, 'backPlantUpgradingHide', 'Map01');
   await tutorialAt(page, 'Map04');
-  await touch(page, 'balloonOffer');
-  await tutorialAt(page, 'Map05');
+  await touchUntil(page, 'balloonOffer', 'Map05');  // it is still flying in
   await page.waitForTimeout(500);
-  await touch(page, 'BalloonClicked');
-  await tutorialAt(page, 'Map06');
+  await touchUntil(page, 'BalloonClicked', 'Map06');
   await page.waitForTimeout(5500);  // the reward popup closes by itself
   await touchPoint(page, 'an empty tile', () => window.grove.groundPoint(0, -6, 0));
   await tutorialAt(page, 'Map07');
   await page.waitForTimeout(1500);
-  await touch(page, 'Purchase');
-  await tutorialAt(page, 'Map08');
+  await touchUntil(page, 'Purchase', 'Map08');
   await page.waitForTimeout(2500);
   await touch(page, 'upgradePlantEndHint');
   await waitFor(page, 'the first part to end', () => window.grove.dump().state.TutorialViewed);
@@ -219,7 +221,9 @@ async function main() {
     // A new game: the tutorial starts at the introduction.
     await waitFor(page, 'the introduction',
                   () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
-    console.log(`     the introduction ${Date.now() - start} ms after navigation`);
+    const firstFrame = await page.evaluate(() => Module.groveFirstFrame);
+    console.log(`     first drawn frame ${Math.round(firstFrame)} ms after navigation, the ` +
+                `introduction ${Date.now() - start} ms`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth };
