@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all bootstrap configure-release configure-asan configure-fuzz build build-fuzz test test-release test-asan fuzz fuzz-smoke play play-headless bench soak format clean
+.PHONY: web serve test-web web-test-deps
 
 all: build
 
@@ -65,6 +66,31 @@ bench: bootstrap configure-release
 SOAK_KILLS ?= 1000
 soak: build
 	GROVE_KILLS=$(SOAK_KILLS) python3 -B tests/e2e/durability_test.py build/release/app/grove-headless content
+
+# The browser build (Emscripten): build/web holds the page, its .js, .wasm and .data.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+web: bootstrap
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	@python3 -B scripts/web_sizes.py build/web
+
+serve:
+	@test -f build/web/index.html || $(MAKE) --no-print-directory web
+	python3 -B scripts/serve.py --host $(HOST) --port $(PORT) --dir build/web
+
+# The browser test: playwright-core (npm, pinned in tests/web) on the system's Chromium; no
+# browser is downloaded. Screenshots go to build/web-test.
+tests/web/node_modules/playwright-core/package.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	@touch $@
+
+web-test-deps: tests/web/node_modules/playwright-core/package.json
+
+test-web: web web-test-deps build
+	node tests/web/web_test.js build/web build/web-test
+	python3 -B tests/web/same_game_test.py build/release/app/grove-headless \
+	  build/web-cmake/app/web/grove-headless-node content
 
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

@@ -20,6 +20,16 @@ packages=(
   twm xfonts-base xdotool
 )
 
+# The browser build and its tests (`make web`, `make test-web`): Emscripten (node-acorn comes
+# with it), {fmt} (header-only, the save's float text on every platform, native too), Chromium,
+# and npm unless node brought its own.
+web_packages=(
+  emscripten node-acorn libfmt-dev
+  chromium
+)
+if ! command -v npm >/dev/null 2>&1; then web_packages+=(npm); fi
+packages+=("${web_packages[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

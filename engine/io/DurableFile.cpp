@@ -170,6 +170,17 @@ std::string TemporaryPathFor(const std::string& path) {
     return path + ".tmp";
 }
 
+namespace {
+std::function<void(const std::string&)>& AfterWriteHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook) {
+    AfterWriteHook() = std::move(hook);
+}
+
 std::string WriteFileAtomically(const std::string& path, std::string_view text,
                                 const BackupStep& backup, std::string* backupError) {
     const std::string temp = TemporaryPathFor(path);
@@ -187,6 +198,8 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text,
     }
     // The renames themselves reach the disk with the folder.
     FlushFolderOf(path);
+    if (const auto& hook = AfterWriteHook())
+        hook(path);
     return {};
 }
 

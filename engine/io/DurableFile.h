@@ -7,6 +7,7 @@
 // `path`, or the same one while they swap).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ struct BackupStep {
 // then untouched). A failed backup step is no failure: it is reported in `backupError`.
 std::string WriteFileAtomically(const std::string& path, std::string_view text,
                                 const BackupStep& backup = {}, std::string* backupError = nullptr);
+
+// Runs `hook` with the path after every successful WriteFileAtomically, in the writing thread,
+// for the whole process (the browser copies its in-memory files to lasting storage then).
+// An empty function removes it.
+void SetAfterWriteHook(std::function<void(const std::string& path)> hook);
 
 // Moves a bad file (or whatever is at `path`) aside as "<path>.bad-N" with the first unused N.
 // Returns the new path, or empty when it could not be moved.

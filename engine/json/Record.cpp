@@ -1,10 +1,69 @@
 #include "engine/json/Record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+// Header-only: one formatter on every platform, nothing to link.
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+
 namespace engine {
+
+namespace {
+
+// The text std::to_chars(first, last, value) gives, on every standard library: the shortest
+// digits that read back to the value, fixed or scientific, whichever is shorter (fixed on a
+// tie); fixed integers are written exactly. The browser's library has no floating-point
+// to_chars, and the save must read the same everywhere, so the digits come from {fmt}.
+template <typename T>
+std::string ShortestText(T v) {
+    const std::string text = fmt::format("{}", v);
+    std::string digits;
+    int exponent = 0;  // the value is digits * 10^exponent
+    int fraction = 0;
+    bool inFraction = false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') {
+            inFraction = true;
+        } else {
+            digits += text[i];
+            fraction += inFraction ? 1 : 0;
+        }
+    }
+    if (i < text.size())
+        exponent = std::atoi(text.c_str() + i + 1);
+    exponent -= fraction;
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+
+    const int n = static_cast<int>(digits.size());
+    const std::string sign = std::signbit(v) ? "-" : "";
+    std::string scientific = sign;
+    scientific += digits[0];
+    if (n > 1) {
+        scientific += '.';
+        scientific.append(digits, 1);
+    }
+    const int e = exponent + n - 1;
+    scientific += fmt::format("e{}{:02d}", e < 0 ? '-' : '+', e < 0 ? -e : e);
+
+    std::string fixed;
+    if (exponent >= 0)
+        fixed = fmt::format("{:.0f}", v);  // exact, as printf("%.0f") writes it
+    else if (const int point = n + exponent; point > 0)
+        fixed = fmt::format("{}{}.{}", sign, digits.substr(0, point), digits.substr(point));
+    else
+        fixed = fmt::format("{}0.{}{}", sign, std::string(-point, '0'), digits);
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+}
+
+}  // namespace
 
 std::string FormatFloat(float v) {
     if (!std::isfinite(v))
@@ -12,15 +71,11 @@ std::string FormatFloat(float v) {
     // "-0" would read back as the integer 0; a fraction keeps the sign.
     if (v == 0.0f)
         return std::signbit(v) ? "-0.0" : "0";
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    std::string text(buf, res.ptr);
+    std::string text = ShortestText(v);
     // JSON readers parse to a double first; for a few values (7.038531e-26) the shortest float
     // text then rounds to the neighbouring float. The double's own shortest text is exact.
-    if (static_cast<float>(std::strtod(text.c_str(), nullptr)) != v) {
-        res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v));
-        text.assign(buf, res.ptr);
-    }
+    if (static_cast<float>(std::strtod(text.c_str(), nullptr)) != v)
+        text = ShortestText(static_cast<double>(v));
     return text;
 }
 

@@ -110,11 +110,14 @@ void PanZoom::UnsubscribePanEnded(int id) {
 
 void PanZoom::Fire(Handlers& handlers) {
     Handlers copy = handlers;
-    for (auto& [id, handler] : copy) {
+    // Not a structured binding: the browser's compiler cannot capture one in a lambda.
+    for (auto& entry : copy) {
         if (!isActiveAndEnabled())
             return;
+        const int id = entry.first;
+        auto& handler = entry.second;
         bool subscribed = std::any_of(handlers.begin(), handlers.end(),
-                                      [id = id](const auto& h) { return h.first == id; });
+                                      [id](const auto& h) { return h.first == id; });
         if (subscribed && handler)
             Guarded("pan event", [&h = handler, this] { h(*this); });
     }

@@ -636,7 +636,7 @@ void PlantUpgrading::AddMoneyRewardEffect(bool isTutorial) {
     engine::Transform* parent = mainUICanvas ? &mainUICanvas->transform() : nullptr;
     StartRoutine(CreateThenLerpRectTransform(
         createReward, parent, start, moneyAnchor, FlightTime, 0.5f,
-        [this, isTutorial] {
+        [isTutorial] {
             if (isTutorial)
                 Tutorial().IncreaseState();
         },

@@ -177,6 +177,111 @@ TEST(Record, FloatTextIsShortestAndAlwaysJson) {
     EXPECT_EQ(engine::FormatFloat(std::nanf("")), "0");
 }
 
+// The float text of saves written before the formatter was shared by every platform (the
+// native standard library's to_chars): the same bits must keep giving the same text, so a
+// save reads and writes back identically in the browser and natively. Bit patterns, so the
+// cases stay exact.
+TEST(Record, FloatTextMatchesEarlierSaves) {
+    struct Case {
+        uint32_t bits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x3dcccccdu, "0.1"},
+        {0x3e4ccccdu, "0.2"},
+        {0x3e99999au, "0.3"},
+        {0x3fc00000u, "1.5"},
+        {0x40200000u, "2.5"},
+        {0x42c80000u, "100"},
+        {0x33d6bf95u, "1e-07"},
+        {0x3727c5acu, "1e-05"},
+        {0x38d1b717u, "1e-04"},
+        {0x3a83126fu, "0.001"},
+        {0x42f6e979u, "123.456"},
+        {0x449a522bu, "1234.5677"},
+        {0x47c34fffu, "99999.99"},
+        {0x47f1205au, "123456.7"},
+        {0x49742400u, "1e+06"},
+        {0x4b3c614eu, "12345678"},
+        {0x4b7fffffu, "16777215"},
+        {0x4b800000u, "16777216"},
+        {0x4b800001u, "16777218"},
+        {0xcb800002u, "-16777220"},
+        {0x4f32d05eu, "3e+09"},
+        {0x501502f9u, "1e+10"},
+        {0x58635fa9u, "1e+15"},
+        {0x5a0e1bcau, "1e+16"},
+        {0x5bb1a2bcu, "1e+17"},
+        {0x6258d727u, "1e+21"},
+        {0x64078678u, "1e+22"},
+        {0x51e5f4c9u, "123456790528"},
+        {0x7f7fffffu, "3.4028235e+38"},
+        {0xff7fffffu, "-3.4028235e+38"},
+        {0x00800000u, "1.1754944e-38"},
+        {0x00000001u, "1e-45"},
+        {0x3eaaaaabu, "0.33333334"},
+        {0x3f2aaaabu, "0.6666667"},
+        {0x15ae43fdu, "7.038530691851209e-26"},
+        {0x95ae43fdu, "-7.038530691851209e-26"},
+        {0x3f800001u, "1.0000001"},
+        {0x3f7fffffu, "0.99999994"},
+        {0x3c888889u, "0.016666668"},
+        {0x42700000u, "60"},
+        {0x3f000000u, "0.5"},
+        {0xbf400000u, "-0.75"},
+        {0x2edbe6ffu, "1e-10"},
+        {0x006ce3eeu, "1e-38"},
+        {0x002dbbe4u, "4.2e-39"},
+        {0x477fe000u, "65504"},
+        {0x4e6e6b28u, "1e+09"},
+        {0x51ba43b7u, "1e+11"},
+        {0x5368d4a5u, "1e+12"},
+        {0x391d4952u, "0.00015"},
+        {0x35800000u, "9.536743e-07"},
+        {0x05391c44u, "8.70385e-36"},
+        {0x043c7ad3u, "2.2155692e-36"},
+        {0x8b0c4216u, "-2.7012737e-32"},
+        {0xa289127du, "-3.71535e-18"},
+        {0xe8f7b1b8u, "-9.357623e+24"},
+        {0x1cca49b7u, "1.3386294e-21"},
+        {0x7ef29baau, "1.6124071e+38"},
+        {0x8c609701u, "-1.7301773e-31"},
+        {0x989a046cu, "-3.981253e-24"},
+        {0xc89034dbu, "-295334.84"},
+        {0x0a33e47eu, "8.661511e-33"},
+        {0xbe69c1c5u, "-0.22827823"},
+        {0xf73f4860u, "-3.8796744e+33"},
+        {0x12dbe03fu, "1.3876124e-27"},
+        {0xb3197092u, "-3.572547e-08"},
+        {0x75d5d6c9u, "5.421463e+32"},
+        {0x657ff194u, "7.5541236e+22"},
+        {0xf5a32fe3u, "-4.1372834e+32"},
+        {0x67f7d3e6u, "2.3406667e+24"},
+        {0xf3e85a0du, "-3.6817606e+31"},
+        {0xfe61b408u, "-7.500277e+37"},
+        {0xa9e847c7u, "-1.0315321e-13"},
+        {0x6c42e27au, "9.4240446e+26"},
+        {0x498b83bcu, "1142903.5"},
+        {0x6c5d8bebu, "1.0713334e+27"},
+        {0xace1b04eu, "-6.4144584e-12"},
+        {0x27c1fb55u, "5.3840756e-15"},
+        {0x16b994b0u, "2.9982197e-25"},
+        {0xda49a04fu, "-1.4188183e+16"},
+        {0x4fc29162u, "6528615424"},
+        {0x01cf6159u, "7.617948e-38"},
+        {0x76715ae4u, "1.22381545e+33"},
+        {0x4aab68f3u, "5616761.5"},
+        {0x92af19b6u, "-1.1050391e-27"},
+        {0xf657c59du, "-1.09409365e+33"},
+        {0x03f58a58u, "1.4431568e-36"},
+        {0xc79e09d7u, "-80915.68"},
+        {0x4d601d4au, "235000992"},
+        {0x5235ec21u, "195337666560"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::FormatFloat(std::bit_cast<float>(c.bits)), c.text) << std::hex << c.bits;
+}
+
 TEST(Record, AbsentMembersKeepTheirValuesAndUnknownOnesAreIgnored) {
     Sample s;
     s.name = "kept";

@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/io/DurableFile.h"
@@ -119,6 +122,22 @@ TEST(AtomicWrite, ReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(engine::ReadTextFile(path).value_or(""), "new");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_NE(engine::WriteFileAtomically(dir + "/missing/file.json", "x"), "");
+    fs::remove_all(dir);
+}
+
+// The browser copies a save to lasting storage from this hook: it hears of each finished write,
+// never of a failed one.
+TEST(AtomicWrite, AfterWriteHookHearsOnlyFinishedWrites) {
+    std::string dir = game::testing::MakeTempFolder();
+    std::vector<std::string> heard;
+    engine::SetAfterWriteHook([&](const std::string& path) {
+        heard.push_back(path + "=" + engine::ReadTextFile(path).value_or("?"));
+    });
+    EXPECT_EQ(engine::WriteFileAtomically(dir + "/a.json", "one"), "");
+    EXPECT_NE(engine::WriteFileAtomically(dir + "/missing/b.json", "two"), "");
+    engine::SetAfterWriteHook(nullptr);
+    EXPECT_EQ(engine::WriteFileAtomically(dir + "/a.json", "three"), "");
+    EXPECT_THAT(heard, testing::ElementsAre(dir + "/a.json=one"));
     fs::remove_all(dir);
 }
 

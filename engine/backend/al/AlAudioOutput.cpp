@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -241,7 +240,9 @@ void AlAudioOutput::SetDevicePaused(bool paused) {
     if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device") != ALC_TRUE)
         return;
     const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
-    auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, name));
+    // Declared here: the browser's OpenAL has this extension but no AL/alext.h.
+    using PauseDevice = void (*)(ALCdevice*);
+    auto call = reinterpret_cast<PauseDevice>(alcGetProcAddress(device, name));
     if (call != nullptr)
         call(device);
 }

@@ -1,0 +1,274 @@
+#include "app/web/WebApp.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "content/levels/GameLevel.h"
+#include "content/levels/LoadingLevel.h"
+#include "engine/backend/al/AlAudioOutput.h"
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/immediate/ImmediateGui.h"
+#include "engine/input/Screen.h"
+#include "engine/io/DurableFile.h"
+#include "engine/io/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/services/SoundLibrary.h"
+#include "game/core/GameManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kMaxFrameTime = 0.25;  // a stalled tab counts as this much
+
+WebApp*& Current() {
+    static WebApp* app = nullptr;
+    return app;
+}
+
+EM_BOOL HandleTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    std::vector<engine::DeviceState::Finger> fingers;
+    const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (ending && t.isChanged)
+            continue;  // this finger has just lifted
+        fingers.push_back({static_cast<int>(t.identifier),
+                           {static_cast<float>(t.targetX), static_cast<float>(t.targetY)}});
+    }
+    static_cast<WebApp*>(user)->OnFingers(std::move(fingers));
+    return EM_TRUE;  // no emulated mouse events, no page gestures
+}
+
+EM_BOOL HandleMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto* app = static_cast<WebApp*>(user);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (e->button == 0)
+            app->OnMouseHeld(false);
+        return EM_FALSE;
+    }
+    const bool held = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? e->button == 0 || (e->buttons & 1) != 0
+                                                         : (e->buttons & 1) != 0;
+    app->OnMouse(held, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL HandleWheel(int, const EmscriptenWheelEvent* e, void* user) {
+    // Pixels, lines or pages; one notch of a wheel is about 100 pixels or 3 lines.
+    const double notch = e->deltaMode == DOM_DELTA_PIXEL  ? 100.0
+                         : e->deltaMode == DOM_DELTA_LINE ? 3.0
+                                                          : 1.0;
+    static_cast<WebApp*>(user)->OnScroll(static_cast<float>(-e->deltaY / notch));
+    return EM_TRUE;
+}
+
+EM_BOOL HandleKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    if (std::string(e->key) != "Escape")
+        return EM_FALSE;
+    static_cast<WebApp*>(user)->OnBack();
+    return EM_TRUE;
+}
+
+EM_BOOL HandleVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<WebApp*>(user)->SetHidden(e->hidden != 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebApp::WebApp() {
+    Current() = this;
+}
+
+WebApp::~WebApp() {
+    engine::SetAfterWriteHook(nullptr);
+    if (Current() == this)
+        Current() = nullptr;
+}
+
+WebApp* WebApp::Instance() {
+    return Current();
+}
+
+const char* WebApp::Keep(std::string text) {
+    kept_ = std::move(text);
+    return kept_.c_str();
+}
+
+bool WebApp::Start(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        error = "WebGL 2 is not available";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    renderer_ = std::make_unique<engine::GlRenderer>();
+    if (!renderer_->Init(error))
+        return false;
+
+    engine::RuntimeOptions options;
+    options.dataFolder = kDataFolder;
+    options.contentRoot = kContentFolder;
+    runtime_ = std::make_unique<engine::Runtime>(options);
+    {
+        std::string info;
+        if (auto output = engine::AlAudioOutput::Open(info)) {
+            audio_ = output.get();
+            runtime_->GetService<engine::SoundLibrary>().SetOutput(std::move(output));
+        }
+        engine::Log::Info(info);
+    }
+    runtime_->GetService<engine::ImmediateGui>();
+    FeedInput();
+    runtime_->pollInput = [this] { FeedInput(); };
+    runtime_->render = [this] {
+        if (width_ > 0 && height_ > 0)
+            renderer_->Draw(runtime_->world(), width_, height_);
+        if (!drawn_) {
+            drawn_ = true;
+            EM_ASM({ Module.groveFirstFrame = performance.now(); });
+        }
+    };
+    // Each finished save goes on to IndexedDB at once (the page coalesces the copies).
+    engine::SetAfterWriteHook([](const std::string&) { EM_ASM({ Module.groveSync(); }); });
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, HandleTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, HandleTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, HandleTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, HandleTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, HandleMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, HandleMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, HandleMouse);
+    emscripten_set_wheel_callback(kCanvas, this, EM_FALSE, HandleWheel);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, HandleKey);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, HandleVisibility);
+
+    content::RegisterLevels(*runtime_);
+    runtime_->LoadLevel(content::kLoadingLevelIndex);
+    last_ = emscripten_get_now() / 1000.0;
+    return true;
+}
+
+void WebApp::Frame() {
+    if (hidden_ || !runtime_)
+        return;
+    const double now = emscripten_get_now() / 1000.0;
+    const double step = std::clamp(now - last_, 0.0, kMaxFrameTime);
+    last_ = now;
+    runtime_->RunFrame(step);
+}
+
+void WebApp::SetHidden(bool hidden) {
+    if (hidden == hidden_ || !runtime_)
+        return;
+    hidden_ = hidden;
+    // As a minimised window: no game time passes, the sound rests, the game saves and the ad
+    // network pauses.
+    if (audio_ != nullptr)
+        audio_->SetDevicePaused(hidden);
+    runtime_->SetPaused(hidden);
+    if (hidden) {
+        emscripten_pause_main_loop();
+        EM_ASM({ Module.groveSync(); });
+    } else {
+        last_ = emscripten_get_now() / 1000.0;
+        emscripten_resume_main_loop();
+    }
+}
+
+namespace {
+constexpr size_t kMaxPending = 8;  // beyond this the oldest states are dropped
+
+bool SameFingers(const std::vector<engine::DeviceState::Finger>& a,
+                 const std::vector<engine::DeviceState::Finger>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.fingerId == y.fingerId; });
+}
+}  // namespace
+
+void WebApp::Change(Pointers next) {
+    const Pointers& last = pending_.empty() ? pointers_ : pending_.back();
+    const bool onlyMoved =
+        SameFingers(last.fingers, next.fingers) && last.mouseHeld == next.mouseHeld;
+    if (onlyMoved && !pending_.empty())
+        pending_.back() = std::move(next);
+    else if (onlyMoved)
+        pointers_ = std::move(next);
+    else
+        pending_.push_back(std::move(next));
+    while (pending_.size() > kMaxPending)
+        pending_.pop_front();
+}
+
+void WebApp::OnFingers(std::vector<engine::DeviceState::Finger> fingers) {
+    touchSeen_ = true;
+    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+    next.fingers = std::move(fingers);
+    Change(std::move(next));
+}
+
+void WebApp::OnMouse(bool held, float x, float y) {
+    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+    next.mouseHeld = held;
+    next.mouse = {x, y};
+    Change(std::move(next));
+}
+
+void WebApp::OnMouseHeld(bool held) {
+    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+    next.mouseHeld = held;
+    Change(std::move(next));
+}
+
+glm::vec2 WebApp::ToScreen(float cssX, float cssY) const {
+    const float sx = static_cast<float>(width_ / cssWidth_);
+    const float sy = static_cast<float>(height_ / cssHeight_);
+    return {cssX * sx, static_cast<float>(height_) - cssY * sy};
+}
+
+glm::vec2 WebApp::ToPage(glm::vec2 screen) const {
+    const float sx = static_cast<float>(width_ / cssWidth_);
+    const float sy = static_cast<float>(height_ / cssHeight_);
+    return {screen.x / sx, (static_cast<float>(height_) - screen.y) / sy};
+}
+
+void WebApp::FeedInput() {
+    emscripten_get_canvas_element_size(kCanvas, &width_, &height_);
+    emscripten_get_element_css_size(kCanvas, &cssWidth_, &cssHeight_);
+    cssWidth_ = std::max(cssWidth_, 1.0);
+    cssHeight_ = std::max(cssHeight_, 1.0);
+    if (width_ > 0 && height_ > 0)
+        engine::Screen::SetSize(width_, height_);
+    if (back_) {
+        back_ = false;
+        if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
+            gm->MenuManager()->OnBack();
+    }
+    auto& input = runtime_->GetService<engine::InputSystem>();
+    // A touch screen once touched; until then the mouse is the finger.
+    input.SetTouchSupported(touchSeen_);
+    if (!pending_.empty()) {
+        pointers_ = std::move(pending_.front());
+        pending_.pop_front();
+    }
+    engine::DeviceState state;
+    for (const auto& f : pointers_.fingers)
+        state.fingers.push_back({f.fingerId, ToScreen(f.position.x, f.position.y)});
+    state.mouseHeld = pointers_.mouseHeld;
+    state.mousePosition = ToScreen(pointers_.mouse.x, pointers_.mouse.y);
+    state.scroll = scroll_;
+    scroll_ = 0.0f;
+    input.SetDeviceState(state);
+}
+
+}  // namespace app

@@ -1,0 +1,331 @@
+// The browser build in a phone's shape (390 x 844 CSS px, pixel ratio 3, touch), in the
+// system's Chromium through playwright-core, served by the project's own server: it loads
+// without a console error, a touch skips the introduction, a touch on btnUpgrade makes the
+// free upgrade, and a page hidden then reloaded at once keeps that change.
+//
+// usage: node tests/web/web_test.js [BUILD_DIR] [ARTIFACT_DIR]
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const buildDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const artifacts = path.resolve(process.argv[3] || path.join(root, 'build', 'web-test'));
+const chromiumPath = process.env.GROVE_CHROMIUM || '/usr/bin/chromium';
+const waitLimitMs = 30000;  // any one wait; software GL on a slow machine
+
+const results = [];
+let server = null;
+let browser = null;
+
+function check(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+// Starts scripts/serve.py on a free port; resolves with its URL.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn('python3', ['-B', path.join(root, 'scripts', 'serve.py'), '--port', '0',
+                               '--dir', buildDir],
+                   { env: { ...process.env, GROVE_SERVE_QUIET: '1' },
+                     stdio: ['ignore', 'pipe', 'inherit'] });
+    const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[1]);
+      }
+    });
+    server.on('exit', (code) => reject(new Error('the server ended: ' + code)));
+  });
+}
+
+// Polls `probe` in the page until it gives a truthy value; bounded.
+async function waitFor(page, what, probe, arg) {
+  const end = Date.now() + waitLimitMs;
+  for (;;) {
+    const value = await page.evaluate(probe, arg);
+    if (value) return value;
+    if (Date.now() > end) {
+      const d = await page.evaluate(() => window.grove && window.grove.dump());
+      throw new Error('timed out waiting for ' + what + (d && d.state ? ` (tutorial ${d.tutorial},` +
+                      ` menu ${d.menu}, popups ${d.popups}, visible ${d.visible})` : ''));
+    }
+    await page.waitForTimeout(100);
+  }
+}
+
+const dumpOf = (page) => page.evaluate(() => window.grove.dump());
+
+// A real touch at the centre of the named object, as a finger would make it.
+async function touch(page, name) {
+  const r = await waitFor(page, name + ' on screen', (n) => window.grove.rect(n), name);
+  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// A touch at a fraction of the canvas, from its bottom left (as the scripts' tap_at).
+async function touchAt(page, fx, fy) {
+  const c = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  await page.touchscreen.tap(c.x + fx * c.w, c.y + (1 - fy) * c.h);
+}
+
+async function touchPoint(page, what, probe, arg) {
+  const p = await waitFor(page, what, probe, arg);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Touches `name` until the tutorial reaches `state` (a player taps again when a control was
+// not ready yet); bounded.
+const FIRST_PART = ['Intro', 'PlantUpgrading01', 'PlantUpgrading02', 'PlantUpgrading03',
+                    'PlantUpgrading05', 'PlantUpgrading06', 'Map01', 'Map04', 'Map05', 'Map06',
+                    'Map07', 'Map08'];
+
+async function touchUntil(page, name, state) {
+  const there = async () => {
+    const now = await page.evaluate(() => window.grove.dump().tutorial);
+    return FIRST_PART.indexOf(now) >= FIRST_PART.indexOf(state);
+  };
+  for (let i = 0; i < 10 && !(await there()); i++) {
+    await touch(page, name);
+    const end = Date.now() + 1500;
+    while (Date.now() < end && !(await there())) await page.waitForTimeout(100);
+  }
+  await tutorialAt(page, state);
+}
+
+// What a phone does when the user leaves the browser or comes back: the page's visibility.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState',
+                          { value: h ? 'hidden' : 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// Two fingers on the canvas's middle moving apart, as real touch events.
+async function pinchOut(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const c = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const at = (d) => [{ x: c.x, y: c.y - d, id: 1 }, { x: c.x, y: c.y + d, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(40) });
+  for (let d = 50; d <= 200; d += 10) {
+    await page.waitForTimeout(30);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(d) });
+  }
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+const tutorialAt = (page, state) =>
+  waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
+
+// The rest of the tutorial's first part by touch (tests/e2e/tutorial_test.py's steps): the
+// game is then kept across reloads.
+async function playFirstPart(page) {
+  const tapScreen = () => touchAt(page, 0.5, 0.6);  // over the plant, clear of the controls
+  await tutorialAt(page, 'PlantUpgrading03');
+  await tapScreen();
+  await tutorialAt(page, 'PlantUpgrading05');
+  await page.waitForTimeout(300);
+  for (let i = 0; i < 6; i++) {
+    await touch(page, 'btnUpgrade');
+    await page.waitForTimeout(200);
+  }
+  for (let i = 0; i < 3; i++) {
+    for (let t = 0; t < 20; t++) await tapScreen();
+    await touch(page, 'btnUpgrade');
+    await page.waitForTimeout(200);
+  }
+  await page.waitForTimeout(6000);  // the level-up popup closes, the back button shows
+  await touchUntil(page, 'backPlantUpgradingHide', 'Map01');
+  await tutorialAt(page, 'Map04');
+  await touchUntil(page, 'balloonOffer', 'Map05');  // it is still flying in
+  await page.waitForTimeout(500);
+  await touchUntil(page, 'BalloonClicked', 'Map06');
+  await page.waitForTimeout(5500);  // the reward popup closes by itself
+  await touchPoint(page, 'an empty tile', () => window.grove.groundPoint(0, -6, 0));
+  await tutorialAt(page, 'Map07');
+  await page.waitForTimeout(1500);
+  await touchUntil(page, 'Purchase', 'Map08');
+  await page.waitForTimeout(2500);
+  await touch(page, 'upgradePlantEndHint');
+  await waitFor(page, 'the first part to end', () => window.grove.dump().state.TutorialViewed);
+}
+
+// Not blank: the picture has many colours, not one flat fill.
+async function countColours(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4 * 97)
+      seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  }, png.toString('base64'));
+}
+
+async function step(name, body) {
+  const start = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${Date.now() - start} ms)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.message}`);
+    throw e;
+  }
+}
+
+async function main() {
+  check(fs.existsSync(path.join(buildDir, 'index.html')),
+        buildDir + '/index.html is missing (run `make web`)');
+  fs.mkdirSync(artifacts, { recursive: true });
+  const url = await startServer();
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: chromiumPath, args });
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+
+  let upgraded = null;
+  await step('the page loads with no console error', async () => {
+    const start = Date.now();
+    await page.goto(url);
+    // A new game: the tutorial starts at the introduction.
+    await waitFor(page, 'the introduction',
+                  () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+    const firstFrame = await page.evaluate(() => Module.groveFirstFrame);
+    console.log(`     first drawn frame ${Math.round(firstFrame)} ms after navigation, the ` +
+                `introduction ${Date.now() - start} ms`);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth };
+    });
+    check(canvas.cssW === 390 && canvas.w === 780, 'canvas at pixel ratio 2: ' + JSON.stringify(canvas));
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a touch skips the introduction', async () => {
+    await page.waitForTimeout(300);
+    await touch(page, 'introCutscene');
+    await waitFor(page, 'the introduction to end',
+                  () => window.grove.dump().tutorial !== 'Intro');
+  });
+
+  await step('a touch on btnUpgrade makes the free upgrade', async () => {
+    const before = await dumpOf(page);
+    await touch(page, 'btnUpgrade');
+    upgraded = await waitFor(page, 'the upgrade', (level) => {
+      const d = window.grove.dump();
+      return d.state.plantsLevel.length > 0 && d.state.plantsLevel[0] > level && d;
+    }, before.state.plantsLevel.length ? before.state.plantsLevel[0] : 0);
+    check(upgraded.state.Money >= before.state.Money, 'the upgrade was not free: ' +
+          before.state.Money + ' -> ' + upgraded.state.Money);
+    await page.waitForTimeout(1000);
+    const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png') });
+    const colours = await countColours(page, png);
+    check(colours > 50, 'the upgrade screen looks blank (' + colours + ' colours)');
+  });
+
+  await step('the tutorial\'s first part by touch, and a reload restores it', async () => {
+    await playFirstPart(page);
+    await page.waitForTimeout(3500);  // past the save interval
+    const before = await dumpOf(page);
+    await page.reload();
+    const back = await waitFor(page, 'the game state after the reload',
+                               () => { const d = window.grove.dump(); return d && d.state && d; });
+    check(back.state.TutorialViewed, 'the finished first part came back unfinished');
+    check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(before.state.plantsLevel),
+          'plant levels ' + JSON.stringify(before.state.plantsLevel) + ' came back as ' +
+          JSON.stringify(back.state.plantsLevel));
+    check(back.state.Level === before.state.Level, 'the player level did not come back');
+  });
+
+  await step('a hidden page runs no frames and saves; shown again it goes on', async () => {
+    const before = await dumpOf(page);
+    await setHidden(page, true);
+    const hidden = await dumpOf(page);
+    await page.waitForTimeout(600);
+    const later = await dumpOf(page);
+    check(hidden.save.written > before.save.written, 'hiding the page did not save');
+    check(later.frame === hidden.frame, 'frames ran while hidden: ' + hidden.frame + ' -> ' + later.frame);
+    await setHidden(page, false);
+    await waitFor(page, 'frames again', (f) => window.grove.dump().frame > f + 5, later.frame);
+  });
+
+  await step('hidden, then reloaded at once, the page keeps the last change', async () => {
+    // The last change: an upgrade of the first plant, less than a save interval before.
+    await page.waitForTimeout(1000);
+    await touchPoint(page, 'the first plant', () => window.grove.plantPoint(0));
+    const before = await dumpOf(page);
+    await touch(page, 'btnUpgrade');
+    await waitFor(page, 'the upgrade', (level) => window.grove.dump().state.plantsLevel[0] > level,
+                  before.state.plantsLevel[0]);
+    await setHidden(page, true);
+    // Paused: no frames run, so this is what the pause saved.
+    const last = await dumpOf(page);
+    await page.reload();
+    const back = await waitFor(page, 'the game state after the reload',
+                               () => { const d = window.grove.dump(); return d && d.state && d; });
+    check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(last.state.plantsLevel),
+          'plant levels ' + JSON.stringify(last.state.plantsLevel) + ' came back as ' +
+          JSON.stringify(back.state.plantsLevel));
+    check(back.state.Money >= last.state.Money,
+          'money ' + last.state.Money + ' came back as ' + back.state.Money);
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a two-finger pinch on the map zooms in', async () => {
+    const spread = () => page.evaluate(() => {
+      const a = window.grove.groundPoint(0, -3, 0), b = window.grove.groundPoint(0, 3, 0);
+      return a && b ? Math.hypot(a.x - b.x, a.y - b.y) : null;
+    });
+    await page.waitForTimeout(2000);  // the camera settles after the reload
+    const before = await spread();
+    check(before, 'the first island is not on screen');
+    await pinchOut(page);
+    await page.waitForTimeout(1500);
+    const after = await spread();
+    check(after && after > before * 1.1, 'the zoom did not change: ' + before + ' -> ' + after);
+    await page.screenshot({ path: path.join(artifacts, 'map.png') });
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+}
+
+main()
+  .catch((e) => { if (!results.some((r) => !r.ok)) console.log('FAIL setup: ' + e.message); })
+  .finally(async () => {
+    if (browser) await browser.close().catch(() => {});
+    if (server) server.kill();
+    const passed = results.filter((r) => r.ok).length;
+    const failed = results.length - passed + (results.length === 0 ? 1 : 0);
+    console.log(`web: ${passed} passed, ${failed} failed`);
+    process.exitCode = failed === 0 && passed === 7 ? 0 : 1;
+  });

@@ -1,0 +1,94 @@
+// The page around the game: canvas size, download progress, failures, and window.grove, the
+// test hooks (the headless app's dump, and where named objects are on the page).
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var fill = document.getElementById('loading-fill');
+  var loadingText = document.getElementById('loading-text');
+  var maxPixelRatio = 2;  // more costs fill rate on phones for little to see
+
+  function fail(text) {
+    loading.classList.add('hidden');
+    document.getElementById('failure-text').textContent = text;
+    document.getElementById('failure').classList.remove('hidden');
+  }
+
+  function resize() {
+    var r = canvas.getBoundingClientRect();
+    var ratio = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
+    var w = Math.max(1, Math.round(r.width * ratio));
+    var h = Math.max(1, Math.round(r.height * ratio));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+  }
+  window.addEventListener('resize', resize);
+  window.addEventListener('orientationchange', resize);
+  resize();
+
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  // The game saves when hidden (its pause); the copy to IndexedDB starts here too.
+  window.addEventListener('pagehide', function () { if (Module.groveSync) Module.groveSync(); });
+
+  var webgl2 = false;
+  try { webgl2 = !!document.createElement('canvas').getContext('webgl2'); } catch (e) {}
+  if (!webgl2)
+    fail('This browser cannot show the game: it needs WebGL 2. Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.');
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    // The game's log lines: its errors are the page's errors, the rest is information.
+    printErr: function (text) {
+      if (/^(ERROR|FATAL)/.test(text)) console.error(text); else console.log(text);
+    },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+      if (text) loadingText.textContent = text.replace(/\s*\(.*\)$/, '…');
+    },
+    monitorRunDependencies: function () {},
+    onRuntimeInitialized: function () {
+      fill.style.width = '100%';
+      resize();
+      loading.classList.add('hidden');
+    },
+    onAbort: function (what) { fail('The game stopped: ' + what); },
+    groveFailed: function (text) { fail('The game cannot start here: ' + text + '.'); }
+  };
+
+  function call(name, types, args) {
+    if (!Module.ccall || !Module.calledRun) return null;
+    return JSON.parse(Module.ccall(name, 'string', types, args));
+  }
+  function onPage(x, y) {
+    var c = canvas.getBoundingClientRect();
+    return { x: c.left + window.scrollX + x, y: c.top + window.scrollY + y };
+  }
+  window.grove = {
+    // The headless app's state dump; null before the game has its state.
+    dump: function () { return call('grove_dump', [], []); },
+    // {x, y, width, height} in CSS pixels on the page of the named object that takes a tap.
+    rect: function (name) {
+      var r = call('grove_rect', ['string'], [String(name)]);
+      if (!r) return null;
+      var p = onPage(r.x, r.y);
+      return { x: p.x, y: p.y, width: r.width, height: r.height };
+    },
+    // {x, y} on the page over the ground point (x, 0, z) of island `map`.
+    groundPoint: function (map, x, z) {
+      var r = call('grove_ground_point', ['number', 'number', 'number'], [map, x, z]);
+      return r ? onPage(r.x, r.y) : null;
+    },
+    // {x, y} on the page over the n-th plant's collider.
+    plantPoint: function (index) {
+      var r = call('grove_plant_point', ['number'], [index]);
+      return r ? onPage(r.x, r.y) : null;
+    },
+    // Copies of the data folder to IndexedDB finished so far.
+    storedCount: function () { return Module.groveSyncState ? Module.groveSyncState.done : 0; }
+  };
+})();
