@@ -87,6 +87,22 @@ BENCHMARK(BM_SaveText)->Arg(1000)->Arg(10000)->Apply([](auto* b) {
                                                  MinMedian(b, 5);
                                              }) -> Unit(benchmark::kMicrosecond);
 
+// The same into one kept buffer, as SaveManager builds each save.
+void BM_SaveTextReused(benchmark::State& st) {
+    BenchGame game;
+    game.SpawnPlants(static_cast<int>(st.range(0)));
+    const game::GameState& state = game.hub().GameState();
+    std::string text;
+    for (auto _ : st) {
+        engine::WriteRecord(state, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SaveTextReused)->Arg(1000)->Arg(10000)->Apply([](auto* b) {
+                                                       MinMedian(b, 5);
+                                                   }) -> Unit(benchmark::kMicrosecond);
+
 // Reading the save back: read the file and parse it into a state.
 void BM_LoadGame(benchmark::State& st) {
     BenchGame game;
