@@ -1,17 +1,24 @@
 #pragma once
 // The game level in a quiet headless runtime on its own temp data folder, for the benchmarks.
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "content/levels/GameLevel.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/json/Record.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameState.h"
 #include "game/core/SaveManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
@@ -20,6 +27,7 @@
 namespace bench {
 
 constexpr double kFrameTime = 1.0 / 60.0;
+constexpr int kIslands = 5;
 
 // A returning player (tutorial done), so nothing but the measured code touches the state.
 constexpr const char* kReturningSave = R"({"Money":1000,"Level":1,"Exp":0,"UnlockMap":4,
@@ -28,17 +36,64 @@ constexpr const char* kReturningSave = R"({"Money":1000,"Level":1,"Exp":0,"Unloc
     "_vibrationSetting":true,"plantsPosition":[],"plantsRotation":[],"plantsMap":[],
     "plantsID":[],"plantsInstanceID":[],"plantsLevel":[],"plantsLevelRange":[]})";
 
+// Where plant `i` of a spawned or saved set goes: every kind in turn, spread over the islands'
+// cells.
+struct PlantSpot {
+    int kind;
+    int island;
+    glm::vec3 at;
+};
+inline PlantSpot SpotOf(int i, int islands) {
+    const int cell = (i / 40) % 25;
+    return {1 + i % 8, (i / 8) % islands,
+            glm::vec3{3.0f * static_cast<float>(cell % 5 - 2), 0.0f,
+                      3.0f * static_cast<float>(cell / 5 - 2)}};
+}
+
+// A returning player's save text with `count` plants at the spots SpawnPlants uses.
+inline std::string ReturningSaveWith(int count) {
+    game::GameState s;
+    s.Money = 1000;
+    s.UnlockMap = kIslands - 1;
+    s.TutorialViewed = true;
+    s.BattleTutorialViewed = true;
+    for (int i = 0; i < count; ++i) {
+        const PlantSpot spot = SpotOf(i, kIslands);
+        s.plantsPosition.push_back(spot.at);
+        s.plantsRotation.push_back(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        s.plantsMap.push_back(spot.island);
+        s.plantsID.push_back(spot.kind);
+        s.plantsInstanceID.push_back(0);
+        s.plantsLevel.push_back(0);
+        s.plantsLevelRange.push_back(0);
+    }
+    return engine::WriteRecord(s);
+}
+
+// Repeated runs with their median and minimum shown (the minimum is the figure least disturbed
+// by the rest of the machine).
+inline benchmark::internal::Benchmark* MinMedian(benchmark::internal::Benchmark* b,
+                                                 int repetitions) {
+    return b->Repetitions(repetitions)
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->DisplayAggregatesOnly(true);
+}
+
 // The game level running in a quiet runtime on its own temp data folder.
 class BenchGame {
   public:
-    BenchGame() {
+    // `save` is the save file's text; none starts a new game.
+    explicit BenchGame(std::optional<std::string> save = std::string(kReturningSave)) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         dataDir_ = pattern;
-        std::ofstream(dataDir_ + game::SaveManager::s_gameSaveFilename, std::ios::binary)
-            << kReturningSave;
+        if (save)
+            std::ofstream(dataDir_ + game::SaveManager::s_gameSaveFilename, std::ios::binary)
+                << *save;
 
         engine::RuntimeOptions o;
         o.contentRoot = GROVE_CONTENT_DIR;
@@ -52,14 +107,23 @@ class BenchGame {
     }
 
     ~BenchGame() {
-        host_.reset();
-        runtime_.reset();
+        Quit();
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
 
+    // The app's exit: the quit notices (and their save), then the world and the runtime go.
+    void Quit() {
+        if (!runtime_)
+            return;
+        runtime_->Shutdown();
+        host_.reset();
+        runtime_.reset();
+    }
+
     game::GameManager& hub() { return *game::GameManager::Instance(); }
     engine::Runtime& runtime() { return *runtime_; }
+    engine::HeadlessHost& host() { return *host_; }
 
     // `count` plants of every kind in turn, spread over the islands' cells, bought as the
     // shop does (recorded in the save), without the purchase effect.
@@ -68,13 +132,9 @@ class BenchGame {
         game::PlantSpawnManager& spawner = *hub().PlantSpawnManager();
         const auto& islands = hub().LevelManager()->GetIslandBlocks();
         for (int i = 0; i < count; ++i) {
-            const int kind = 1 + i % 8;
-            const int island = (i / 8) % static_cast<int>(islands.size());
-            const int cell = (i / 40) % 25;
-            const glm::vec3 at{3.0f * static_cast<float>(cell % 5 - 2), 0.0f,
-                               3.0f * static_cast<float>(cell / 5 - 2)};
-            spawner.SpawnPlant(plants.GetPlantSOByID(kind), islands[island]->transform(), at,
-                               false);
+            const PlantSpot spot = SpotOf(i, static_cast<int>(islands.size()));
+            spawner.SpawnPlant(plants.GetPlantSOByID(spot.kind), islands[spot.island]->transform(),
+                               spot.at, false);
         }
     }
 

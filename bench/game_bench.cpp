@@ -1,10 +1,12 @@
-// Hot paths of the game on the real level in a quiet headless runtime: the registry's income
-// tick with many plants, and writing and reading the save file.
+// Hot paths of the game on the real level in a quiet headless runtime: start-up, whole frames,
+// the registry's income tick with many plants, and writing and reading the save file.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +26,58 @@ namespace {
 
 using bench::BenchGame;
 using bench::kFrameTime;
+using bench::MinMedian;
+
+// One save text per plant count, made once.
+const std::string& SaveWith(int count) {
+    static std::map<int, std::string> saves;
+    auto it = saves.find(count);
+    if (it == saves.end())
+        it = saves.emplace(count, bench::ReturningSaveWith(count)).first;
+    return it->second;
+}
+
+// Start-up of a returning player with that many plants, as the app does it: read the save
+// and build the level with its plants, the first frame, then the exit (quit notices with
+// their save, the world's end).
+void BM_StartUp(benchmark::State& st) {
+    const int count = static_cast<int>(st.range(0));
+    const std::string& save = SaveWith(count);
+    for (auto _ : st) {
+        BenchGame game(save);
+        if (game.hub().PlantManager()->GetPlants().size() != static_cast<size_t>(count)) {
+            st.SkipWithError("the save's plants were not all built");
+            break;
+        }
+        game.Quit();
+    }
+}
+BENCHMARK(BM_StartUp)->Arg(1000)->Iterations(1)->Apply([](auto* b) {
+                                                   MinMedian(b, 5);
+                                               }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
+BENCHMARK(BM_StartUp)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Apply([](auto* b) { MinMedian(b, 3); }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
+BENCHMARK(BM_StartUp)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->Apply([](auto* b) { MinMedian(b, 3); }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
+
+// A whole frame of the running game with that many plants (loaded from the save).
+void BM_GameFrame(benchmark::State& st) {
+    BenchGame game(SaveWith(static_cast<int>(st.range(0))));
+    engine::Runtime& runtime = game.runtime();
+    for (auto _ : st)
+        runtime.RunFrame(kFrameTime);
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_GameFrame)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Apply([](auto* b) { MinMedian(b, 5); }) -> Unit(benchmark::kMicrosecond);
 
 // The registry's per-frame step: every plant's income tick. The clock moves one frame per
 // iteration, so every plant pays on one frame in sixty, as in play.
@@ -41,18 +95,9 @@ void BM_PlantRegistryFrame(benchmark::State& st) {
     st.counters["plants"] = static_cast<double>(plants.GetPlants().size());
     st.SetItemsProcessed(st.iterations() * count);
 }
-BENCHMARK(BM_PlantRegistryFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// A whole frame of the running game with that many plants, for comparison.
-void BM_GameFrame(benchmark::State& st) {
-    BenchGame game;
-    game.SpawnPlants(static_cast<int>(st.range(0)));
-    engine::Runtime& runtime = game.runtime();
-    for (auto _ : st)
-        runtime.RunFrame(kFrameTime);
-    st.SetItemsProcessed(st.iterations() * st.range(0));
-}
-BENCHMARK(BM_GameFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlantRegistryFrame)->Arg(10000)->Apply([](auto* b) {
+                                                MinMedian(b, 5);
+                                            }) -> Unit(benchmark::kMicrosecond);
 
 // A whole frame of the game with 1,000 plants while an upgrade screen is open and auto-tap
 // keeps coins flying (effects in flight), the busiest screen of the game.
@@ -75,70 +120,25 @@ void BM_UpgradeScreenFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_UpgradeScreenFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Writing the save: serialise the whole state, write it to a temp file, flush, keep the file it
-// replaces as the backup (link, rename), rename, flush the folder.
-void BM_SaveGame(benchmark::State& st) {
-    BenchGame game;
-    game.SpawnPlants(static_cast<int>(st.range(0)));
-    game::SaveManager& saves = *game.hub().SaveManager();
-    for (auto _ : st) {
-        if (!saves.SaveGame()) {
-            st.SkipWithError("SaveGame failed");
-            break;
-        }
-    }
-    st.SetBytesProcessed(st.iterations() *
-                         static_cast<int64_t>(std::filesystem::file_size(saves.GetGameSavePath())));
-}
-BENCHMARK(BM_SaveGame)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The floor BM_SaveGame is measured against: the same bytes written to a temp file, flushed and
-// renamed, nothing else.
-void BM_SaveRawWrite(benchmark::State& st) {
-    BenchGame game;
-    game.SpawnPlants(static_cast<int>(st.range(0)));
-    game::SaveManager& saves = *game.hub().SaveManager();
-    const std::string text = engine::WriteRecord(game.hub().GameState());
-    const std::string path = saves.GetGameSavePath() + ".raw";
-    const std::string temp = path + ".tmp";
-    for (auto _ : st) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) ==
-                                 static_cast<ssize_t>(text.size());
-        ok = ok && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ok = ::close(fd) == 0 && ok;
-        if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-            st.SkipWithError("raw write failed");
-            break;
-        }
-    }
-    st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_SaveRawWrite)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// Reading the save back: read the file and parse it into a state.
-void BM_LoadGame(benchmark::State& st) {
-    BenchGame game;
+// Headless play as game seconds per wall second: ten seconds of game per iteration, saves
+// every three seconds included. Arg 0 is a new game (the tutorial waiting for its first tap),
+// otherwise a returning player with that many plants.
+void BM_HeadlessSpeed(benchmark::State& st) {
     const int count = static_cast<int>(st.range(0));
-    game.SpawnPlants(count);
-    game::SaveManager& saves = *game.hub().SaveManager();
-    if (!saves.SaveGame()) {
-        st.SkipWithError("SaveGame failed");
-        return;
-    }
+    BenchGame game = count == 0 ? BenchGame(std::nullopt) : BenchGame(SaveWith(count));
+    constexpr long long kFrames = 600;
+    double wall = 0.0;
     for (auto _ : st) {
-        game::GameState state = saves.LoadGame();
-        if (state.plantsID.size() != static_cast<size_t>(count)) {
-            st.SkipWithError("the save read back is not the one written");
-            break;
-        }
-        benchmark::DoNotOptimize(state);
+        auto start = std::chrono::steady_clock::now();
+        game.host().RunFrames(kFrames);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    st.SetBytesProcessed(st.iterations() *
-                         static_cast<int64_t>(std::filesystem::file_size(saves.GetGameSavePath())));
+    st.counters["game_s_per_s"] =
+        static_cast<double>(st.iterations()) * static_cast<double>(kFrames) * kFrameTime / wall;
 }
-BENCHMARK(BM_LoadGame)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_HeadlessSpeed)->Arg(0)->Arg(1000)->Apply([](auto* b) {
+                                                  MinMedian(b, 3);
+                                              }) -> Unit(benchmark::kMillisecond) -> UseRealTime();
 
 }  // namespace
 

@@ -42,6 +42,7 @@ class GameObject : public Object {
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        static_cast<Component&>(ref).steps_ = StepsOf<T>();
         AttachComponent(std::move(component));
         return ref;
     }

@@ -175,7 +175,13 @@ void World::CreateAndEnable(std::vector<Component*>& components) {
 }
 
 void World::OnComponentAdded(Component& component) {
-    components_.push_back(&component);
+    components_.Add(component);
+    if (component.steps_ & Component::kPhysicsStep)
+        physicsSteps_.Add(component);
+    if (component.steps_ & Component::kFrameStep)
+        frameSteps_.Add(component);
+    if (component.steps_ & Component::kLateFrameStep)
+        lateFrameSteps_.Add(component);
     componentsOrderDirty_ = true;
     if (building_ > 0) {
         component.buildPending_ = true;
@@ -235,15 +241,15 @@ void World::Deactivate(GameObject& object) {
 }
 
 template <class Step>
-void World::ForEachRunnable(Step step) {
+void World::ForEachRunnable(const ComponentList& list, Step step) {
     // New components registered during the pass wait for the next frame.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count && !halted_; ++i) {
-        Component* c = components_[i];
-        if (c == nullptr || !c->firstEnableDone_ || !c->enableCalled_ || c->destroyPending_)
-            continue;
-        step(*c);
-    }
+    if (halted_)
+        return;
+    list.ForEach([&](Component& c) {
+        if (c.firstEnableDone_ && c.enableCalled_ && !c.destroyPending_)
+            step(c);
+        return !halted_;
+    });
 }
 
 void World::RunFirstEnables() {
@@ -252,11 +258,8 @@ void World::RunFirstEnables() {
     // Between frames: put new components in execution order (stable, so ties keep the order
     // they were made in) before any per-frame pass walks the list.
     if (componentsOrderDirty_) {
-        std::erase(components_, nullptr);
-        componentsCompactPending_ = false;
-        std::stable_sort(components_.begin(), components_.end(), [](Component* a, Component* b) {
-            return a->ExecutionOrder() < b->ExecutionOrder();
-        });
+        for (ComponentList* list : Lists())
+            list->Arrange();
         componentsOrderDirty_ = false;
     }
     // First-enable steps may enable further components; those run in the same pass.
@@ -274,22 +277,24 @@ void World::RunFirstEnables() {
 }
 
 void World::RunPhysicsStep() {
-    ForEachRunnable([](Component& c) { Guarded("OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+    ForEachRunnable(physicsSteps_,
+                    [](Component& c) { Guarded("OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
 }
 
 void World::RunFrame() {
-    ForEachRunnable([](Component& c) { Guarded("OnFrame", [&] { c.OnFrame(); }); });
+    ForEachRunnable(frameSteps_, [](Component& c) { Guarded("OnFrame", [&] { c.OnFrame(); }); });
 }
 
 void World::RunLateFrame() {
-    ForEachRunnable([](Component& c) { Guarded("OnLateFrame", [&] { c.OnLateFrame(); }); });
+    ForEachRunnable(lateFrameSteps_,
+                    [](Component& c) { Guarded("OnLateFrame", [&] { c.OnLateFrame(); }); });
 }
 
 template <class Step>
 void World::ForEachLive(Step step) {
     // A copy: a notice may make or destroy components (destruction is deferred, so the
     // pointers stay valid through the pass).
-    const std::vector<Component*> snapshot = components_;
+    const std::vector<Component*> snapshot = components_.Snapshot();
     for (Component* c : snapshot) {
         if (halted_)
             return;
@@ -309,11 +314,9 @@ void World::BroadcastApplicationQuit() {
 }
 
 void World::Unregister(Component& component) {
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsCompactPending_ = true;
-    }
+    for (ComponentList* list : Lists())
+        list->Remove(component);
+    componentsCompactPending_ = true;
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -367,7 +370,8 @@ void World::FlushDestroyed() {
                 DestroyNow(*o);
     }
     if (componentsCompactPending_) {
-        std::erase(components_, nullptr);
+        for (ComponentList* list : Lists())
+            list->Compact();
         componentsCompactPending_ = false;
     }
 }

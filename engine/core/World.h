@@ -2,11 +2,13 @@
 // The loaded level: owns the root objects, dispatches the lifecycle and per-frame steps,
 // runs routines and flushes deferred destruction.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/RoutineRunner.h"
@@ -114,13 +116,21 @@ class World {
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Unregister(Component& component);
+    std::array<ComponentList*, Component::kListCount> Lists() {
+        return {&components_, &physicsSteps_, &frameSteps_, &lateFrameSteps_};
+    }
     template <class Step>
-    void ForEachRunnable(Step step);
+    void ForEachRunnable(const ComponentList& list, Step step);
     template <class Step>
     void ForEachLive(Step step);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // registration order; nulled on destroy
+    // Every component, and those with each per-frame step: in execution order as of the last
+    // RunFirstEnables, those added since after them.
+    ComponentList components_{0};
+    ComponentList physicsSteps_{1};
+    ComponentList frameSteps_{2};
+    ComponentList lateFrameSteps_{3};
     std::vector<Ref<Component>> pendingFirstEnable_;
     std::vector<Ref<Component>> built_;                     // made since the outermost BeginBuild
     std::vector<std::unique_ptr<GameObject>> stagedRoots_;  // the staged build's, between steps

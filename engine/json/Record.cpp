@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // Header-only: one formatter on every platform, nothing to link.
 #define FMT_HEADER_ONLY
@@ -66,17 +67,26 @@ std::string ShortestText(T v) {
 }  // namespace
 
 std::string FormatFloat(float v) {
+    char buf[kFormatFloatMax];
+    return std::string(buf, FormatFloatTo(v, buf));
+}
+
+char* FormatFloatTo(float v, char* out) {
+    auto put = [out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    };
     if (!std::isfinite(v))
-        return "0";
+        return put("0");
     // "-0" would read back as the integer 0; a fraction keeps the sign.
     if (v == 0.0f)
-        return std::signbit(v) ? "-0.0" : "0";
+        return put(std::signbit(v) ? "-0.0" : "0");
     std::string text = ShortestText(v);
     // JSON readers parse to a double first; for a few values (7.038531e-26) the shortest float
     // text then rounds to the neighbouring float. The double's own shortest text is exact.
     if (static_cast<float>(std::strtod(text.c_str(), nullptr)) != v)
         text = ShortestText(static_cast<double>(v));
-    return text;
+    return put(text);
 }
 
 void RecordWriter::Newline() {
@@ -84,9 +94,21 @@ void RecordWriter::Newline() {
     out_.append(static_cast<size_t>(depth_ * indentWidth_), ' ');
 }
 
+namespace {
+bool NeedsEscape(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+}  // namespace
+
 void RecordWriter::String(std::string_view s) {
     out_ += '"';
-    for (char c : s) {
+    size_t plain = 0;  // start of the run of characters copied as they are
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!NeedsEscape(c))
+            continue;
+        out_.append(s.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
             case '"':
                 out_ += "\\\"";
@@ -103,27 +125,35 @@ void RecordWriter::String(std::string_view s) {
             case '\t':
                 out_ += "\\t";
                 break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char esc[8];
-                    std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
-                    out_ += esc;
-                } else {
-                    out_ += c;
-                }
+            default: {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
+                out_ += esc;
+            }
         }
     }
+    out_.append(s.data() + plain, s.size() - plain);
     out_ += '"';
 }
 
+void RecordWriter::Name(const char* name) {
+    String(name);
+    out_ += ": ";
+}
+
+void RecordWriter::Value(int32_t v) {
+    char buf[16];
+    out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 void RecordWriter::Value(float v) {
-    out_ += FormatFloat(v);
+    char buf[kFormatFloatMax];
+    out_.append(buf, FormatFloatTo(v, buf));
 }
 
 void RecordWriter::Member(const char* name, float v, bool last) {
     Newline();
-    String(name);
-    out_ += ": ";
+    Name(name);
     Value(v);
     if (!last)
         out_ += ',';

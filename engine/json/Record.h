@@ -38,9 +38,16 @@ concept Record = requires(T& t, record_detail::Probe& p) {
     T::VisitFields(t, p);
 };
 
+// Writes into one buffer: its own, or one the caller keeps across writes so that its memory is
+// reused. Values go straight into the buffer, with no text of their own on the way.
 class RecordWriter {
   public:
-    explicit RecordWriter(int indentWidth = 4) : indentWidth_(indentWidth) {}
+    explicit RecordWriter(int indentWidth = 4) : out_(own_), indentWidth_(indentWidth) {}
+    // Appends to `out`, which must outlive the writer.
+    explicit RecordWriter(std::string& out, int indentWidth = 4)
+        : out_(out), indentWidth_(indentWidth) {}
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
     template <Record R>
     void Object(const R& record) {
@@ -61,12 +68,11 @@ class RecordWriter {
             out_ += ',';
         first_ = false;
         Newline();
-        String(name);
-        out_ += ": ";
+        Name(name);
         Value(value);
     }
 
-    void Value(int32_t v) { out_ += std::to_string(v); }
+    void Value(int32_t v);
     void Value(bool v) { out_ += v ? "true" : "false"; }
     void Value(float v);
     void Value(const std::string& v) { String(v); }
@@ -102,9 +108,12 @@ class RecordWriter {
   private:
     void Newline();
     void String(std::string_view s);
+    // `"name": `
+    void Name(const char* name);
     void Member(const char* name, float v, bool last);
 
-    std::string out_;
+    std::string own_;
+    std::string& out_;
     int depth_ = 0;
     int indentWidth_;
     bool first_ = true;
@@ -115,6 +124,14 @@ std::string WriteRecord(const R& record) {
     RecordWriter w;
     w.Object(record);
     return w.Take();
+}
+
+// The same text into `out` (emptied first), reusing its memory.
+template <Record R>
+void WriteRecord(const R& record, std::string& out) {
+    out.clear();
+    RecordWriter w(out);
+    w.Object(record);
 }
 
 // Reads members by name; an absent member leaves the field as it was. A member of the wrong
@@ -185,5 +202,9 @@ bool ReadRecord(std::string_view text, R& record) {
 // double first; negative zero keeps its sign ("-0.0"); non-finite values are written as 0
 // since JSON has no spelling for them.
 std::string FormatFloat(float v);
+// The same text written at `out`, which has room for kFormatFloatMax characters; returns the
+// end of the text.
+constexpr size_t kFormatFloatMax = 32;
+char* FormatFloatTo(float v, char* out);
 
 }  // namespace engine

@@ -26,6 +26,15 @@ class Collider : public Component {
     // Joins and leaves the runtime's physics world; leaving ends its trigger pairs.
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    friend class PhysicsWorld;
+    // Where it was last added: its index in that world's list (checked against the entry, so a
+    // stale one only costs a search).
+    const PhysicsWorld* physics_ = nullptr;
+    size_t physicsSlot_ = 0;
+    // Physics worlds it is in; more than one only when runtimes are nested.
+    int physicsWorlds_ = 0;
 };
 
 class BoxCollider : public Collider {

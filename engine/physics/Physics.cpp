@@ -37,6 +37,8 @@ void ForEachRayTarget(int layerMask, bool hitTriggers, Visit visit) {
     }
 }
 
+constexpr size_t kNotFound = ~size_t{0};
+
 uint64_t PairKey(const Collider& a, const Collider& b) {
     auto lo = static_cast<uint32_t>(std::min(a.GetInstanceID(), b.GetInstanceID()));
     auto hi = static_cast<uint32_t>(std::max(a.GetInstanceID(), b.GetInstanceID()));
@@ -136,18 +138,37 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     return hits;
 }
 
+size_t PhysicsWorld::Find(const Collider& collider) const {
+    if (collider.physics_ == this) {
+        const size_t at = collider.physicsSlot_;
+        return at < colliders_.size() && colliders_[at].get() == &collider ? at : kNotFound;
+    }
+    // Last added to another world, but maybe in this one too (nested runtimes).
+    if (collider.physicsWorlds_ > 0)
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i].get() == &collider)
+                return i;
+    return kNotFound;
+}
+
 void PhysicsWorld::Add(Collider& collider) {
-    for (const auto& ref : colliders_)
-        if (ref.get() == &collider)
-            return;
+    if (Find(collider) != kNotFound)
+        return;
+    collider.physics_ = this;
+    collider.physicsSlot_ = colliders_.size();
+    ++collider.physicsWorlds_;
     colliders_.emplace_back(&collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    // Emptied here and swept at the next step.
-    for (auto& ref : colliders_)
-        if (ref.get() == &collider)
-            ref.reset();
+    // Emptied here and swept at a later step.
+    if (size_t at = Find(collider); at != kNotFound) {
+        colliders_[at].reset();
+        ++emptied_;
+        --collider.physicsWorlds_;
+        if (collider.physics_ == this)
+            collider.physics_ = nullptr;
+    }
     std::vector<Ref<Collider>> survivors;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
@@ -164,11 +185,32 @@ void PhysicsWorld::Remove(Collider& collider) {
             Notify(*s, collider, false);
 }
 
+void PhysicsWorld::Sweep() {
+    size_t kept = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].get();
+        if (c == nullptr)
+            continue;
+        if (kept != i) {
+            colliders_[kept] = std::move(colliders_[i]);
+            if (c->physics_ == this)
+                c->physicsSlot_ = kept;
+        }
+        ++kept;
+    }
+    colliders_.resize(kept);
+    emptied_ = 0;
+}
+
 void PhysicsWorld::Step() {
-    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
+    // Emptied entries stay until they make up half the list, so that removing many colliders
+    // one by one stays linear; the passes below skip them.
+    if (emptied_ > 0 && emptied_ * 2 >= colliders_.size())
+        Sweep();
     // Most steps have no trigger at all (one exists while a plant is held): check that first.
     bool anyTrigger = std::any_of(colliders_.begin(), colliders_.end(), [](const auto& ref) {
-        return ref->isTrigger && ref->isActiveAndEnabled();
+        const Collider* c = ref.get();
+        return c != nullptr && c->isTrigger && c->isActiveAndEnabled();
     });
     std::map<uint64_t, Pair> now;
     if (anyTrigger) {
@@ -180,7 +222,7 @@ void PhysicsWorld::Step() {
         std::vector<Shape> shapes;
         shapes.reserve(colliders_.size());
         for (const auto& ref : colliders_) {
-            if (!ref->isActiveAndEnabled())
+            if (!ref || !ref->isActiveAndEnabled())
                 continue;
             OrientedBox box = ref->worldBox();
             shapes.push_back({ref.get(), box, box.bounds()});

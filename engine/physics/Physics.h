@@ -78,6 +78,7 @@ class PhysicsWorld : public Service {
     // two with a rigid body on its object or a parent.
     void Step();
 
+    // Constant time: a collider knows its place in the world it joined last.
     void Add(Collider& collider);
     // Ends the collider's pairs at once, sending the exit to the other side only.
     void Remove(Collider& collider);
@@ -91,7 +92,13 @@ class PhysicsWorld : public Service {
         Ref<Collider> a, b;
         bool entered = false;
     };
+    // The index of `collider` in colliders_, or npos.
+    size_t Find(const Collider& collider) const;
+    // Drops the empty entries once they make up half the list.
+    void Sweep();
+
     std::vector<Ref<Collider>> colliders_;
+    size_t emptied_ = 0;              // entries emptied by Remove since the last sweep
     std::map<uint64_t, Pair> pairs_;  // keyed by the two instance ids, lower first
 };
 

@@ -1,5 +1,6 @@
 #include "game/core/SaveManager.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/io/Application.h"
@@ -49,28 +50,57 @@ std::string SaveManager::GetBackupPath() const {
     return GetGameSavePath() + s_backupSuffix;
 }
 
+SaveManager::FileStamp SaveManager::StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = static_cast<int64_t>(std::filesystem::file_size(path, ec));
+    if (ec)
+        return {};
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return {};
+    stamp.time = static_cast<int64_t>(time.time_since_epoch().count());
+    return stamp;
+}
+
 bool SaveManager::SaveGame() {
     // A runtime without a data folder writes nothing.
     if (engine::Application::persistentDataPath().empty())
         return false;
-    std::string text = engine::WriteRecord(GameManager::Instance()->GameState());
+    std::string& text = nextText_;
+    engine::WriteRecord(GameManager::Instance()->GameState(), text);
+    const std::string savePath = GetGameSavePath();
+    // The save on disk is the one last written, with this very text.
+    const bool sameOnDisk =
+        saveFileIsGood_ && savedStamp_ && text == savedText_ && StampOf(savePath) == *savedStamp_;
+    // So is the backup: writing again would leave every byte as it is.
+    if (sameOnDisk && backupStamp_ && StampOf(GetBackupPath()) == *backupStamp_) {
+        ++savesWritten_;
+        return true;
+    }
     engine::BackupStep backup;
     if (saveFileIsGood_) {
         backup.path = GetBackupPath();
         backup.previousText = &savedText_;
     }
     std::string backupError;
-    const std::string error =
-        engine::WriteFileAtomically(GetGameSavePath(), text, backup, &backupError);
+    const std::string error = engine::WriteFileAtomically(savePath, text, backup, &backupError);
     if (!backupError.empty())
         engine::Log::Error("Could not keep the backup save: " + backupError);
+    savedStamp_.reset();
+    backupStamp_.reset();
     if (!error.empty()) {
         engine::Log::Error("Failed to save the game: " + error);
         return false;
     }
-    savedText_ = std::move(text);
+    // The old text's memory serves the next save.
+    savedText_.swap(text);
     saveFileIsGood_ = true;
     ++savesWritten_;
+    savedStamp_ = StampOf(savePath);
+    // The file replaced held this text too, and became the backup.
+    if (sameOnDisk && !backup.path.empty() && backupError.empty())
+        backupStamp_ = StampOf(backup.path);
     return true;
 }
 
@@ -109,6 +139,8 @@ GameState SaveManager::LoadGame() {
             state = std::move(main.state);
             savedText_ = std::move(main.text);
             saveFileIsGood_ = true;
+            savedStamp_.reset();
+            backupStamp_.reset();
             break;
         case SaveSource::Backup:
             engine::Log::Info("Restored the game from the backup " + backupPath);

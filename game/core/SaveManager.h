@@ -3,6 +3,8 @@
 // whenever the app is paused or quits. The file before the last one is kept as a backup, which
 // a start-up restores when the save itself cannot be read.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -24,7 +26,8 @@ class SaveManager : public engine::Component {
     std::string GetGameSavePath() const;
     std::string GetBackupPath() const;
     // Writes the hub's state; the file it replaces becomes the backup. A failed write is
-    // logged and changes nothing on disk. Returns whether it was written.
+    // logged and changes nothing on disk. Returns whether the file now holds the state: when
+    // the save and its backup already hold that very text, nothing is written.
     bool SaveGame();
     // The saved state; else the backup's (with a line saying so); else a new game. An
     // unreadable file is moved aside first, never overwritten. Values the content cannot serve
@@ -35,7 +38,7 @@ class SaveManager : public engine::Component {
     void LoadPlants();
 
     float timeSinceSave() const { return timeSinceSave_; }
-    // Saves written in this run, by any trigger.
+    // Saves made in this run, by any trigger (one the file already held counts too).
     int savesWritten() const { return savesWritten_; }
 
   private:
@@ -47,7 +50,19 @@ class SaveManager : public engine::Component {
     // since): only such a file becomes the backup, and this text is the backup where the
     // platform cannot link files.
     std::string savedText_;
+    std::string nextText_;  // the text being built; kept for its memory
     bool saveFileIsGood_ = false;
+    // How a file looked (size and time of its last change); empty stamps for a missing one.
+    struct FileStamp {
+        int64_t size = -1;
+        int64_t time = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::string& path);
+    // The save file right after this run last wrote it; the backup too, when that write left
+    // it holding the same text. While both still look so, saving that text again is skipped.
+    std::optional<FileStamp> savedStamp_;
+    std::optional<FileStamp> backupStamp_;
     int savesWritten_ = 0;
 };
 

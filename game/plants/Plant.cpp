@@ -49,22 +49,31 @@ std::string Plant::GetDescription() const {
            "\n\t price: " + std::to_string(_currentPlantInfo.Price()) + "}";
 }
 
-void Plant::Update() {
+Plant::IncomeTick Plant::CurrentTick() {
+    IncomeTick tick;
+    tick.time = engine::Time::time();
+    tick.hub = GameManager::Instance();
+    tick.happyTime =
+        tick.hub && tick.hub->GameAdsManager() && tick.hub->GameAdsManager()->IsHappyTime();
+    return tick;
+}
+
+void Plant::Update(const IncomeTick& tick) {
     if (!_ready)
         return;
-    const int32_t m = _currentPlantLevel.M_s;
-    GameManager* hub = GameManager::Instance();
-    const bool h = hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime();
     if (startTime == 0.0f) {
-        startTime = engine::Time::time();
+        startTime = tick.time;
         return;
     }
-    _percentMPS = engine::Time::time() - startTime;
-    const int64_t perSecond = h ? static_cast<int64_t>(m) * 2 : m;
-    while (engine::Time::time() - startTime >= 1.0f) {
+    _percentMPS = tick.time - startTime;
+    if (!(tick.time - startTime >= 1.0f))
+        return;  // most frames: no whole second yet
+    const int32_t m = _currentPlantLevel.M_s;
+    const int64_t perSecond = tick.happyTime ? static_cast<int64_t>(m) * 2 : m;
+    while (tick.time - startTime >= 1.0f) {
         startTime += 1.0f;
-        if (hub) {
-            GameState& state = hub->GameState();
+        if (tick.hub) {
+            GameState& state = tick.hub->GameState();
             state.Money = SaturatingAdd(state.Money, perSecond);
         }
     }

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class GameManager;
+
 class Plant : public Purchaseable {
   public:
     Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPostion,
@@ -56,8 +58,17 @@ class Plant : public Purchaseable {
     int32_t GetLevel() const { return _level; }
     float StartTime() const { return startTime; }
 
+    // What every plant's tick of one frame shares, looked up once for the frame.
+    struct IncomeTick {
+        float time = 0.0f;  // game time
+        bool happyTime = false;
+        GameManager* hub = nullptr;
+    };
+    static IncomeTick CurrentTick();
+
     // The income tick, once per frame: pays M_s (doubled in happy time) per whole second.
-    void Update();
+    void Update() { Update(CurrentTick()); }
+    void Update(const IncomeTick& tick);
 
     int32_t GetId() const override { return _id; }
     std::string GetName() const override { return _currentPlantInfo.Name(); }
@@ -69,15 +80,16 @@ class Plant : public Purchaseable {
   private:
     int32_t _id;
     PlantLevel _currentPlantLevel;
+    // The tick's fields, next to M_s: one cache line of each plant per frame.
+    bool _ready = false;
+    float startTime = 0.0f;  // 0: the clock has not started
+    float _percentMPS = 0.0f;
     PlantInfo _currentPlantInfo;
     engine::Ref<engine::GameObject> _go;
     int32_t _level;
     int32_t _map = 0;
-    bool _ready = false;
     std::vector<engine::TemplateRef> plantsPrefab;
-    float startTime = 0.0f;  // 0: the clock has not started
     glm::vec3 _cameraFocusPostion;
-    float _percentMPS = 0.0f;
 };
 
 }  // namespace game

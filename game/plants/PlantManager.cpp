@@ -55,8 +55,9 @@ void PlantManager::OnFirstEnable() {
 }
 
 void PlantManager::OnFrame() {
+    const Plant::IncomeTick tick = Plant::CurrentTick();
     for (const auto& plant : plants)
-        plant->Update();
+        plant->Update(tick);
     InputUpdate();
 }
 

@@ -14,6 +14,7 @@
 #include "TestRuntime.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/runtime/Time.h"
 
@@ -486,6 +487,212 @@ TEST(LifecycleOrder, PerFrameStepsFollowExecutionOrder) {
     log.clear();
     rt.RunFrame(1.0 / 60);
     EXPECT_EQ(log, (std::vector<int>{-9, -3, 0, 5, 91, 97, 100, 105}));
+}
+
+}  // namespace
+
+namespace {
+
+// Order of the per-frame steps while components come and go. Each class has its own set of
+// steps; a step a class lacks is never called, and the ones it has keep execution order, then
+// creation order.
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+struct Stepper : engine::Component {
+    Stepper(Journal* j, int id, int order) : journal(j), id(id), order(order) {}
+    int ExecutionOrder() const override { return order; }
+    void Log(const char* step) {
+        journal->lines.push_back(std::string(step).append(std::to_string(id)));
+    }
+    Journal* journal;
+    int id;
+    int order;
+    std::function<void()> onFrame;  // what the frame step does besides logging
+};
+struct FrameOnly : Stepper {
+    using Stepper::Stepper;
+    void OnFrame() override {
+        Log("F");
+        if (onFrame)
+            onFrame();
+    }
+};
+struct LateOnly : Stepper {
+    using Stepper::Stepper;
+    void OnLateFrame() override { Log("L"); }
+};
+struct EveryStep : FrameOnly {
+    using FrameOnly::FrameOnly;
+    void OnPhysicsStep() override { Log("P"); }
+    void OnLateFrame() override { Log("L"); }
+};
+// No step of its own (the world never lists it for one).
+struct Stepless : Stepper {
+    using Stepper::Stepper;
+};
+
+static_assert(engine::StepsOf<Stepless>() == 0);
+static_assert(engine::StepsOf<FrameOnly>() == engine::Component::kFrameStep);
+static_assert(engine::StepsOf<LateOnly>() == engine::Component::kLateFrameStep);
+static_assert(engine::StepsOf<EveryStep>() == engine::Component::kEveryStep);
+
+class StepOrder : public ::testing::Test {
+  protected:
+    Journal journal;
+    engine::Runtime rt{engine::testing::QuietOptions()};
+    engine::HeadlessHost host{rt, 50};  // 0.02 s frames: one physics step each
+
+    struct Made {
+        engine::Ref<Stepper> component;
+        engine::Ref<GameObject> object;
+        int kind;
+        int order;
+    };
+    std::vector<Made> made;  // in creation order
+
+    Stepper& Make(int kind, int order) {
+        GameObject& o =
+            rt.world().CreateObject(std::string("o").append(std::to_string(made.size())));
+        const int id = static_cast<int>(made.size());
+        Stepper* c = nullptr;
+        switch (kind) {
+            case 0:
+                c = &o.AddComponent<FrameOnly>(&journal, id, order);
+                break;
+            case 1:
+                c = &o.AddComponent<LateOnly>(&journal, id, order);
+                break;
+            case 2:
+                c = &o.AddComponent<EveryStep>(&journal, id, order);
+                break;
+            default:
+                c = &o.AddComponent<Stepless>(&journal, id, order);
+        }
+        made.push_back({c, &o, kind, order});
+        return *c;
+    }
+
+    // What one frame must log: for each step, the live, enabled components on active objects
+    // that have it, in execution order, then creation order.
+    Lines Expected() const {
+        std::vector<const Made*> live;
+        for (const Made& m : made)
+            if (m.component && m.component->isActiveAndEnabled())
+                live.push_back(&m);
+        std::stable_sort(live.begin(), live.end(),
+                         [](const Made* a, const Made* b) { return a->order < b->order; });
+        Lines out;
+        auto add = [&](const char* step, auto has) {
+            for (const Made* m : live)
+                if (has(m->kind))
+                    out.push_back(std::string(step).append(std::to_string(m->component->id)));
+        };
+        add("P", [](int k) { return k == 2; });
+        add("F", [](int k) { return k == 0 || k == 2; });
+        add("L", [](int k) { return k == 1 || k == 2; });
+        return out;
+    }
+
+    Lines Frame() {
+        journal.lines.clear();
+        host.Frame();
+        return journal.lines;
+    }
+};
+
+TEST_F(StepOrder, ChurnBetweenFramesKeepsExecutionThenCreationOrder) {
+    // A fixed pseudo-random churn: make, disable, enable, destroy (component or object),
+    // deactivate and activate, between frames.
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    constexpr int kOrders[] = {-5, 0, 0, 3, 7};
+    for (int i = 0; i < 40; ++i)
+        Make(static_cast<int>(next(4)), kOrders[next(5)]);
+    Frame();
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int op = 0; op < 6; ++op) {
+            Made& m = made[next(static_cast<uint32_t>(made.size()))];
+            Stepper* c = m.component.get();
+            switch (next(6)) {
+                case 0:
+                    Make(static_cast<int>(next(4)), kOrders[next(5)]);
+                    break;
+                case 1:
+                    if (c)
+                        c->SetEnabled(!c->enabled());
+                    break;
+                case 2:
+                    if (c)
+                        rt.world().Destroy(*c);
+                    break;
+                case 3:
+                    if (GameObject* o = m.object.get())
+                        rt.world().Destroy(*o);
+                    break;
+                default:
+                    if (GameObject* o = m.object.get())
+                        o->SetActive(!o->activeSelf());
+            }
+        }
+        // Destruction waits for the frame's end: flush it with an empty frame first.
+        Frame();
+        const Lines steps = Frame();
+        ASSERT_EQ(steps, Expected()) << "frame " << frame;
+    }
+}
+
+TEST_F(StepOrder, ChangesDuringAFrameStepAffectTheRestOfThatPass) {
+    FrameOnly& first = static_cast<FrameOnly&>(Make(0, 0));
+    Make(0, 5);  // 1: disabled by the first
+    Make(0, 5);  // 2: its component destroyed by the first
+    Make(0, 5);  // 3: its object destroyed by the first: still steps until the frame's end
+    Make(0, 5);  // 4
+    Frame();
+    first.onFrame = [&] {
+        made[1].component->SetEnabled(false);
+        rt.world().Destroy(*made[2].component);
+        rt.world().Destroy(*made[3].object);
+        // Made during the pass, earliest in order: from the next frame on, at the front.
+        Make(0, -1);
+        first.onFrame = nullptr;
+    };
+    EXPECT_THAT(Frame(), ElementsAre("F0", "F3", "F4"));
+    EXPECT_THAT(Frame(), ElementsAre("F5", "F0", "F4"));
+}
+
+TEST_F(StepOrder, MadeInAFirstEnableStepRunsThatFrameAfterTheOthersThenInItsPlace) {
+    // Made during the first-enable steps, a component has its first frame at the end of the
+    // list, which is put in order only between frames.
+    struct Spawner : engine::Component {
+        std::function<void()> spawn;
+        void OnFirstEnable() override { spawn(); }
+    };
+    Make(0, 0);
+    Make(0, 10);
+    Frame();
+    rt.world().CreateObject("spawner").AddComponent<Spawner>().spawn = [&] { Make(0, -3); };
+    EXPECT_THAT(Frame(), ElementsAre("F0", "F1", "F2"));
+    EXPECT_THAT(Frame(), ElementsAre("F2", "F0", "F1"));
+}
+
+TEST_F(StepOrder, ManyRemovalsKeepTheRestInOrder) {
+    // Enough removals to make the lists drop their empty entries, in several rounds.
+    for (int i = 0; i < 300; ++i)
+        Make(i % 3, (i * 7) % 4);
+    Frame();
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = static_cast<size_t>(round); i < made.size(); i += 2)
+            if (Stepper* c = made[i].component.get())
+                rt.world().Destroy(*c);
+        Frame();
+        const Lines steps = Frame();
+        ASSERT_EQ(steps, Expected()) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -280,6 +283,64 @@ TEST(Record, FloatTextMatchesEarlierSaves) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::FormatFloat(std::bit_cast<float>(c.bits)), c.text) << std::hex << c.bits;
+}
+
+// Across the whole range of bit patterns (a fixed sample): the text fits the buffer and a
+// reader that parses to a double first gets the same float back.
+TEST(Record, FloatTextFitsItsBufferAndReadsBackThroughADouble) {
+    uint32_t bits = 1;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        const float v = std::bit_cast<float>(bits);
+        char buf[engine::kFormatFloatMax + 8];
+        std::fill(std::begin(buf), std::end(buf), 'x');
+        char* end = engine::FormatFloatTo(v, buf);
+        ASSERT_LT(end - buf, static_cast<std::ptrdiff_t>(engine::kFormatFloatMax));
+        ASSERT_EQ(buf[engine::kFormatFloatMax], 'x') << "wrote past the buffer";
+        const std::string text(buf, end);
+        if (!std::isfinite(v))
+            continue;
+        ASSERT_EQ(std::bit_cast<uint32_t>(static_cast<float>(std::strtod(text.c_str(), nullptr))),
+                  std::bit_cast<uint32_t>(v))
+            << text;
+    }
+}
+
+TEST(Record, WritingIntoAKeptBufferGivesTheSameText) {
+    Sample big;
+    big.plantsID = {1, 2, 3, 4, 5, 6, 7, 8};
+    big.name = "a long name, longer than the small record's whole text";
+    Sample small;
+    small.Money = 7;
+    std::string buffer = "left over";
+    for (const Sample* s : {&big, &small, &small, &big}) {
+        engine::WriteRecord(*s, buffer);
+        EXPECT_EQ(buffer, engine::WriteRecord(*s));
+    }
+}
+
+TEST(Record, StringsEscapeOnlyWhatJsonNeeds) {
+    struct Case {
+        std::string label;
+        const char* json;  // as written, quotes included
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"\"", R"("\"")"},
+        {"\\\\", R"("\\\\")"},
+        {"ab\n", R"("ab\n")"},
+        {"\x1f\x7f", R"("\u001f)"
+                     "\x7f"
+                     R"(")"},
+        {"\xc3\xa9\"x\"", "\"\xc3\xa9\\\"x\\\"\""},  // UTF-8 bytes pass as they are
+    };
+    for (const Case& c : cases) {
+        Item item{INT32_MIN, c.label};
+        EXPECT_EQ(engine::WriteRecord(item), std::string("{\n    \"id\": -2147483648,\n    "
+                                                         "\"label\": ") +
+                                                 c.json + "\n}")
+            << c.label;
+    }
 }
 
 TEST(Record, AbsentMembersKeepTheirValuesAndUnknownOnesAreIgnored) {
