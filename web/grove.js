@@ -40,6 +40,7 @@
 
   window.Module = {
     canvas: canvas,
+    noInitialRun: !webgl2,  // the message above says why
     print: function (text) { console.log(text); },
     // The game's log lines: its errors are the page's errors, the rest is information.
     printErr: function (text) {
@@ -52,6 +53,7 @@
     },
     monitorRunDependencies: function () {},
     onRuntimeInitialized: function () {
+      if (!webgl2) return;
       fill.style.width = '100%';
       resize();
       loading.classList.add('hidden');

@@ -24,3 +24,25 @@ Module.groveSync = function () {
     if (s.again) { s.again = false; Module.groveSync(); }
   });
 };
+
+// One file straight to IndexedDB, in a transaction made at once and committed at once: the
+// save written as the page is hidden gets there even when the page goes right after (a whole
+// copy first reads what IndexedDB holds, and a page gone meanwhile never writes). The whole
+// copy follows for everything else (the backup, the log).
+Module.groveStore = function (path) {
+  var db = IDBFS.dbs['/data'];
+  if (db) {
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.loadLocalEntry(path, function (err, entry) {
+        if (err) throw err;
+        IDBFS.storeRemoteEntry(store, path, entry, function () {});
+      });
+      if (transaction.commit) transaction.commit();
+    } catch (e) {
+      console.warn('grove: ' + path + ' could not be stored at once: ' + e);
+    }
+  }
+  Module.groveSync();
+};

@@ -139,8 +139,10 @@ bool WebApp::Start(std::string& error) {
             EM_ASM({ Module.groveFirstFrame = performance.now(); });
         }
     };
-    // Each finished save goes on to IndexedDB at once (the page coalesces the copies).
-    engine::SetAfterWriteHook([](const std::string&) { EM_ASM({ Module.groveSync(); }); });
+    // Each finished save goes on to IndexedDB at once (the page coalesces the whole copies).
+    engine::SetAfterWriteHook([](const std::string& path) {
+        EM_ASM({ Module.groveStore(UTF8ToString($0)); }, path.c_str());
+    });
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, HandleTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, HandleTouch);

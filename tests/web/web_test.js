@@ -50,7 +50,11 @@ function startServer() {
 async function waitFor(page, what, probe, arg) {
   const end = Date.now() + waitLimitMs;
   for (;;) {
-    const value = await page.evaluate(probe, arg);
+    // A page being replaced by a reload has no context to ask: ask again.
+    const value = await page.evaluate(probe, arg).catch((e) => {
+      if (!/context was destroyed|navigat/i.test(e.message)) throw e;
+      return null;
+    });
     if (value) return value;
     if (Date.now() > end) {
       const d = await page.evaluate(() => window.grove && window.grove.dump());
@@ -59,6 +63,15 @@ async function waitFor(page, what, probe, arg) {
     }
     await page.waitForTimeout(100);
   }
+}
+
+// The new page's state after a reload (the old page, marked, may still answer for a moment).
+function reloaded(page) {
+  return waitFor(page, 'the game state after the reload', () => {
+    if (window.groveOldPage) return null;
+    const d = window.grove.dump();
+    return d && d.state && d;
+  });
 }
 
 const dumpOf = (page) => page.evaluate(() => window.grove.dump());
@@ -258,9 +271,9 @@ async function main() {
     await playFirstPart(page);
     await page.waitForTimeout(3500);  // past the save interval
     const before = await dumpOf(page);
+    await page.evaluate(() => { window.groveOldPage = true; });
     await page.reload();
-    const back = await waitFor(page, 'the game state after the reload',
-                               () => { const d = window.grove.dump(); return d && d.state && d; });
+    const back = await reloaded(page);
     check(back.state.TutorialViewed, 'the finished first part came back unfinished');
     check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(before.state.plantsLevel),
           'plant levels ' + JSON.stringify(before.state.plantsLevel) + ' came back as ' +
@@ -288,12 +301,17 @@ async function main() {
     await touch(page, 'btnUpgrade');
     await waitFor(page, 'the upgrade', (level) => window.grove.dump().state.plantsLevel[0] > level,
                   before.state.plantsLevel[0]);
-    await setHidden(page, true);
-    // Paused: no frames run, so this is what the pause saved.
-    const last = await dumpOf(page);
-    await page.reload();
-    const back = await waitFor(page, 'the game state after the reload',
-                               () => { const d = window.grove.dump(); return d && d.state && d; });
+    // The reload starts in the task right after the hiding.
+    const last = await page.evaluate(() => {
+      window.groveOldPage = true;
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      const paused = window.grove.dump();  // no frames run now: this is what the pause saved
+      setTimeout(() => location.reload(), 0);
+      return paused;
+    });
+    const back = await reloaded(page);
     check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(last.state.plantsLevel),
           'plant levels ' + JSON.stringify(last.state.plantsLevel) + ' came back as ' +
           JSON.stringify(back.state.plantsLevel));
