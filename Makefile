@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all bootstrap configure-release configure-asan configure-fuzz build build-fuzz test test-release test-asan fuzz fuzz-smoke play play-headless bench soak format clean
-.PHONY: web serve test-web web-test-deps
+.PHONY: bootstrap-web web serve test-web web-test-deps
 
 all: build
 
@@ -70,7 +70,10 @@ soak: build
 # The browser build (Emscripten): build/web holds the page, its .js, .wasm and .data.
 HOST ?= 127.0.0.1
 PORT ?= 8080
-web: bootstrap
+bootstrap-web:
+	@bash scripts/bootstrap.sh --web
+
+web: bootstrap-web
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	@python3 -B scripts/web_sizes.py build/web

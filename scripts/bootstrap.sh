@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those missing.
-# Safe to run again; prints what it installs. Needs root (or sudo) only when something is missing.
+# Installs the Debian packages the build needs, only those missing; `--web` adds the browser
+# build's. Safe to run again; prints what it installs. Needs root (or sudo) only when something
+# is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,8 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  # {fmt} (header-only): the save's float text, the same on every platform
+  libfmt-dev
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for stacks
   clang-16 libclang-rt-16-dev llvm-16
   # the window build: GLFW, OpenGL ES, stb (fonts, PNG), DejaVu, OpenAL Soft; Xvfb for its tests
@@ -21,14 +24,12 @@ packages=(
 )
 
 # The browser build and its tests (`make web`, `make test-web`): Emscripten (node-acorn comes
-# with it), {fmt} (header-only, the save's float text on every platform, native too), Chromium,
-# and npm unless node brought its own.
-web_packages=(
-  emscripten node-acorn libfmt-dev
-  chromium
-)
-if ! command -v npm >/dev/null 2>&1; then web_packages+=(npm); fi
-packages+=("${web_packages[@]}")
+# with it), Chromium, and npm unless node brought its own.
+if [ "${1:-}" = "--web" ]; then
+  web_packages=(emscripten node-acorn chromium)
+  if ! command -v npm >/dev/null 2>&1; then web_packages+=(npm); fi
+  packages+=("${web_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
