@@ -272,8 +272,11 @@ void PlantUpgrading::AcceptTap(glm::vec3 position, bool isTutorial, bool mouse) 
 
 void PlantUpgrading::PlantDisplay() {
     const PlantLevel& row = _plant->CurrentPlantLevel();
+    // The tutorial's first upgrade is a gift, and the button says so.
     if (plantUpgradeCost)
-        plantUpgradeCost->text = std::to_string(row.UpgradeCost);
+        plantUpgradeCost->text = Tutorial().IsStage(States::PlantUpgrading01)
+                                     ? std::string("FREE")
+                                     : std::to_string(row.UpgradeCost);
     if (!Tutorial().ShouldUpdatePlantLevel())
         return;
 

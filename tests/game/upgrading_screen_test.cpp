@@ -134,6 +134,16 @@ class UpgradeScreenTest : public game::testing::GameTest {
 
 // ---- Taps ----
 
+TEST_F(UpgradeScreenTest, TheTutorialsFreeUpgradeShowsFreeThenThePrice) {
+    InTutorial(States::PlantUpgrading01);
+    Open();
+    Frames(1);
+    EXPECT_EQ(screen().plantUpgradeCost->text, "FREE");
+    InTutorial(States::PlantUpgrading02);
+    Frames(1);
+    EXPECT_EQ(screen().plantUpgradeCost->text, "100");
+}
+
 TEST_F(UpgradeScreenTest, AReleaseEarnsMoneyPerTapUnlessOverTheInterface) {
     struct Case {
         bool touch;
