@@ -110,10 +110,11 @@ void VideoBadge(RectTransform& parent, vec2 at, vec4 mark) {
 // its first part and shows it again at the end. It never takes the pointer.
 void BuildComingSoon(RectTransform& mainMenu) {
     RectTransform& panel = Element("comingSoon", mainMenu, {0.0f, -680.0f}, {720.0f, 84.0f});
-    AddSprite(panel, sprite::kPill, palette::kGlass);
-    Label("Star", panel, {-300.0f, 2.0f}, {60.0f, 60.0f}, "\u2605", 44, palette::kGold);
-    Outlined(FillLabel("Label", panel, "More islands coming soon!", 42), 2.0f);
-    panel.gameObject().AddComponent<game::CommingSoon>();
+    RectTransform& banner = Element("banner", panel, {0.0f, 0.0f}, {720.0f, 84.0f});
+    AddSprite(banner, sprite::kPill, palette::kGlass);
+    Label("Star", banner, {-300.0f, 2.0f}, {60.0f, 60.0f}, "\u2605", 44, palette::kGold);
+    Outlined(FillLabel("Label", banner, "More islands coming soon!", 42), 2.0f);
+    panel.gameObject().AddComponent<game::CommingSoon>().banner = &banner.gameObject();
 }
 
 void BuildMainMenu(RectTransform& parent, game::MenuManager& menus) {

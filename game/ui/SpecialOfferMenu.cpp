@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/UserLevel.h"
+#include "game/progression/LevelManager.h"
 #include "game/ui/MenuManager.h"
 
 namespace game {
@@ -42,6 +43,27 @@ void SpecialOfferMenu::OnPointerDown(const engine::PointerEventData& eventData) 
 
 void CommingSoon::OnBack() {
     GameManager::Instance()->MenuManager()->DisplayMainMenu();
+}
+
+void CommingSoon::OnEnable() {
+    AnimatedMenu::OnEnable();
+    ShowWhenNoIslandIsLeft();
+}
+
+void CommingSoon::OnFrame() {
+    AnimatedMenu::OnFrame();
+    ShowWhenNoIslandIsLeft();
+}
+
+void CommingSoon::ShowWhenNoIslandIsLeft() {
+    engine::GameObject* shown = banner.get();
+    GameManager* hub = GameManager::Instance();
+    if (shown == nullptr || hub == nullptr || !hub->HasGameState() || !hub->LevelManager())
+        return;
+    const auto islands = static_cast<int32_t>(hub->LevelManager()->GetIslandBlocks().size());
+    const bool allOpen = hub->GameState().UnlockMap >= islands - 1;
+    if (shown->activeSelf() != allOpen)
+        shown->SetActive(allOpen);
 }
 
 }  // namespace game

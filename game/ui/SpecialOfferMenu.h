@@ -24,7 +24,16 @@ class SpecialOfferMenu : public Menu, public engine::IPointerDownHandler {
 // it during its first part and shows it again at the end.
 class CommingSoon : public AnimatedMenu {
   public:
+    // What the panel shows; shown only once every island is open, since until then there are
+    // islands to win, not islands to wait for.
+    engine::Ref<engine::GameObject> banner;
+
     void OnBack() override;
+    void OnEnable() override;
+    void OnFrame() override;
+
+  private:
+    void ShowWhenNoIslandIsLeft();
 };
 
 }  // namespace game

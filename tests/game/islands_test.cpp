@@ -105,6 +105,22 @@ TEST_F(IslandsTest, DecorationsComeAndGoWithTheirIslandAndTheShopHidesThem) {
     EXPECT_TRUE(hide[1]->activeInHierarchy());
 }
 
+// "More islands coming soon!" speaks only once no island is left to win.
+TEST_F(IslandsTest, TheComingSoonBannerShowsOnlyOnceEveryIslandIsOpen) {
+    engine::GameObject* panel = runtime->world().Find("comingSoon", true);
+    ASSERT_NE(panel, nullptr) << "authored object comingSoon missing";
+    engine::GameObject* banner = panel->FindInHierarchy("banner");
+    ASSERT_NE(banner, nullptr) << "authored object banner missing";
+    const auto islands = static_cast<int>(hub().LevelManager()->GetIslandBlocks().size());
+    ASSERT_GE(islands, 2);
+    panel->SetActive(true);
+    for (int unlocked : {0, islands - 2, islands - 1}) {
+        state().UnlockMap = unlocked;
+        Frames(1);
+        EXPECT_EQ(banner->activeSelf(), unlocked == islands - 1) << "unlocked " << unlocked;
+    }
+}
+
 TEST_F(IslandsTest, ClickingTheBattleButtonOnTheMapOpensTheConfirmation) {
     game::MenuManager& menus = *hub().MenuManager();
     ASSERT_TRUE(menus.battleConfirmPopup) << "authored object battleConfirmPopup missing";
