@@ -241,8 +241,10 @@ void BuildSettings(RectTransform& parent, game::MenuManager& menus) {
         card, "Vibration", "VibrationClicked", 0.0f, [&settings] { settings.VibrationClicked(); },
         settings.vibrationOn, settings.vibrationOff, "vibration",
         [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); });
-    MakeButton("SkipTutorial", card, {0.0f, -165.0f}, {600.0f, 136.0f}, kOrangeButton,
-               "Skip Tutorial", 54, [&settings] { settings.SkipTutorial(); });
+    settings.skipTutorialButton =
+        &MakeButton("SkipTutorial", card, {0.0f, -165.0f}, {600.0f, 136.0f}, kOrangeButton,
+                    "Skip Tutorial", 54, [&settings] { settings.SkipTutorial(); })
+             .gameObject();
     MakeButton("Reset", card, {0.0f, -325.0f}, {600.0f, 136.0f}, kRedButton, "Reset Game", 54,
                [&settings] { settings.AskReset(); });
     BackButton(card, menus, -500.0f);

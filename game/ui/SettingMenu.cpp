@@ -35,6 +35,12 @@ void SettingMenu::Init() {
     UpdateVibration();
 }
 
+void SettingMenu::OnEnable() {
+    GameManager* hub = GameManager::Instance();
+    if (engine::GameObject* skip = skipTutorialButton.get(); skip && hub && hub->HasGameState())
+        skip->SetActive(!State().TutorialViewed);
+}
+
 void SettingMenu::UpdateMusic(bool changing) {
     const bool m = State().MusicSetting();
     ShowFace(musicOn, musicOff, m);
@@ -72,6 +78,8 @@ void SettingMenu::VibrationClicked() {
 
 void SettingMenu::SkipTutorial() {
     GameManager::Instance()->SkipTutorial();
+    if (engine::GameObject* skip = skipTutorialButton.get())
+        skip->SetActive(false);
 }
 
 void SettingMenu::AskReset() {

@@ -19,9 +19,12 @@ class SettingMenu : public Menu {
     engine::Ref<engine::GameObject> vibrationOff;
     // Asks before a reset ("ConfirmReset", "CancelReset").
     engine::Ref<PopupMenu> resetConfirmPopup;
+    // Shown only while there is a tutorial left to skip.
+    engine::Ref<engine::GameObject> skipTutorialButton;
 
     // Draws the toggles from the game state, which is loaded by then.
     void Init() override;
+    void OnEnable() override;
     // Back to the plant's upgrade screen when it is open behind, else to the map.
     void OnBack() override;
 

@@ -145,10 +145,17 @@ TEST_F(SettingsTest, ResetAsksFirstThenRebuildsTheWorldFromANewGame) {
     EXPECT_EQ(hub().GameTutorialManager()->State(), game::GameTutorialManager::States::Intro);
 }
 
-TEST_F(SettingsTest, SkipTutorialMarksItViewed) {
+TEST_F(SettingsTest, SkipTutorialShowsOnlyWhileThereIsATutorialToSkip) {
+    engine::GameObject* skip = settings().skipTutorialButton.get();
+    ASSERT_NE(skip, nullptr) << "authored object SkipTutorial missing";
+    EXPECT_FALSE(skip->activeSelf());  // a returning player has seen the tutorial
+    hub().MenuManager()->DisplayMainMenu();
     state().TutorialViewed = false;
+    hub().MenuManager()->DisplaySettingMenu();
+    EXPECT_TRUE(skip->activeInHierarchy());
     Click("SkipTutorial");
     EXPECT_TRUE(state().TutorialViewed);
+    EXPECT_FALSE(skip->activeSelf());
 }
 
 }  // namespace
