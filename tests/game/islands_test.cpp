@@ -131,15 +131,7 @@ TEST_F(IslandsTest, ClickingTheBattleButtonOnTheMapOpensTheConfirmation) {
     ASSERT_NE(collider, nullptr) << "authored collider of BattleButton0 missing";
     ASSERT_NE(hub().MainCamera(), nullptr) << "main camera missing";
     const glm::vec3 screen = hub().MainCamera()->WorldToScreenPoint(collider->bounds().center);
-    auto& input = runtime->GetService<engine::InputSystem>();
-    engine::DeviceState d;
-    d.mousePosition = {screen.x, screen.y};
-    d.mouseHeld = true;
-    input.SetDeviceState(d);
-    Frames(1);
-    d.mouseHeld = false;
-    input.SetDeviceState(d);
-    Frames(1);
+    ClickAt({screen.x, screen.y});
     EXPECT_TRUE(menus.battleConfirmPopup->gameObject().activeSelf());
 }
 
