@@ -3,27 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameManager.h"
-#include "game/feedback/GameHapticManager.h"
-#include "game/feedback/GameSoundManager.h"
 #include "game/plants/Plant.h"
 
 namespace game {
-
-void GameState::SetMusicSetting(bool on) {
-    _musicSetting = on;
-    GameManager::Instance()->GameSoundManager()->SetMusicEnabled(on);
-}
-
-void GameState::SetSoundSetting(bool on) {
-    _soundSetting = on;
-    GameManager::Instance()->GameSoundManager()->SetSfxEnabled(on);
-}
-
-void GameState::SetVibrationSetting(bool on) {
-    _vibrationSetting = on;
-    GameManager::Instance()->GameHapticManager()->SetEnabled(on);
-}
 
 int GameState::GetIndexByInstanceID(int instanceID) const {
     auto it = std::find(plantsInstanceID.begin(), plantsInstanceID.end(), instanceID);

@@ -60,13 +60,14 @@ struct GameState {
         v("plantsLevelRange", s.plantsLevelRange);
     }
 
-    // Settings: setting one also tells the manager that applies it.
+    // Settings. Only stored: the callers pass a new value on to the manager that applies it
+    // (the settings menu; the save manager at start-up).
     bool MusicSetting() const { return _musicSetting; }
-    void SetMusicSetting(bool on);
+    void SetMusicSetting(bool on) { _musicSetting = on; }
     bool SoundSetting() const { return _soundSetting; }
-    void SetSoundSetting(bool on);
+    void SetSoundSetting(bool on) { _soundSetting = on; }
     bool VibrationSetting() const { return _vibrationSetting; }
-    void SetVibrationSetting(bool on);
+    void SetVibrationSetting(bool on) { _vibrationSetting = on; }
 
     // First index whose instance id matches, or -1.
     int GetIndexByInstanceID(int instanceID) const;

@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveManager.h"
+#include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/ui/MenuManager.h"
@@ -61,18 +62,25 @@ void SettingMenu::UpdateVibration() {
     ShowFace(vibrationOn, vibrationOff, State().VibrationSetting());
 }
 
+// Each toggle stores the new setting, then hands it to the manager that applies it.
 void SettingMenu::MusicClicked() {
-    State().SetMusicSetting(!State().MusicSetting());
+    const bool on = !State().MusicSetting();
+    State().SetMusicSetting(on);
+    GameManager::Instance()->GameSoundManager()->SetMusicEnabled(on);
     UpdateMusic(true);
 }
 
 void SettingMenu::SoundClicked() {
-    State().SetSoundSetting(!State().SoundSetting());
+    const bool on = !State().SoundSetting();
+    State().SetSoundSetting(on);
+    GameManager::Instance()->GameSoundManager()->SetSfxEnabled(on);
     UpdateSound();
 }
 
 void SettingMenu::VibrationClicked() {
-    State().SetVibrationSetting(!State().VibrationSetting());
+    const bool on = !State().VibrationSetting();
+    State().SetVibrationSetting(on);
+    GameManager::Instance()->GameHapticManager()->SetEnabled(on);
     UpdateVibration();
 }
 

@@ -32,6 +32,8 @@ class SettingMenu : public Menu {
     void UpdateMusic(bool changing);
     void UpdateSound();
     void UpdateVibration();
+    // A toggle flips its setting in the game state and passes the new value on to the manager
+    // that applies it (the state only stores it).
     void MusicClicked();
     void SoundClicked();
     void VibrationClicked();

@@ -7,6 +7,8 @@
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/SettingMenu.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST_F(GameTest, SecondHubDestroysItselfAndLeavesTheFirstAlone) {
 TEST_F(GameTest, ResetKeepsSettingsAndTheRecordAndDestroysPlants) {
     StartReturningPlayer();
     Frames(1);
-    state().SetMusicSetting(false);
+    hub().MenuManager()->settingMenu->MusicClicked();
     state().Money = 77;
     auto& spawner = *hub().PlantSpawnManager();
     auto asset = hub().PlantManager()->PlantSODatabase()[0];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameFixture.h"
 #include "engine/json/Record.h"
 #include "game/plants/PlantManager.h"
@@ -33,6 +35,29 @@ TEST(GameStateRecord, NewGameSerialisesEveryMemberInOrder) {
     "plantsLevelRange": []
 })";
     EXPECT_EQ(engine::WriteRecord(GameState()), expected);
+}
+
+TEST(GameStateRecord, SettingsAreStoredAloneWithoutAHub) {
+    // The record applies nothing itself, so a plain record (no game running) takes a setting,
+    // and only that one changes.
+    struct Case {
+        const char* key;
+        void (GameState::*set)(bool);
+        bool (GameState::*get)() const;
+    };
+    const Case cases[] = {
+        {"_musicSetting", &GameState::SetMusicSetting, &GameState::MusicSetting},
+        {"_soundSetting", &GameState::SetSoundSetting, &GameState::SoundSetting},
+        {"_vibrationSetting", &GameState::SetVibrationSetting, &GameState::VibrationSetting},
+    };
+    for (const Case& c : cases) {
+        GameState s;
+        (s.*c.set)(false);
+        for (const Case& other : cases)
+            EXPECT_EQ((s.*other.get)(), &other != &c) << c.key << " set, " << other.key << " read";
+        const std::string text = engine::WriteRecord(s);
+        EXPECT_NE(text.find(std::string("\"") + c.key + "\": false"), std::string::npos) << text;
+    }
 }
 
 TEST(GameStateRecord, PlayedGameSerialisesItsPlantListsAsWritten) {
