@@ -10,14 +10,14 @@
 
 namespace game {
 
-Plant::Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPostion,
+Plant::Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPosition,
              PlantInfo plantInfo, PlantLevel plantLevel)
     : _id(id),
       _currentPlantLevel(plantLevel),
       _currentPlantInfo(std::move(plantInfo)),
       _go(go),
       _level(level),
-      _cameraFocusPostion(cameraFocusPostion) {}
+      _cameraFocusPosition(cameraFocusPosition) {}
 
 void Plant::SetLevel(int32_t level) {
     PlantLevel row = PlantDatabase::GetPlantLevelInfo(_id, level);

@@ -20,7 +20,7 @@ class GameManager;
 
 class Plant : public Purchaseable {
   public:
-    Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPostion,
+    Plant(int id, engine::GameObject* go, int level, glm::vec3 cameraFocusPosition,
           PlantInfo plantInfo, PlantLevel plantLevel);
 
     int32_t ID() const { return _id; }
@@ -35,7 +35,7 @@ class Plant : public Purchaseable {
     void SetMap(int32_t map) { _map = map; }
     bool Ready() const { return _ready; }
     void SetReady(bool ready) { _ready = ready; }
-    const glm::vec3& CameraFocusPostion() const { return _cameraFocusPostion; }
+    const glm::vec3& CameraFocusPosition() const { return _cameraFocusPosition; }
     float PercentMPS() const { return _percentMPS; }
     void SetPercentMPS(float v) { _percentMPS = v; }
 
@@ -89,7 +89,7 @@ class Plant : public Purchaseable {
     int32_t _level;
     int32_t _map = 0;
     std::vector<engine::TemplateRef> plantsPrefab;
-    glm::vec3 _cameraFocusPostion;
+    glm::vec3 _cameraFocusPosition;
 };
 
 }  // namespace game

@@ -13,19 +13,19 @@
 namespace game {
 
 Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent,
-                                     glm::vec3 postion, int level, int leveRange, bool borned) {
+                                     glm::vec3 position, int level, int levelRange, bool borned) {
     if (!plantSO)
         throw engine::EngineError("SpawnPlant: no plant asset");
     const auto& prefabs = plantSO->plantsPrefab;
-    if (leveRange < 0 || static_cast<size_t>(leveRange) >= prefabs.size() || !prefabs[leveRange])
+    if (levelRange < 0 || static_cast<size_t>(levelRange) >= prefabs.size() || !prefabs[levelRange])
         throw engine::EngineError("Plant asset " + std::to_string(plantSO->id) +
-                                  " has no model for range " + std::to_string(leveRange));
+                                  " has no model for range " + std::to_string(levelRange));
     // Look the figures up before building, so a bad kind or level leaves no stray object.
     PlantDataset dataset = PlantDatabase::GetPlantDataset(plantSO->id);
     PlantLevel row = dataset.GetPlantLevel(level);
 
-    engine::GameObject& go = prefabs[static_cast<size_t>(leveRange)]->Instantiate(&parent);
-    go.transform().SetLocalPosition(postion);
+    engine::GameObject& go = prefabs[static_cast<size_t>(levelRange)]->Instantiate(&parent);
+    go.transform().SetLocalPosition(position);
     auto plant = std::make_unique<Plant>(plantSO->id, &go, level, plantSO->focusPosition,
                                          dataset.GetPlantInfo(), row);
     for (const auto& prefab : prefabs)
@@ -37,10 +37,10 @@ Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transfor
 }
 
 Plant& PlantSpawnManager::SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent,
-                                     glm::vec3 postion, bool borned) {
+                                     glm::vec3 position, bool borned) {
     if (!plantSO)
         throw engine::EngineError("SpawnPlant: no plant asset");
-    Plant& plant = SpawnPlant(plantSO, parent, postion, plantSO->currentLevel, 0, borned);
+    Plant& plant = SpawnPlant(plantSO, parent, position, plantSO->currentLevel, 0, borned);
     GameManager* hub = GameManager::Instance();
     plant.SetMap(hub->LevelManager()->GetMapIDByInstanceID(parent.gameObject().GetInstanceID()));
     hub->GameState().UpdatePlant(plant);

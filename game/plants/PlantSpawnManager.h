@@ -14,13 +14,13 @@ namespace game {
 class PlantSpawnManager : public engine::Component {
   public:
     // A new plant at the asset's starting level with its first model, recorded in the save.
-    Plant& SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent, glm::vec3 postion,
+    Plant& SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent, glm::vec3 position,
                       bool borned);
     // Builds and registers a plant at a given level and range; records nothing. Throws
     // engine::EngineError (and builds nothing) for a range without a model or a kind or level
     // the plant table lacks.
-    Plant& SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent, glm::vec3 postion,
-                      int level, int leveRange, bool borned);
+    Plant& SpawnPlant(const PlantSORef& plantSO, engine::Transform& parent, glm::vec3 position,
+                      int level, int levelRange, bool borned);
 };
 
 }  // namespace game

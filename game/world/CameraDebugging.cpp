@@ -42,7 +42,7 @@ void CameraDebugging::OnFirstEnable() {
     // Both read before any slider writes back, so the rotation is the camera's own.
     const glm::vec3 position = c->transform().position();
     const glm::vec3 euler = EulerAngles(*c);
-    Wire(camera_position, position, [this](engine::Slider& s, int i) { PostionChanged(s, i); });
+    Wire(camera_position, position, [this](engine::Slider& s, int i) { PositionChanged(s, i); });
     Wire(camera_rotation, euler, [this](engine::Slider& s, int i) { RotationChanged(s, i); });
     if (engine::Slider* fov = camera_fov.get()) {
         fov->onValueChanged.AddListener([this, fov](float) { FOVChanged(*fov); });
@@ -50,7 +50,7 @@ void CameraDebugging::OnFirstEnable() {
     }
 }
 
-void CameraDebugging::PostionChanged(engine::Slider& slider, int index) {
+void CameraDebugging::PositionChanged(engine::Slider& slider, int index) {
     engine::Camera* c = cam.get();
     if (c == nullptr)
         return;

@@ -23,7 +23,7 @@ class CameraDebugging : public Menu {
 
     void OnFirstEnable() override;
 
-    void PostionChanged(engine::Slider& slider, int index);
+    void PositionChanged(engine::Slider& slider, int index);
     void RotationChanged(engine::Slider& slider, int index);
     void FOVChanged(engine::Slider& slider);
     void InfoUpdate();
