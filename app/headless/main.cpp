@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
                               runtime.activeLevel() != content::kGameLevelIndex;
          ++frame)
         host.Frame();
+    // The wall clock too reads --now as the game level starts (it was known while it loaded).
+    if (options->now)
+        runtime.GetService<engine::WallClock>().Set(*options->now);
     int status = 0;
     if (!runtime.quitRequested()) {
         if (script) {

@@ -350,6 +350,9 @@ int main(int argc, char** argv) {
                                       runtime.activeLevel() != content::kGameLevelIndex;
                  ++frame)
                 host.Frame();
+            // The wall clock reads --now as the game level starts, where the script begins.
+            if (options->now)
+                runtime.GetService<engine::WallClock>().Set(*options->now);
             if (!runtime.quitRequested()) {
                 app::Driver driver(runtime, host);
                 driver.screenshot = [&](const std::string& path) -> std::string {
