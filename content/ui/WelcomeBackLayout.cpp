@@ -48,27 +48,27 @@ void BuildWelcomeBack(GameLevelContext& ctx) {
     auto& popup = root.gameObject().AddComponent<game::WelcomeBackPopupMenu>();
     AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);
 
-    RectTransform& card = Card("Card", root, {0.0f, -20.0f}, {880.0f, 1040.0f});
+    RectTransform& card = Card("Card", root, {0.0f, -20.0f}, {880.0f, 1080.0f});
     TitleRibbon(card, "Welcome back!", palette::kOrange, 600.0f);
-    Sprite("Glow", card, {0.0f, 270.0f}, {460.0f, 460.0f}, sprite::kSoftCircle,
+    Sprite("Glow", card, {0.0f, 300.0f}, {480.0f, 480.0f}, sprite::kSoftCircle,
            {1.0f, 0.86f, 0.30f, 0.6f});
-    RectTransform& art = Element("Coins", card, {0.0f, 270.0f}, {260.0f, 220.0f});
-    icons::CoinShower(art, {0.0f, 0.0f}, 220.0f);
+    RectTransform& art = Element("Coins", card, {0.0f, 300.0f}, {300.0f, 250.0f});
+    icons::CoinShower(art, {0.0f, 0.0f}, 250.0f);
     Breathe(art.gameObject());
 
     popup.awayTime =
-        &Label("awayTime", card, {0.0f, 110.0f}, {800.0f, 70.0f}, "", 46, palette::kSoftInk);
-    Label("Earned", card, {0.0f, 50.0f}, {800.0f, 60.0f}, "Your grove earned", 46, palette::kInk);
-    Sprite("AmountWell", card, {0.0f, -60.0f}, {640.0f, 150.0f}, sprite::kPill,
+        &Label("awayTime", card, {0.0f, 130.0f}, {800.0f, 70.0f}, "", 46, palette::kSoftInk);
+    Label("Earned", card, {0.0f, 68.0f}, {800.0f, 60.0f}, "Your grove earned", 46, palette::kInk);
+    Sprite("AmountWell", card, {0.0f, -45.0f}, {640.0f, 150.0f}, sprite::kPill,
            palette::kCardInset);
-    CoinIcon("Coin", card, {-220.0f, -60.0f}, 110.0f);
-    popup.moneyValue = &Label("moneyValue", card, {50.0f, -60.0f}, {440.0f, 140.0f}, "", 100,
+    CoinIcon("Coin", card, {-220.0f, -45.0f}, 110.0f);
+    popup.moneyValue = &Label("moneyValue", card, {50.0f, -45.0f}, {440.0f, 140.0f}, "", 100,
                               palette::kOrangeDark);
     popup.capNote =
-        &Label("capNote", card, {0.0f, -170.0f}, {800.0f, 56.0f}, "", 36, palette::kSoftInk);
+        &Label("capNote", card, {0.0f, -152.0f}, {800.0f, 56.0f}, "", 36, palette::kSoftInk);
 
     // Twice as much for a video: the bigger, brighter choice.
-    engine::Button& twice = MakeButton("DoubleClicked", card, {0.0f, -290.0f}, {600.0f, 160.0f},
+    engine::Button& twice = MakeButton("DoubleClicked", card, {0.0f, -275.0f}, {600.0f, 160.0f},
                                        kPurpleButton, "", 60, [&popup] { popup.DoubleClicked(); });
     RectTransform& face = ButtonFace(twice);
     Sprite("VideoBadge", face, {-200.0f, 0.0f}, {76.0f, 76.0f}, sprite::kCircle, palette::kWhite);
@@ -76,7 +76,7 @@ void BuildWelcomeBack(GameLevelContext& ctx) {
     Outlined(Label("Label", face, {40.0f, 0.0f}, {400.0f, 120.0f}, "Double it", 62), 2.5f);
     popup.doubleButton = &twice;
     popup.collectButton =
-        &MakeButton("CollectClicked", card, {0.0f, -440.0f}, {600.0f, 130.0f}, kGreenButton,
+        &MakeButton("CollectClicked", card, {0.0f, -445.0f}, {600.0f, 130.0f}, kGreenButton,
                     "Collect", 56, [&popup] { popup.CollectClicked(); });
 
     auto& watcher = ctx.hubObject.AddComponent<game::WelcomeBack>();
