@@ -69,7 +69,6 @@ class GameAdsManager : public engine::Component {
     void ShowRewardedVideo(const std::string& type, int amount,
                            std::function<void(bool rewarded)> done);
     static constexpr float videoOpenTimeout = 3.0f;
-    bool WaitingForVideo() const { return static_cast<bool>(videoDone_); }
     // Forwarded to the ad backend; the requests are also counted.
     void LoadInterstitial();
     void ShowInterstitial();

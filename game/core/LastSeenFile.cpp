@@ -1,7 +1,7 @@
 #include "game/core/LastSeenFile.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/io/DurableFile.h"
 #include "engine/json/Json.h"
@@ -45,11 +45,10 @@ LastSeenRead ReadLastSeen(const std::string& path) {
 }
 
 std::string LastSeenText(double time) {
-    // The shortest text that reads back as the same number.
+    // Seventeen significant digits read back as the same number.
     char number[64];
-    const auto [end, ec] = std::to_chars(number, number + sizeof number, time);
-    const std::string digits = ec == std::errc() ? std::string(number, end) : "0";
-    return std::string("{\"") + kMember + "\": " + digits + "}\n";
+    std::snprintf(number, sizeof number, "%.17g", time);
+    return std::string("{\"") + kMember + "\": " + number + "}\n";
 }
 
 std::string WriteLastSeen(const std::string& path, double time) {
