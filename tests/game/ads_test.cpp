@@ -466,6 +466,7 @@ TEST_F(AdsTest, AVideoWithAnOutcomeEndsExactlyOnceWhateverHappens) {
                 Seconds(game::GameAdsManager::videoOpenTimeout - 0.1f);
                 EXPECT_TRUE(outcomes.empty()) << "too early to give up";
                 Seconds(0.2);
+                EXPECT_EQ(outcomes.size(), 1u) << "given up without a close";
                 break;
             case Then::AnotherRequest:
                 ads().ShowRewardedVideo("welcome_back", 500, [](bool) {});
