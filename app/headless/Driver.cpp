@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Log.h"
+#include "engine/runtime/WallClock.h"
 
 namespace app {
 
@@ -83,6 +84,18 @@ void Driver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
     Frames(1);
 }
 
+// The app goes to the background, `seconds` of wall time pass (no frames run), and it comes
+// back; a negative time is a clock set back meanwhile.
+std::string Driver::Away(double seconds) {
+    auto& clock = runtime_.GetService<engine::WallClock>();
+    if (!clock.known())
+        return "away needs the wall clock: give --now";
+    runtime_.SetPaused(true);
+    clock.Advance(seconds);
+    runtime_.SetPaused(false);
+    return {};
+}
+
 glm::vec2 Driver::Viewport(double x, double y) const {
     return {static_cast<float>(x * engine::Screen::width()),
             static_cast<float>(y * engine::Screen::height())};
@@ -137,6 +150,8 @@ std::string Driver::Execute(const ScriptCommand& c) {
         if (screenshot)
             return screenshot(c.text);
         engine::Log::Info("screenshot " + c.text + " skipped: no renderer here");
+    } else if (c.name == "away") {
+        return Away(n[0]);
     } else if (c.name == "quit") {
         quit_ = true;
     }

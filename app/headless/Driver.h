@@ -36,6 +36,7 @@ class Driver {
     void Tap(glm::vec2 at);
     void Hold(glm::vec2 at, double seconds);
     void Drag(glm::vec2 from, glm::vec2 to, double seconds);
+    std::string Away(double seconds);
     glm::vec2 Viewport(double x, double y) const;
 
     engine::Runtime& runtime_;

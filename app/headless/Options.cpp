@@ -12,7 +12,7 @@ namespace app {
 const char* const kHeadlessUsage =
     "usage: grove-headless [--data-dir DIR] [--content DIR] [--seed N] [--fps N]\n"
     "                      [--seconds S | --script FILE] [--dump FILE] [--ads fill=F,video=S]\n"
-    "                      [--report]\n";
+    "                      [--report] [--now SECONDS_SINCE_1970]\n";
 
 namespace {
 
@@ -56,6 +56,16 @@ bool ParseAds(const std::string& text, HeadlessOptions& o, std::string& error) {
 }
 
 }  // namespace
+
+bool ParseWallClockStart(const std::string& text, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0 ||
+        v > 1e11)
+        return false;
+    out = v;
+    return true;
+}
 
 std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::string& error) {
     HeadlessOptions o;
@@ -119,6 +129,16 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(int argc, char** argv, std::
             const char* v = value("--ads");
             if (!v || !ParseAds(v, o, error))
                 return std::nullopt;
+        } else if (arg == "--now") {
+            const char* v = value("--now");
+            if (!v)
+                return std::nullopt;
+            double now = 0.0;
+            if (!ParseWallClockStart(v, now)) {
+                error = std::string("--now: expected seconds since 1970 (0 to 1e11), got ") + v;
+                return std::nullopt;
+            }
+            o.now = now;
         } else if (arg == "--report") {
             o.report = true;
         } else if (arg == "--help" || arg == "-h") {

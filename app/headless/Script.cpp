@@ -17,13 +17,13 @@ namespace {
 
 // Argument shapes: 'n' a name (may hold spaces; takes what the numbers leave), 'p' a path,
 // 'f' a non-negative number, 'v' a viewport coordinate, 'i' a non-negative whole number,
-// 'c' a local coordinate (any sign).
+// 'c' a local coordinate (any sign), 's' seconds of either sign up to ten years.
 const std::map<std::string, std::string>& Commands() {
     static const std::map<std::string, std::string> commands = {
         {"wait", "f"},        {"frames", "i"},        {"tap", "n"},          {"hold", "nf"},
         {"tap_at", "vv"},     {"drag", "vvvvf"},      {"tap_ground", "icc"}, {"tap_plant", "i"},
         {"hold_plant", "if"}, {"move_plant", "iicc"}, {"dump", "p"},         {"quit", ""},
-        {"screenshot", "p"},
+        {"screenshot", "p"},  {"away", "s"},
     };
     return commands;
 }
@@ -70,6 +70,10 @@ std::string CheckNumber(char shape, const std::string& word, double& out) {
         case 'i':
             if (out < 0 || out != std::floor(out) || out > 1e9)
                 return "'" + word + "' must be a whole number of at least 0";
+            break;
+        case 's':
+            if (std::fabs(out) > kMaxRunSeconds)
+                return "'" + word + "' is more than ten years (315360000 seconds)";
             break;
         case 'v':
             if (out < 0 || out > 1)

@@ -16,6 +16,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/QuitSignals.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/WallClock.h"
 #include "engine/services/AdNetwork.h"
 
 namespace {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     if (options->dataDir.empty() && !folder.note.empty())
         engine::Log::Info(folder.note);
     engine::Screen::SetSize(1080, 1920);
+    if (options->now)
+        runtime.GetService<engine::WallClock>().Set(*options->now);
     auto& ads = runtime.GetService<engine::AdNetwork>();
     ads.SetFillRate(options->adFillRate);
     ads.SetVideoSeconds(options->adVideoSeconds);
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
                               runtime.activeLevel() != content::kGameLevelIndex;
          ++frame)
         host.Frame();
+    // The wall clock too reads --now as the game level starts (it was known while it loaded).
+    if (options->now)
+        runtime.GetService<engine::WallClock>().Set(*options->now);
     int status = 0;
     if (!runtime.quitRequested()) {
         if (script) {

@@ -14,6 +14,7 @@
 #include "engine/io/DurableFile.h"
 #include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/WallClock.h"
 #include "engine/services/SoundLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
@@ -120,6 +121,7 @@ bool WebApp::Start(std::string& error) {
     options.dataFolder = kDataFolder;
     options.contentRoot = kContentFolder;
     runtime_ = std::make_unique<engine::Runtime>(options);
+    runtime_->GetService<engine::WallClock>().UseSystemClock();
     {
         std::string info;
         if (auto output = engine::AlAudioOutput::Open(info)) {

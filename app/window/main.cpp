@@ -16,6 +16,7 @@
 
 #include "app/headless/Driver.h"
 #include "app/headless/Duration.h"
+#include "app/headless/Options.h"
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
 #include "content/levels/LoadingLevel.h"
@@ -29,6 +30,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/QuitSignals.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/WallClock.h"
 #include "engine/services/SoundLibrary.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GameManager.h"
@@ -53,13 +55,16 @@ const char* const kUsage =
     "  --data-dir DIR     the save folder (default: the platform's data folder)\n"
     "  --content-dir DIR  the content folder\n"
     "  --seed N           the random seed\n"
-    "  --size WxH         the window's size in screen points (default 540x960)\n";
+    "  --size WxH         the window's size in screen points (default 540x960)\n"
+    "  --now SECONDS      the wall clock's start, seconds since 1970 (default: the system's\n"
+    "                     clock, or none with --script, so scripted runs repeat)\n";
 
 struct WindowOptions {
     std::string dataDir, contentDir, script, screenshot, loadingScreenshot;
     double seconds = -1.0;  // below 0: until the window closes
     uint64_t seed = 1;
     int width = kWindowWidth, height = kWindowHeight;
+    std::optional<double> now;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -108,6 +113,13 @@ std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& er
             o.screenshot = v;
         } else if (a == "--loading-screenshot") {
             o.loadingScreenshot = v;
+        } else if (a == "--now") {
+            double now = 0.0;
+            if (!app::ParseWallClockStart(v, now)) {
+                error = "bad --now " + v + " (seconds since 1970, 0 to 1e11)";
+                return std::nullopt;
+            }
+            o.now = now;
         } else if (a == "--data-dir") {
             o.dataDir = v;
         } else if (a == "--content-dir") {
@@ -241,6 +253,11 @@ int main(int argc, char** argv) {
             options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
         ro.seed = options->seed;
         engine::Runtime runtime(ro);
+        // A player's window reads the system's calendar; a script's reads only what it is given.
+        if (options->now)
+            runtime.GetService<engine::WallClock>().Set(*options->now);
+        else if (!script)
+            runtime.GetService<engine::WallClock>().UseSystemClock();
         // From here on a signal quits through the game's quit path.
         engine::InstallQuitSignalHandlers();
         if (options->dataDir.empty() && !folder.note.empty())
@@ -333,6 +350,9 @@ int main(int argc, char** argv) {
                                       runtime.activeLevel() != content::kGameLevelIndex;
                  ++frame)
                 host.Frame();
+            // The wall clock reads --now as the game level starts, where the script begins.
+            if (options->now)
+                runtime.GetService<engine::WallClock>().Set(*options->now);
             if (!runtime.quitRequested()) {
                 app::Driver driver(runtime, host);
                 driver.screenshot = [&](const std::string& path) -> std::string {

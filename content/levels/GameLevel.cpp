@@ -9,8 +9,10 @@
 #include "content/levels/GameLevelContext.h"
 #include "content/plants/PlantCatalog.h"
 #include "content/ui/MenusLayout.h"
+#include "content/ui/ShopStatsLayout.h"
 #include "content/ui/TutorialLayout.h"
 #include "content/ui/UpgradeScreenLayout.h"
+#include "content/ui/WelcomeBackLayout.h"
 #include "content/world/Balloon.h"
 #include "content/world/Islands.h"
 #include "content/world/WorldInteraction.h"
@@ -103,6 +105,13 @@ void BuildPlants(GameLevelContext& ctx) {
     plants.vfxPlantPick = EffectTemplate("Map Open");
 }
 
+// The menus, then what joins them, in the same step so the loading keeps its pace.
+void BuildMenusAndTheirParts(GameLevelContext& ctx) {
+    BuildMenus(ctx);
+    BuildShopStats(ctx);
+    BuildWelcomeBack(ctx);
+}
+
 // The content parts after the managers, in building order: world first, then the interface on
 // top of it. Each is one step of a background load.
 struct ContentPart {
@@ -116,7 +125,7 @@ constexpr ContentPart kContentParts[] = {
     {"balloon", BuildBalloon},
     {"world interaction", BuildWorldInteraction},
     {"upgrade screen", BuildUpgradeScreen},
-    {"menus", BuildMenus},
+    {"menus", BuildMenusAndTheirParts},
     {"tutorial", BuildTutorial},
     {"sound hooks", BuildSoundHooks},
 };

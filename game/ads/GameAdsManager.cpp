@@ -84,6 +84,12 @@ void GameAdsManager::OnFirstEnable() {
 void GameAdsManager::OnFrame() {
     if (_gameAds)
         _gameAds->Update();
+    // A video that never opens (its show failed) would keep its asker waiting for good.
+    if (videoDone_ && !videoOpened_) {
+        videoWaited_ += engine::Time::unscaledDeltaTime();
+        if (videoWaited_ > videoOpenTimeout)
+            FinishVideo(false);
+    }
 
     const float dt = engine::Time::deltaTime();
     if (_happyTimeRemaining > 0.0f)
@@ -117,6 +123,10 @@ void GameAdsManager::OnApplicationPause(bool paused) {
 }
 
 void GameAdsManager::RewardedVideoAdRewarded(const std::string& type, int amount, bool sendEvent) {
+    if (videoDone_ && type == videoType_) {
+        FinishVideo(true);
+        return;
+    }
     GameManager* hub = GameManager::Instance();
     GameState& state = hub->GameState();
     GameAnalyticsManager* analytics = hub->GameAnalyticsManager();
@@ -147,6 +157,31 @@ void GameAdsManager::ShowRewardedVideo(const std::string& type, int amount) {
         _gameAds->ShowRewardedVideo(type, amount);
 }
 
+void GameAdsManager::ShowRewardedVideo(const std::string& type, int amount,
+                                       std::function<void(bool rewarded)> done) {
+    if (videoDone_)
+        FinishVideo(false);
+    const bool available = _gameAds && _gameAds->IsRewardedVideoAvailable();
+    if (available) {
+        videoDone_ = std::move(done);
+        videoType_ = type;
+        videoOpened_ = false;
+        videoWaited_ = 0.0f;
+    }
+    // Asked even when there is none, so that analytics hears of the request.
+    ShowRewardedVideo(type, amount);
+    if (!available && done)
+        done(false);
+}
+
+void GameAdsManager::FinishVideo(bool rewarded) {
+    std::function<void(bool)> done = std::move(videoDone_);
+    videoDone_ = nullptr;
+    videoType_.clear();
+    if (done)
+        done(rewarded);
+}
+
 void GameAdsManager::LoadInterstitial() {
     ++interstitialLoads_;
     if (_gameAds)
@@ -160,6 +195,7 @@ void GameAdsManager::ShowInterstitial() {
 }
 
 void GameAdsManager::AdOpened() {
+    videoOpened_ = true;
     if (GameManager* hub = GameManager::Instance())
         if (GameSoundManager* sound = hub->GameSoundManager())
             sound->PauseMusic();
@@ -169,6 +205,9 @@ void GameAdsManager::AdClosed() {
     if (GameManager* hub = GameManager::Instance())
         if (GameSoundManager* sound = hub->GameSoundManager())
             sound->ResumeMusic();
+    // The reward, when earned, came just before the close.
+    if (videoDone_)
+        FinishVideo(false);
 }
 
 void GameAdsManager::ChangeBalloonStatus(bool show, bool forceShow) {

@@ -6,6 +6,7 @@
 // App keys come from `settings.json` in the data folder or from the environment (see
 // LoadSecrets); they are secrets, never logged and never in the code.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,13 @@ class GameAdsManager : public engine::Component {
     // Asks the ad backend for a rewarded video; the reward arrives through
     // RewardedVideoAdRewarded once the player has watched it to the end.
     void ShowRewardedVideo(const std::string& type, int amount);
+    // The same for a reward its asker grants itself: `done` runs once, with true when the
+    // video was watched to the end, with false when there was none, it was closed early, or it
+    // did not open within videoOpenTimeout seconds of real time. A new request ends the one
+    // still waiting, unrewarded.
+    void ShowRewardedVideo(const std::string& type, int amount,
+                           std::function<void(bool rewarded)> done);
+    static constexpr float videoOpenTimeout = 3.0f;
     // Forwarded to the ad backend; the requests are also counted.
     void LoadInterstitial();
     void ShowInterstitial();
@@ -113,6 +121,12 @@ class GameAdsManager : public engine::Component {
     float _happyTimeRemaining = 0.0f;
     int interstitialLoads_ = 0;
     int interstitialShows_ = 0;
+    // The request of ShowRewardedVideo with an outcome callback still waiting.
+    void FinishVideo(bool rewarded);
+    std::function<void(bool)> videoDone_;
+    std::string videoType_;
+    bool videoOpened_ = false;
+    float videoWaited_ = 0.0f;  // real seconds since the request, until the video opens
 };
 
 }  // namespace game

@@ -15,6 +15,8 @@ class IGameAds {
     virtual void Update() = 0;
     // Shows a rewarded video for the reward `type` worth `amount`, when one is available.
     virtual void ShowRewardedVideo(const std::string& type, int amount) = 0;
+    // Whether ShowRewardedVideo would show one now; a backend that cannot tell says yes.
+    virtual bool IsRewardedVideoAvailable() const { return true; }
     virtual void LoadInterstitial() = 0;
     // Shows the loaded interstitial, when one is ready.
     virtual void ShowInterstitial() = 0;

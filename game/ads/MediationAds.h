@@ -34,6 +34,7 @@ class MediationAds : public IGameAds {
     void Init() override;
     void Update() override {}
     void ShowRewardedVideo(const std::string& type, int amount) override;
+    bool IsRewardedVideoAvailable() const override { return sdk_.IsRewardedVideoAvailable(); }
     void LoadInterstitial() override;
     void ShowInterstitial() override;
 

@@ -172,5 +172,10 @@ void GameAnalyticsManager::BuyHappyTime(int result) {
 void GameAnalyticsManager::BuyBalloon(int result) {
     Send(SC::AnalyticsEventBuyBalloon, {}, {Field::Money}, {{SC::AnalyticsParamResult, result}});
 }
+void GameAnalyticsManager::CollectWelcomeBack(int secondsAway, int result, bool doubled) {
+    Send(SC::AnalyticsEventWelcomeBack, {{SC::AnalyticsParamSecondsAway, secondsAway}},
+         {Field::Money},
+         {{SC::AnalyticsParamResult, result}, {SC::AnalyticsParamDoubled, doubled ? 1 : 0}});
+}
 
 }  // namespace game

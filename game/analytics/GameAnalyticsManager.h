@@ -65,6 +65,9 @@ class GameAnalyticsManager : public engine::Component {
     void BuyRandom(int result);
     void BuyHappyTime(int result);
     void BuyBalloon(int result);
+    // "seconds_away", "money", "result", "doubled" (1 or 0): the earnings while away are
+    // collected; "result" is the amount granted and "money" already includes it.
+    void CollectWelcomeBack(int secondsAway, int result, bool doubled);
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ inline constexpr const char* AnalyticsEventBuyAutotap = "buy_autotap";
 inline constexpr const char* AnalyticsEventBuyRandom = "buy_random";
 inline constexpr const char* AnalyticsEventBuyHappyTime = "buy_happytime";
 inline constexpr const char* AnalyticsEventBuyBalloon = "buy_balloon";
+inline constexpr const char* AnalyticsEventWelcomeBack = "welcome_back";
 inline constexpr const char* AnalyticsEventGameEngagement = "game_engagement";
 
 // Parameter names.
@@ -40,6 +41,8 @@ inline constexpr const char* AnalyticsParamIdTheme = "idtheme";
 inline constexpr const char* AnalyticsParamResult = "result";
 inline constexpr const char* AnalyticsParamMoney = "money";
 inline constexpr const char* AnalyticsParamTapCount = "tap_count";
+inline constexpr const char* AnalyticsParamSecondsAway = "seconds_away";
+inline constexpr const char* AnalyticsParamDoubled = "doubled";
 
 // Events without parameters, sent by the ad adapter.
 inline constexpr const char* AnalyticsEventFullAdsRequest = "fullads_request";

@@ -7,8 +7,11 @@
 #include "engine/io/DurableFile.h"
 #include "engine/io/Log.h"
 #include "engine/json/Record.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
+#include "engine/runtime/WallClock.h"
 #include "game/core/GameManager.h"
+#include "game/core/LastSeenFile.h"
 #include "game/core/SaveRestore.h"
 #include "game/data/PlantDatabase.h"
 #include "game/data/UserLevel.h"
@@ -50,6 +53,39 @@ std::string SaveManager::GetBackupPath() const {
     return GetGameSavePath() + s_backupSuffix;
 }
 
+std::string SaveManager::GetLastSeenPath() const {
+    return engine::Application::persistentDataPath() + s_lastSeenFilename;
+}
+
+namespace {
+
+std::optional<double> WallClockNow() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    return runtime ? runtime->GetService<engine::WallClock>().Now() : std::nullopt;
+}
+
+}  // namespace
+
+void SaveManager::WriteLastSeen() {
+    const std::optional<double> now = WallClockNow();
+    if (!now)
+        return;
+    if (std::string error = game::WriteLastSeen(GetLastSeenPath(), *now); !error.empty())
+        engine::Log::Error("Could not keep the last-seen time: " + error);
+}
+
+void SaveManager::ReadLastSeen() {
+    lastSeenAtStart_.reset();
+    if (!WallClockNow())
+        return;
+    const LastSeenRead read = game::ReadLastSeen(GetLastSeenPath());
+    if (read.status == LastSeenRead::Status::Read)
+        lastSeenAtStart_ = read.time;
+    else if (read.status == LastSeenRead::Status::Bad)
+        engine::Log::Error("The last-seen time cannot be read, so nothing was earned while away: " +
+                           read.error);
+}
+
 SaveManager::FileStamp SaveManager::StampOf(const std::string& path) {
     std::error_code ec;
     FileStamp stamp;
@@ -76,6 +112,7 @@ bool SaveManager::SaveGame() {
     // So is the backup: writing again would leave every byte as it is.
     if (sameOnDisk && backupStamp_ && StampOf(GetBackupPath()) == *backupStamp_) {
         ++savesWritten_;
+        WriteLastSeen();
         return true;
     }
     engine::BackupStep backup;
@@ -101,6 +138,7 @@ bool SaveManager::SaveGame() {
     // The file replaced held this text too, and became the backup.
     if (sameOnDisk && !backup.path.empty() && backupError.empty())
         backupStamp_ = StampOf(backup.path);
+    WriteLastSeen();
     return true;
 }
 
@@ -115,9 +153,10 @@ void SaveManager::KeepAside(const std::string& path) {
 GameState SaveManager::LoadGame() {
     const std::string path = GetGameSavePath();
     const std::string backupPath = GetBackupPath();
-    for (const std::string& p : {path, backupPath})
+    for (const std::string& p : {path, backupPath, GetLastSeenPath()})
         if (std::string removed = engine::RemoveStaleTemporary(p); !removed.empty())
             engine::Log::Info("Removed " + removed + " left by an interrupted save");
+    ReadLastSeen();
 
     SaveRead main = ReadSave(path);
     if (main.status == SaveRead::Status::Unreadable) {

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the game state in one file: read at start-up, written every 3 seconds of game time and
 // whenever the app is paused or quits. The file before the last one is kept as a backup, which
-// a start-up restores when the save itself cannot be read.
+// a start-up restores when the save itself cannot be read. Beside it, while the wall clock is
+// known, each save also writes when the game was last seen running ("last-seen.json").
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@ class SaveManager : public engine::Component {
     static constexpr float s_gameSaveInterval = 3.0f;
     static constexpr const char* s_gameSaveFilename = "/game-save.json";
     static constexpr const char* s_backupSuffix = ".bak";
+    static constexpr const char* s_lastSeenFilename = "/last-seen.json";
 
     void OnFrame() override;
     // A phone may end a paused app without notice, so pausing is the last moment to save.
@@ -25,14 +27,19 @@ class SaveManager : public engine::Component {
 
     std::string GetGameSavePath() const;
     std::string GetBackupPath() const;
+    std::string GetLastSeenPath() const;
     // Writes the hub's state; the file it replaces becomes the backup. A failed write is
     // logged and changes nothing on disk. Returns whether the file now holds the state: when
-    // the save and its backup already hold that very text, nothing is written.
+    // the save and its backup already hold that very text, nothing is written. Once the state
+    // is on disk, the last-seen time is written too (while the wall clock is known).
     bool SaveGame();
     // The saved state; else the backup's (with a line saying so); else a new game. An
     // unreadable file is moved aside first, never overwritten. Values the content cannot serve
-    // are repaired with a line each.
+    // are repaired with a line each. While the wall clock is known, the last-seen time is
+    // read too (a bad file is logged and replaced by the next save).
     GameState LoadGame();
+    // When the game was last seen running before this start, if known.
+    std::optional<double> LastSeenAtStart() const { return lastSeenAtStart_; }
     void UpdateComponentDependence();
     // Rebuilds the saved plants on their islands.
     void LoadPlants();
@@ -43,6 +50,8 @@ class SaveManager : public engine::Component {
 
   private:
     void KeepAside(const std::string& path);
+    void ReadLastSeen();
+    void WriteLastSeen();
     void RepairForContent(GameState& state) const;
 
     float timeSinceSave_ = 0.0f;
@@ -64,6 +73,7 @@ class SaveManager : public engine::Component {
     std::optional<FileStamp> savedStamp_;
     std::optional<FileStamp> backupStamp_;
     int savesWritten_ = 0;
+    std::optional<double> lastSeenAtStart_;
 };
 
 }  // namespace game

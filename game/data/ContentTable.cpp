@@ -38,6 +38,13 @@ void RequireNotNegative(int32_t value, const std::string& member, const std::str
                                 ", must not be negative");
 }
 
+void RequireAtMost(int32_t value, int32_t most, const std::string& member,
+                   const std::string& where) {
+    if (value > most)
+        throw engine::JsonError(where + "\"" + member + "\" is " + std::to_string(value) +
+                                ", must be at most " + std::to_string(most));
+}
+
 void ReadContentTable(const std::string& name,
                       const std::function<void(int, const engine::JsonNode&)>& row) {
     std::optional<std::string> text = engine::Resources::LoadText(name);

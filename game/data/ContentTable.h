@@ -24,5 +24,8 @@ void ReadContentTable(const std::string& name,
 // For a `row` callback: throws engine::JsonError when `member` (a JSON member name, shown after
 // `where`) holds a negative value, so the table's error names the key and the member.
 void RequireNotNegative(int32_t value, const std::string& member, const std::string& where = {});
+// The same for a value above `most`.
+void RequireAtMost(int32_t value, int32_t most, const std::string& member,
+                   const std::string& where = {});
 
 }  // namespace game

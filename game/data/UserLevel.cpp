@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "game/core/AwayEarnings.h"
 #include "game/data/ContentTable.h"
 
 namespace game {
@@ -72,12 +73,18 @@ int32_t UserLevelDatabase::MaxLevel() {
 void OffersDatabase::LoadOffersDatabase() {
     std::unordered_map<int, Offer> table;
     ReadContentTable("Ads", [&](int id, const engine::JsonNode& v) {
-        const Offer offer(v["balloon"].AsInt(), v["random"].AsInt(), v["autotap"].AsInt(),
-                          v["happytime"].AsInt());
+        Offer offer(v["balloon"].AsInt(), v["random"].AsInt(), v["autotap"].AsInt(),
+                    v["happytime"].AsInt());
+        offer.AwayPercent = v["away_percent"].AsInt();
+        offer.AwayHours = v["away_hours"].AsInt();
         RequireNotNegative(offer.Balloon, "balloon");
         RequireNotNegative(offer.Random, "random");
         RequireNotNegative(offer.AutoTap, "autotap");
         RequireNotNegative(offer.HappyTime, "happytime");
+        RequireNotNegative(offer.AwayPercent, "away_percent");
+        RequireNotNegative(offer.AwayHours, "away_hours");
+        RequireAtMost(offer.AwayPercent, 100, "away_percent");
+        RequireAtMost(offer.AwayHours, AwayRule::kMaxCapHours, "away_hours");
         table.emplace(id, offer);
     });
     _offersDatabase = std::move(table);

@@ -46,6 +46,10 @@ struct Offer {
     int32_t Random = 0;
     int32_t AutoTap = 0;    // seconds of automatic tapping
     int32_t HappyTime = 0;  // seconds of doubled income
+    // Earnings while away: the share of the income per second, in percent, and the longest
+    // absence that earns, in hours. A table without them gives nothing while away.
+    int32_t AwayPercent = 0;
+    int32_t AwayHours = 0;
 
     Offer() = default;
     Offer(int32_t balloon, int32_t random, int32_t auto_tap, int32_t happy_time)
@@ -55,7 +59,8 @@ struct Offer {
 
 class OffersDatabase {
   public:
-    // Reads "Ads"; throws engine::FatalError when it cannot be read whole or a value is negative.
+    // Reads "Ads"; throws engine::FatalError when it cannot be read whole, a value is negative,
+    // "away_percent" is above 100 or "away_hours" above 720.
     static void LoadOffersDatabase();
     static Offer GetOffer(int id);
     static bool Contains(int id);

@@ -206,7 +206,7 @@ std::string MenuManager::VisibleMenuName() const {
 std::vector<std::string> MenuManager::OpenPopupNames() const {
     std::vector<std::string> names;
     for (const auto* popup : {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup,
-                              &mapUnlockPopup, &battleConfirmPopup})
+                              &mapUnlockPopup, &battleConfirmPopup, &welcomeBackPopup})
         if (PopupMenu* p = popup->get(); p && p->gameObject().activeInHierarchy())
             names.push_back(p->gameObject().name());
     if (SettingMenu* settings = settingMenu.get())

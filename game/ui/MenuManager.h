@@ -36,6 +36,7 @@ class MenuManager : public engine::Component {
     engine::Ref<PopupMenu> rewardPopup;
     engine::Ref<PopupMenu> mapUnlockPopup;
     engine::Ref<PopupMenu> battleConfirmPopup;
+    engine::Ref<PopupMenu> welcomeBackPopup;  // opened by WelcomeBack, listed with the others
     engine::Ref<engine::Text> battleLevelInfo;
 
     void OnCreate() override;

@@ -11,7 +11,10 @@
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/util/ShortDuration.h"
 #include "game/util/Timer.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -110,20 +113,49 @@ void ShopMenu::UpdatePurchaseInfo() {
     engine::Button* buy = Purchase.get();
     if (!entry || buy == nullptr)
         return;
+    engine::GameObject* statsObject = stats.get();
     if (entry->id == -1) {
         buy->interactable = false;
         if (engine::Text* name = TreeName.get())
             name->text = "Coming Soon";
         buy->gameObject().SetActive(false);
+        if (statsObject)
+            statsObject->SetActive(false);
         return;
     }
     buy->gameObject().SetActive(true);
-    const PlantInfo info = PlantDatabase::GetPlantDataset(entry->id).GetPlantInfo();
+    const PlantDataset dataset = PlantDatabase::GetPlantDataset(entry->id);
+    const PlantInfo info = dataset.GetPlantInfo();
     if (engine::Text* price = Price.get())
         price->text = Currency::KiloFormat(info.Price());
+    if (statsObject)
+        statsObject->SetActive(true);
+    const int32_t income = dataset.LevelCount() > 0 ? dataset.GetPlantLevel(0).M_s : 0;
+    if (engine::Text* t = Income.get())
+        t->text = IncomeLabel(income);
+    if (engine::Text* t = Payback.get())
+        t->text = PaybackLabel(info.Price(), income);
     if (engine::Text* name = TreeName.get())
         name->text = info.Name();
     buy->interactable = GameManager::Instance()->GameState().Money >= info.Price();
+}
+
+int64_t ShopMenu::PaybackSeconds(int32_t price, int32_t income) {
+    if (income <= 0)
+        return -1;
+    const int64_t p = std::max<int64_t>(price, 0);
+    return (p + income - 1) / income;
+}
+
+std::string ShopMenu::IncomeLabel(int32_t income) {
+    std::string label = "+";
+    label.append(Currency::KiloFormat(income)).append("/s");
+    return label;
+}
+
+std::string ShopMenu::PaybackLabel(int32_t price, int32_t income) {
+    const int64_t seconds = PaybackSeconds(price, income);
+    return seconds < 0 ? "-" : ShortDuration(seconds);
 }
 
 void ShopMenu::UpdateScrollLock() {

@@ -2,6 +2,8 @@
 // The shop: a snapping carousel of the plant kinds with their previews, the current kind's name
 // and price, and a buy button that plants it on the tile the player tapped.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -27,6 +29,11 @@ class ShopMenu : public Menu {
     engine::Ref<engine::Button> Purchase;
     engine::Ref<engine::Button> previous;
     engine::Ref<engine::Button> next;
+    // Beside the price, so the player can compare kinds: the income per second at level 0
+    // and the time that income takes to pay the price back; `stats` holds both.
+    engine::Ref<engine::Text> Income;
+    engine::Ref<engine::Text> Payback;
+    engine::Ref<engine::GameObject> stats;
 
     // Builds one carousel item per catalogue entry.
     void Init() override;
@@ -39,6 +46,11 @@ class ShopMenu : public Menu {
     void OnBack() override;
 
     void UpdatePurchaseInfo();
+    // Whole seconds `income` per second takes to earn `price`, rounded up; -1 without income.
+    static int64_t PaybackSeconds(int32_t price, int32_t income);
+    // "+10/s" and "50s" as the shop shows them ("-" for a kind that earns nothing).
+    static std::string IncomeLabel(int32_t income);
+    static std::string PaybackLabel(int32_t price, int32_t income);
     // Locks the carousel in the tutorial's first purchase.
     void UpdateScrollLock();
     // Previous and next at the ends, and the live preview of the current item.

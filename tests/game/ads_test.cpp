@@ -404,4 +404,79 @@ TEST_F(AdsTest, UnreadableSettingsAreReportedWithoutTheirText) {
         EXPECT_EQ(line.text.find("77aa"), std::string::npos) << line.text;
 }
 
+// ---- A reward its asker grants itself ----
+
+// A backend that shows nothing by itself: the test plays the SDK's part through the manager.
+class QuietAds : public game::IGameAds {
+  public:
+    explicit QuietAds(bool available) : available_(available) {}
+    void Init() override {}
+    void Update() override {}
+    void ShowRewardedVideo(const std::string&, int) override { ++shows; }
+    void LoadInterstitial() override {}
+    void ShowInterstitial() override {}
+    bool IsRewardedVideoAvailable() const override { return available_; }
+    int shows = 0;
+
+  private:
+    bool available_;
+};
+
+TEST_F(AdsTest, AVideoWithAnOutcomeEndsExactlyOnceWhateverHappens) {
+    enum class Then { Nothing, OpenRewardClose, OpenClose, NeverOpens, AnotherRequest };
+    struct Case {
+        const char* what;
+        bool available;
+        Then then;
+        std::vector<int> outcomes;  // 1 rewarded, 0 not, in the order the callbacks came
+    };
+    const Case cases[] = {
+        {"no video", false, Then::Nothing, {0}},
+        {"watched to the end", true, Then::OpenRewardClose, {1}},
+        {"closed early", true, Then::OpenClose, {0}},
+        {"a show that never opens", true, Then::NeverOpens, {0}},
+        {"a second request ends the first", true, Then::AnotherRequest, {0}},
+    };
+    StartReturningPlayer();
+    Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto backend = std::make_unique<QuietAds>(c.available);
+        QuietAds& quiet = *backend;
+        ads().SetGameAds(std::move(backend));
+        std::vector<int> outcomes;
+        const int money = state().Money;
+        ads().ShowRewardedVideo("welcome_back", 500,
+                                [&outcomes](bool rewarded) { outcomes.push_back(rewarded); });
+        EXPECT_EQ(quiet.shows, 1) << "asked even without a video, for analytics";
+        switch (c.then) {
+            case Then::Nothing:
+                break;
+            case Then::OpenRewardClose:
+                ads().AdOpened();
+                Seconds(5.0);
+                ads().RewardedVideoAdRewarded("welcome_back", 500);
+                ads().AdClosed();
+                break;
+            case Then::OpenClose:
+                ads().AdOpened();
+                ads().AdClosed();
+                break;
+            case Then::NeverOpens:
+                Seconds(game::GameAdsManager::videoOpenTimeout - 0.1f);
+                EXPECT_TRUE(outcomes.empty()) << "too early to give up";
+                Seconds(0.2);
+                EXPECT_EQ(outcomes.size(), 1u) << "given up without a close";
+                break;
+            case Then::AnotherRequest:
+                ads().ShowRewardedVideo("welcome_back", 500, [](bool) {});
+                break;
+        }
+        Seconds(game::GameAdsManager::videoOpenTimeout + 0.5f);
+        ads().AdClosed();
+        EXPECT_EQ(outcomes, c.outcomes);
+        EXPECT_EQ(state().Money, money) << "the asker grants; the manager does not";
+    }
+}
+
 }  // namespace

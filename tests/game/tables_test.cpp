@@ -162,6 +162,12 @@ TEST_F(TablesTest, ContentThatCannotBePlayedIsFatalAndNamesTableKeyAndMember) {
         {"Ads", R"({"1": {}, "2": {"random": -200}})", 3, R"(key "2": "random" is -200)"},
         {"Ads", R"({"1": {"autotap": -30}})", 3, R"("autotap" is -30)"},
         {"Ads", R"({"1": {"happytime": -60}})", 3, R"("happytime" is -60)"},
+        // Earnings while away: a share of the income beyond all of it, or an absence never capped.
+        {"Ads", R"({"1": {"away_percent": 101}})", 3,
+         R"("away_percent" is 101, must be at most 100)"},
+        {"Ads", R"({"1": {"away_percent": -25}})", 3, R"("away_percent" is -25)"},
+        {"Ads", R"({"1": {"away_hours": 721}})", 3, R"("away_hours" is 721, must be at most 720)"},
+        {"Ads", R"({"1": {"away_hours": -8}})", 3, R"("away_hours" is -8)"},
         // A row opening an island the world lacks: the battle would open nothing to stand on.
         {"Levels", R"({"1": {"Map_ID_open": 0}, "2": {"Map_ID_open": 1}, "3": {"Map_ID_open": 3}})",
          3, R"(key "3": "Map_ID_open" is 3, but the islands run from 0 to 2)"},
@@ -229,6 +235,20 @@ TEST_F(TablesTest, OfferRowsReadTheirFourColumns) {
     EXPECT_EQ(game::OffersDatabase::GetOffer(1), game::Offer(100, 200, 0, 60));
     EXPECT_EQ(game::OffersDatabase::GetOffer(2), game::Offer(1, 2, 3, 4));
     EXPECT_THROW(game::OffersDatabase::GetOffer(3), engine::EngineError);
+}
+
+TEST_F(TablesTest, OfferRowsReadTheAwayFiguresAndLackingThemEarnNothingAway) {
+    Set("Ads", R"({"1": {"balloon": 1, "away_percent": 25, "away_hours": 8},
+                   "2": {"balloon": 1, "away_percent": 100, "away_hours": 720}, "3": {}})");
+    game::OffersDatabase::LoadOffersDatabase();
+    struct Case {
+        int level, percent, hours;
+    };
+    for (const Case& c : {Case{1, 25, 8}, Case{2, 100, 720}, Case{3, 0, 0}}) {
+        const game::Offer offer = game::OffersDatabase::GetOffer(c.level);
+        EXPECT_EQ(offer.AwayPercent, c.percent) << c.level;
+        EXPECT_EQ(offer.AwayHours, c.hours) << c.level;
+    }
 }
 
 }  // namespace

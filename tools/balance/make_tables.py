@@ -86,6 +86,8 @@ BALLOON_SECONDS = 45        # a balloon (one video) pays 45 s of income
 RANDOM_SECONDS = 150        # the gift of the offers menu pays two and a half minutes
 AUTOTAP_BASE, AUTOTAP_STEP, AUTOTAP_MAX = 30, 2, 90     # seconds of automatic tapping
 HAPPY_BASE, HAPPY_STEP, HAPPY_MAX = 120, 10, 600        # seconds of doubled income
+AWAY_PERCENT = 25          # while the game is closed the grove earns a quarter of its income
+AWAY_HOURS = 8             # for at most one night's absence
 
 INT32_BUDGET = 1_500_000_000  # every value, and every total below, stays under this
 
@@ -210,6 +212,8 @@ def ads_table():
             "random": nice(ref_income(lv) * RANDOM_SECONDS),
             "autotap": min(AUTOTAP_MAX, AUTOTAP_BASE + AUTOTAP_STEP * (lv - 1)),
             "happytime": min(HAPPY_MAX, HAPPY_BASE + HAPPY_STEP * (lv - 1)),
+            "away_percent": AWAY_PERCENT,
+            "away_hours": AWAY_HOURS,
         }
         for lv in range(1, USER_LEVELS + 1)
     }

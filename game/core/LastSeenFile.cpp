@@ -1,0 +1,58 @@
+#include "game/core/LastSeenFile.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/io/DurableFile.h"
+#include "engine/json/Json.h"
+
+namespace game {
+
+namespace {
+// The file holds one small object; anything much larger is not ours.
+constexpr size_t kMaxBytes = 4096;
+constexpr const char* kMember = "lastSeen";
+}  // namespace
+
+LastSeenRead ReadLastSeen(const std::string& path) {
+    LastSeenRead result;
+    engine::FileRead file = engine::ReadRegularFile(path, kMaxBytes);
+    if (file.status == engine::FileRead::Status::Missing)
+        return result;
+    result.status = LastSeenRead::Status::Bad;
+    if (file.status == engine::FileRead::Status::Failed) {
+        result.error = file.error;
+        return result;
+    }
+    try {
+        const engine::JsonNode root = engine::ParseJson(file.text);
+        const engine::JsonNode time = root[kMember];
+        if (!root.IsObject() || !time.IsNumber()) {
+            result.error = std::string("expected {\"") + kMember + "\": seconds}";
+            return result;
+        }
+        const double seconds = time.AsDouble();
+        if (!std::isfinite(seconds) || seconds < 0.0) {
+            result.error = "the time " + std::to_string(seconds) + " is no calendar time";
+            return result;
+        }
+        result.time = seconds;
+        result.status = LastSeenRead::Status::Read;
+    } catch (const engine::JsonError& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+std::string LastSeenText(double time) {
+    // Seventeen significant digits read back as the same number.
+    char number[64];
+    std::snprintf(number, sizeof number, "%.17g", time);
+    return std::string("{\"") + kMember + "\": " + number + "}\n";
+}
+
+std::string WriteLastSeen(const std::string& path, double time) {
+    return engine::WriteFileAtomically(path, LastSeenText(time));
+}
+
+}  // namespace game
