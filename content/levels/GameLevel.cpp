@@ -8,6 +8,7 @@
 #include "content/audio/SoundHooks.h"
 #include "content/levels/GameLevelContext.h"
 #include "content/plants/PlantCatalog.h"
+#include "content/plants/PlantEffects.h"
 #include "content/ui/MenusLayout.h"
 #include "content/ui/TutorialLayout.h"
 #include "content/ui/UpgradeScreenLayout.h"
@@ -101,6 +102,7 @@ void BuildPlants(GameLevelContext& ctx) {
     plants.realTileSize = kBuildCell;
     plants.vfxPlantBuild = EffectTemplate("Special (6)");
     plants.vfxPlantPick = EffectTemplate("Map Open");
+    plants.vfxPlantMPS = &BuildPlantPuff(ctx.world);
 }
 
 // The content parts after the managers, in building order: world first, then the interface on

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/audio/SoundContent.h"
+#include "content/plants/PlantEffects.h"
 #include "content/ui/CentredRow.h"
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animation.h"
@@ -88,21 +89,6 @@ void AmountLook(RectTransform& rect, vec2 size) {
                           label->color.a = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
                   }});
     anim.playAutomatically = true;
-}
-
-engine::TemplateRef WorldParticle(const std::string& name, int count, float speed, vec4 color,
-                                  float size) {
-    return engine::MakeTemplate(name, [count, speed, color, size](engine::GameObject& root) {
-        auto& ps = root.AddComponent<engine::ParticleSystem>();
-        ps.bursts = {{0.0f, count}};
-        ps.startSpeed = speed;
-        ps.startLifetime = 1.2f;
-        ps.startSize = size;
-        ps.startColor = color;
-        ps.gravity = {0.0f, -2.0f, 0.0f};
-        ps.shapeRadius = 0.8f;
-        ps.additive = true;
-    });
 }
 
 // A short grow-and-back pulse.
@@ -273,9 +259,8 @@ void BuildEffects(game::PlantUpgrading& screen, GameLevelContext& ctx) {
     screen.createMoneyBar = UiEffect("createMoneyBar", {96.0f, 96.0f}, nullptr, IncomeLook);
     screen.createExp = UiEffect("createExp", {84.0f, 84.0f}, coin, ExpLook);
     screen.createReward = UiEffect("createReward", {180.0f, 180.0f}, coin, RewardLook);
-    screen.upgradeParticle =
-        WorldParticle("upgradeParticle", 28, 3.0f, {0.55f, 1.0f, 0.40f, 1.0f}, 0.3f);
-    screen.levelUpParticle = WorldParticle("levelUpParticle", 70, 5.0f, palette::kGold, 0.38f);
+    screen.upgradeParticle = UpgradeParticleTemplate();
+    screen.levelUpParticle = LevelUpParticleTemplate();
 }
 
 engine::Text& Aligned(engine::Text& text, engine::Text::Alignment alignment) {
