@@ -8,6 +8,7 @@
 #include "content/audio/SoundHooks.h"
 #include "content/levels/GameLevelContext.h"
 #include "content/plants/PlantCatalog.h"
+#include "content/plants/PlantEffects.h"
 #include "content/ui/MenusLayout.h"
 #include "content/ui/ShopStatsLayout.h"
 #include "content/ui/TutorialLayout.h"
@@ -103,6 +104,7 @@ void BuildPlants(GameLevelContext& ctx) {
     plants.realTileSize = kBuildCell;
     plants.vfxPlantBuild = EffectTemplate("Special (6)");
     plants.vfxPlantPick = EffectTemplate("Map Open");
+    plants.vfxPlantMPS = &BuildPlantPuff(ctx.world);
 }
 
 // The menus, then what joins them, in the same step so the loading keeps its pace.

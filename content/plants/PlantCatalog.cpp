@@ -8,6 +8,7 @@
 
 #include "content/models/LowPoly.h"
 #include "content/plants/BuildOverlayTimer.h"
+#include "content/plants/PlantMotion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/world/ShowPlantProgress.h"
@@ -326,7 +327,7 @@ engine::TemplateRef RangeTemplate(const KindRecipe& kind, int range) {
     }
     return engine::MakeTemplate(name, [mesh, progress](engine::GameObject& root) {
         // The root stays bare: the registry gives it its layer and collider.
-        AddModel(root, "Model", mesh);
+        AddPlantMotion(AddModel(root, "Model", mesh));
         if (progress)
             AddBuildOverlay(root, progress);
     });

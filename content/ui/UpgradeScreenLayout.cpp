@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "content/audio/SoundContent.h"
+#include "content/plants/PlantEffects.h"
+#include "content/ui/CentredRow.h"
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
@@ -89,21 +91,6 @@ void AmountLook(RectTransform& rect, vec2 size) {
     anim.playAutomatically = true;
 }
 
-engine::TemplateRef WorldParticle(const std::string& name, int count, float speed, vec4 color,
-                                  float size) {
-    return engine::MakeTemplate(name, [count, speed, color, size](engine::GameObject& root) {
-        auto& ps = root.AddComponent<engine::ParticleSystem>();
-        ps.bursts = {{0.0f, count}};
-        ps.startSpeed = speed;
-        ps.startLifetime = 1.2f;
-        ps.startSize = size;
-        ps.startColor = color;
-        ps.gravity = {0.0f, -2.0f, 0.0f};
-        ps.shapeRadius = 0.8f;
-        ps.additive = true;
-    });
-}
-
 // A short grow-and-back pulse.
 engine::Animation& AddPulse(engine::GameObject& go) {
     auto& anim = go.AddComponent<engine::Animation>();
@@ -180,28 +167,35 @@ game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& scree
     return head;
 }
 
-// The range row: one bar per range with its reached and current markers. Each range's
-// markers share a slot, so the info popup opens right over the marker that asked for it.
+// The range row: one slot per range, holding the range's markers and the bar of its levels.
+// The screen shows as many slots as the plant's kind has ranges, and the row keeps the shown
+// ones centred. The markers sit in a place of their own inside the slot, so the info popup
+// opens right over the marker that asked for it.
 void BuildRanges(game::PlantUpgrading& screen, RectTransform& parent) {
-    constexpr float kSlot = 172.0f;
-    for (int i = 0; i < kRangeSlots; ++i) {
-        const std::string n = std::to_string(i);
-        const float x = (static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot - 70.0f;
-        RectTransform& bar =
-            Element("plantLevelBar" + n, parent, {x + kSlot * 0.5f, 0.0f}, {kSlot - 60.0f, 28.0f});
-        screen.plantLevelFill.emplace_back(
-            &Bar(bar, "plantLevelFill" + n, palette::kTrack, palette::kGreen, 5.0f));
-    }
+    constexpr float kSlot = 180.0f;
+    constexpr float kMarker = 96.0f;
+    parent.gameObject().AddComponent<CentredRow>().spacing = kSlot;
     for (int i = 0; i < kRangeSlots; ++i) {
         const std::string n = std::to_string(i);
         const std::string stage = std::to_string(i + 1);
-        const float x = (static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot - 70.0f;
-        RectTransform& slot = Element("plantLevelSlot" + n, parent, {x, 0.0f}, {96.0f, 96.0f});
+        RectTransform& slot = Element(
+            "plantLevelSlot" + n, parent,
+            {(static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot, 0.0f}, {kSlot, 110.0f});
+        screen.plantLevelSlot.emplace_back(&slot.gameObject());
+        const float markerX = -0.5f * kSlot + 0.5f * kMarker;
+        // From under this marker to under the next one.
+        RectTransform& bar = Element("plantLevelBar" + n, slot, {markerX + 0.5f * kSlot, 0.0f},
+                                     {kSlot - 64.0f, 28.0f});
+        screen.plantLevelFill.emplace_back(
+            &Bar(bar, "plantLevelFill" + n, palette::kTrack, palette::kGreen, 5.0f));
+
+        RectTransform& place =
+            Element("plantLevelPlace" + n, slot, {markerX, 0.0f}, {kMarker, kMarker});
         // Not reached yet: a grey disc with the stage's number.
-        Sprite("Stage", slot, {0.0f, 0.0f}, {66.0f, 66.0f}, sprite::kCircle, palette::kGrey);
-        Label("Number", slot, {0.0f, 0.0f}, {66.0f, 66.0f}, stage, 36);
+        Sprite("Stage", place, {0.0f, 0.0f}, {66.0f, 66.0f}, sprite::kCircle, palette::kGrey);
+        Label("Number", place, {0.0f, 0.0f}, {66.0f, 66.0f}, stage, 36);
         RectTransform& active =
-            Element("plantLevelActiveNode" + n, slot, {0.0f, 0.0f}, {70.0f, 70.0f});
+            Element("plantLevelActiveNode" + n, place, {0.0f, 0.0f}, {70.0f, 70.0f});
         AddSprite(active, sprite::kCircle, palette::kGreen);
         AddSprite(Element("Rim", active, {0.0f, 0.0f}, {70.0f, 70.0f}), sprite::kRing,
                   palette::kGreenDark);
@@ -209,7 +203,7 @@ void BuildRanges(game::PlantUpgrading& screen, RectTransform& parent) {
         screen.plantLevelActiveNode.emplace_back(&active.gameObject());
         // The current marker opens the info popup for the first level of its range.
         RectTransform& current =
-            Element("plantLevelCurrentNode" + n, slot, {0.0f, 0.0f}, {96.0f, 96.0f});
+            Element("plantLevelCurrentNode" + n, place, {0.0f, 0.0f}, {kMarker, kMarker});
         AddImage(current, palette::kClear, true);
         Sprite("Glow", current, {0.0f, 0.0f}, {150.0f, 150.0f}, sprite::kSoftCircle,
                {1.0f, 0.85f, 0.30f, 0.7f});
@@ -265,49 +259,106 @@ void BuildEffects(game::PlantUpgrading& screen, GameLevelContext& ctx) {
     screen.createMoneyBar = UiEffect("createMoneyBar", {96.0f, 96.0f}, nullptr, IncomeLook);
     screen.createExp = UiEffect("createExp", {84.0f, 84.0f}, coin, ExpLook);
     screen.createReward = UiEffect("createReward", {180.0f, 180.0f}, coin, RewardLook);
-    screen.upgradeParticle =
-        WorldParticle("upgradeParticle", 28, 3.0f, {0.55f, 1.0f, 0.40f, 1.0f}, 0.3f);
-    screen.levelUpParticle = WorldParticle("levelUpParticle", 70, 5.0f, palette::kGold, 0.38f);
+    screen.upgradeParticle = UpgradeParticleTemplate();
+    screen.levelUpParticle = LevelUpParticleTemplate();
 }
 
-// The bottom panel's content: income, ranges, upgrade and sell, auto-tap.
-void BuildPanel(game::PlantUpgrading& screen, RectTransform& panel) {
+engine::Text& Aligned(engine::Text& text, engine::Text::Alignment alignment) {
+    text.alignment = alignment;
+    return text;
+}
+
+// The plant's name and level on the left of the panel's top row; SELL, at the top level only,
+// on its right, far from UPGRADE.
+void BuildHeader(game::PlantUpgrading& screen, RectTransform& panel) {
+    using Align = engine::Text::Alignment;
+    screen.plantNameText = &Aligned(
+        Label("plantNameText", panel, {-250.0f, 282.0f}, {460.0f, 76.0f}, "", 60, palette::kInk),
+        Align::MiddleLeft);
+    RectTransform& level = Element("plantLevelPill", panel, {-372.0f, 222.0f}, {216.0f, 50.0f});
+    AddSprite(level, sprite::kPill, palette::kGreen);
+    screen.plantLevelText =
+        &Outlined(Label("plantLevelText", level, {0.0f, 0.0f}, {210.0f, 50.0f}, "", 34), 2.0f);
+
+    RectTransform& sell =
+        Element("sellPlantUpgradingHide", panel, {320.0f, 252.0f}, {320.0f, 130.0f});
+    engine::Button& btnSell =
+        MakeButton("btnPlantSell", sell, {0.0f, 0.0f}, {320.0f, 130.0f}, kRedButton, "", 0,
+                   [&screen] { screen.DisplaySellConfirmPopup(); });
+    RectTransform& sellFace = ButtonFace(btnSell);
+    CoinIcon("Coin", sellFace, {-90.0f, 0.0f}, 76.0f);
+    Outlined(Label("Caption", sellFace, {40.0f, 0.0f}, {200.0f, 90.0f}, "SELL", 60), 3.0f);
+    screen.btnPlantSell = &btnSell.gameObject();
+    btnSell.gameObject().SetActive(false);
+}
+
+// The income row: the bar of the current income second, then the income now and after the
+// next upgrade.
+void BuildIncome(game::PlantUpgrading& screen, RectTransform& panel) {
+    using Align = engine::Text::Alignment;
     RectTransform& income =
-        Element("moneyTimePlantUpgradingHide", panel, {0.0f, 250.0f}, {780.0f, 70.0f});
-    CoinIcon("Coin", income, {-350.0f, 0.0f}, 76.0f);
-    screen.moneyGen = &Bar(Element("moneyGenBar", income, {30.0f, 0.0f}, {680.0f, 40.0f}),
+        Element("moneyTimePlantUpgradingHide", panel, {0.0f, 152.0f}, {960.0f, 70.0f});
+    CoinIcon("Coin", income, {-440.0f, 0.0f}, 70.0f);
+    screen.moneyGen = &Bar(Element("moneyGenBar", income, {-205.0f, 0.0f}, {380.0f, 36.0f}),
                            "moneyGen", palette::kTrack, palette::kGold, 6.0f);
-    screen.moneyTime = &Element("moneyTime", income, {370.0f, 0.0f}, {10.0f, 10.0f});
+    screen.moneyTime = &Element("moneyTime", income, {-15.0f, 0.0f}, {10.0f, 10.0f});
+    screen.plantIncomeNow = &Aligned(
+        Label("plantIncomeNow", income, {95.0f, 0.0f}, {210.0f, 64.0f}, "", 44, palette::kInk),
+        Align::MiddleRight);
+    engine::Text& next = Aligned(Label("plantIncomeNext", income, {400.0f, 0.0f}, {240.0f, 64.0f},
+                                       "", 44, palette::kGreenDark),
+                                 Align::MiddleLeft);
+    // The arrow belongs to the next figure, so both go at the top level.
+    Label("Arrow", *next.rectTransform(), {-160.0f, 0.0f}, {60.0f, 64.0f}, "\u2192", 44,
+          palette::kSoftInk);
+    screen.plantIncomeNext = &next;
+}
+
+// The faces of the upgrade button, one at a time: the offer, MAX, and the growing lock.
+void BuildUpgradeFaces(game::PlantUpgrading& screen, RectTransform& face) {
+    RectTransform& offer = Stretch("upgradeOffer", face);
+    Outlined(Label("Caption", offer, {0.0f, 42.0f}, {600.0f, 90.0f}, "UPGRADE", 66), 3.0f);
+    Sprite("CostPill", offer, {0.0f, -46.0f}, {420.0f, 74.0f}, sprite::kPill,
+           {0.0f, 0.20f, 0.0f, 0.25f});
+    CoinIcon("Coin", offer, {-150.0f, -46.0f}, 64.0f);
+    screen.plantUpgradeCost = &Outlined(
+        Label("plantUpgradeCost", offer, {30.0f, -46.0f}, {320.0f, 74.0f}, "0", 54), 2.5f);
+    screen.upgradeOffer = &offer.gameObject();
+
+    RectTransform& max = Stretch("upgradeMax", face);
+    Sprite("StarLeft", max, {-165.0f, 18.0f}, {96.0f, 96.0f}, sprite::kStar, palette::kGold);
+    Sprite("StarRight", max, {165.0f, 18.0f}, {96.0f, 96.0f}, sprite::kStar, palette::kGold);
+    Outlined(Label("Caption", max, {0.0f, 18.0f}, {260.0f, 110.0f}, "MAX", 92), 3.5f);
+    Outlined(Label("Note", max, {0.0f, -62.0f}, {560.0f, 50.0f}, "Fully grown", 36), 2.0f);
+    screen.upgradeMax = &max.gameObject();
+    max.gameObject().SetActive(false);
+
+    RectTransform& growing = Stretch("upgradeGrowing", face);
+    Outlined(Label("Caption", growing, {0.0f, 42.0f}, {600.0f, 90.0f}, "GROWING\u2026", 62), 3.0f);
+    RectTransform& track = Element("GrowingTrack", growing, {0.0f, -46.0f}, {420.0f, 44.0f});
+    screen.upgradeGrowingFill =
+        &Bar(track, "upgradeGrowingFill", {0.0f, 0.12f, 0.0f, 0.30f}, palette::kGold, 6.0f);
+    screen.upgradeGrowing = &growing.gameObject();
+    growing.gameObject().SetActive(false);
+}
+
+// The bottom panel's content: name and level (and SELL), income, ranges, upgrade, auto-tap.
+void BuildPanel(game::PlantUpgrading& screen, RectTransform& panel) {
+    BuildHeader(screen, panel);
+    BuildIncome(screen, panel);
 
     RectTransform& ranges =
-        Element("levelPlantUpgradingHide", panel, {0.0f, 130.0f}, {960.0f, 110.0f});
+        Element("levelPlantUpgradingHide", panel, {0.0f, 62.0f}, {960.0f, 110.0f});
     BuildRanges(screen, ranges);
-    BuildInfoPopup(screen, ranges);
+    BuildInfoPopup(screen, panel);
 
     RectTransform& upgrade =
         Element("upgradePlantUpgradingHide", panel, {120.0f, -110.0f}, {620.0f, 220.0f});
     engine::Button& btnUpgrade =
         MakeButton("btnUpgrade", upgrade, {0.0f, 0.0f}, {620.0f, 220.0f}, kGreenButton, "", 0,
-                   [&screen] { screen.UpgradeClicked(); });
-    RectTransform& face = ButtonFace(btnUpgrade);
-    Outlined(Label("Caption", face, {0.0f, 42.0f}, {600.0f, 90.0f}, "UPGRADE", 66), 3.0f);
-    Sprite("CostPill", face, {0.0f, -46.0f}, {420.0f, 74.0f}, sprite::kPill,
-           {0.0f, 0.20f, 0.0f, 0.25f});
-    CoinIcon("Coin", face, {-150.0f, -46.0f}, 64.0f);
+                   [&screen] { screen.UpgradeButtonClicked(); });
+    BuildUpgradeFaces(screen, ButtonFace(btnUpgrade));
     screen.btnUpgrade = &btnUpgrade;
-    screen.plantUpgradeCost =
-        &Outlined(Label("plantUpgradeCost", face, {30.0f, -46.0f}, {320.0f, 74.0f}, "0", 54), 2.5f);
-
-    RectTransform& sell =
-        Element("sellPlantUpgradingHide", panel, {120.0f, -110.0f}, {620.0f, 220.0f});
-    engine::Button& btnSell =
-        MakeButton("btnPlantSell", sell, {0.0f, 0.0f}, {620.0f, 220.0f}, kRedButton, "", 0,
-                   [&screen] { screen.DisplaySellConfirmPopup(); });
-    RectTransform& sellFace = ButtonFace(btnSell);
-    CoinIcon("Coin", sellFace, {-120.0f, 0.0f}, 96.0f);
-    Outlined(Label("Caption", sellFace, {50.0f, 0.0f}, {300.0f, 110.0f}, "SELL", 72), 3.0f);
-    screen.btnPlantSell = &btnSell.gameObject();
-    btnSell.gameObject().SetActive(false);
 
     RectTransform& autoTap =
         Element("autoPlantUpgradingHide", panel, {-360.0f, -110.0f}, {240.0f, 220.0f});

@@ -77,6 +77,11 @@ void PlantManager::AddPlant(std::unique_ptr<Plant> plant, bool borned) {
                 },
                 this, true);
         }
+        if (engine::Animation* mps = vfxPlantMPS.get(); mps && p.GO()) {
+            mps->transform().SetPosition(p.GO()->transform().position());
+            mps->Rewind();
+            mps->Play();
+        }
         if (GameManager* hub = GameManager::Instance(); hub && hub->GameAnalyticsManager())
             hub->GameAnalyticsManager()->PlantBuy(p.ID());
     }
@@ -518,8 +523,11 @@ void PlantManager::AddSellPlantEffect(glm::vec3, Plant& plant) {
                                                      static_cast<float>(i) / 20.0f, 1.0f));
     }
     StartRoutine(LerpRectTransform(go, 2.0f));
-    if (engine::Animation* mps = vfxPlantMPS.get())
+    if (engine::Animation* mps = vfxPlantMPS.get()) {
+        mps->transform().SetPosition(go->transform().position());
+        mps->Rewind();
         mps->Play();
+    }
 }
 
 engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go, glm::vec2 start,

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -16,6 +17,7 @@
 #include "game/data/UserLevel.h"
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/SoundHandler.h"
+#include "game/plants/Currency.h"
 #include "game/plants/PlantManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
@@ -47,6 +49,29 @@ void PlayAnimatorState(engine::GameObject& go, const char* state) {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (engine::GameObject* g = go.get())
         g->SetActive(active);
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get())
+        t->text = value;
+}
+
+// Money as the head-up display writes it.
+std::string Money(int32_t amount) {
+    return Currency::KiloFormat(amount);
+}
+
+// The pointer is over `go` or one of its children now.
+bool PointerOver(const engine::GameObject& go) {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (events == nullptr)
+        return false;
+    engine::GameObject* under = events->pointer().pointerCurrentRaycast.gameObject.get();
+    for (engine::Transform* t = under ? &under->transform() : nullptr; t != nullptr;
+         t = t->parent())
+        if (&t->gameObject() == &go)
+            return true;
+    return false;
 }
 
 // An effect anchor at the selected plant; the plant itself while the tree view has none.
@@ -105,6 +130,11 @@ void PlantUpgrading::ReloadUI(Plant* plant) {
     if (plant != nullptr && _plant == nullptr) {
         _plant = plant;
         HidePlantsInFront();
+    }
+    if (_plant != nullptr) {
+        const int ranges = RangeCount(*_plant);
+        for (size_t i = 0; i < plantLevelSlot.size(); ++i)
+            SetActive(plantLevelSlot[i], static_cast<int>(i) < ranges);
     }
     for (auto& fill : plantLevelFill)
         if (engine::Image* image = fill.get())
@@ -190,9 +220,9 @@ void PlantUpgrading::PlantInfoUpdated(engine::Transform& parent, int level) {
     popup.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     const PlantLevel row = PlantDatabase::GetPlantLevelInfo(_plant->ID(), level);
     if (plantInfoMPS)
-        plantInfoMPS->text = std::to_string(row.M_s) + " /sec";
+        plantInfoMPS->text = Money(row.M_s) + " /sec";
     if (plantInfoMPT)
-        plantInfoMPT->text = std::to_string(row.M_tap) + " /tap";
+        plantInfoMPT->text = Money(row.M_tap) + " /tap";
     _startPlantInfo = engine::Time::time();
 }
 
@@ -208,7 +238,7 @@ void PlantUpgrading::DisplaySellConfirmPopup() {
         return;
     sellConfirmPopup->gameObject().SetActive(true);
     if (sellValuelInfo)
-        sellValuelInfo->text = std::to_string(_plant->CurrentPlantLevel().SellValue);
+        sellValuelInfo->text = Money(_plant->CurrentPlantLevel().SellValue);
 }
 
 void PlantUpgrading::HideSellConfirmPopup() {
@@ -223,6 +253,7 @@ void PlantUpgrading::OnFrame() {
         return;
     TapInput();
     PlantDisplay();
+    UpgradeHold();
     AutoTap();
 }
 
@@ -276,22 +307,22 @@ void PlantUpgrading::PlantDisplay() {
     if (plantUpgradeCost)
         plantUpgradeCost->text = Tutorial().IsStage(States::PlantUpgrading01)
                                      ? std::string("FREE")
-                                     : std::to_string(row.UpgradeCost);
+                                     : Money(row.UpgradeCost);
+    DisplayDetails();
+    DisplayUpgradeFace();
     if (!Tutorial().ShouldUpdatePlantLevel())
         return;
 
     const int level = _plant->Level();
     const int rangeLevel = _plant->CurrentPlantInfo().RangeLevel();
-    if (level < _plant->CurrentPlantInfo().MaxLevel() - 1) {
-        if (engine::Button* button = btnUpgrade.get()) {
-            button->gameObject().SetActive(true);
-            button->interactable = State().Money >= row.UpgradeCost && !_ignoreLevelUpUpgrade;
-        }
-    } else {
-        if (btnUpgrade)
-            btnUpgrade->gameObject().SetActive(false);
-        SetActive(btnPlantSell, true);
+    if (engine::Button* button = btnUpgrade.get()) {
+        // At the top level the button stays where it is, showing MAX, so that quick taps on
+        // it land on a dead button rather than on whatever replaced it.
+        button->gameObject().SetActive(true);
+        button->interactable = level < _plant->MaxLevel() && State().Money >= row.UpgradeCost &&
+                               !_ignoreLevelUpUpgrade;
     }
+    SetActive(btnPlantSell, level >= _plant->MaxLevel());
 
     const int range = level / rangeLevel;
     if (range >= 0) {
@@ -320,6 +351,74 @@ void PlantUpgrading::PlantDisplay() {
 
     if (level / rangeLevel > 0 && Tutorial().IsStage(States::PlantUpgrading05))
         Tutorial().SwitchState(States::PlantUpgrading06);
+}
+
+void PlantUpgrading::DisplayDetails() {
+    const PlantInfo& info = _plant->CurrentPlantInfo();
+    const int level = _plant->Level();
+    // Levels count from 1 for the player: the top level reads "Lv 30 / 30".
+    SetText(plantNameText, info.Name());
+    SetText(plantLevelText,
+            "Lv " + std::to_string(level + 1) + " / " + std::to_string(_plant->MaxLevel() + 1));
+    SetText(plantIncomeNow, Money(_plant->GetMoneyPerSecond()) + "/s");
+    const bool top = level >= _plant->MaxLevel();
+    if (engine::Text* next = plantIncomeNext.get()) {
+        next->gameObject().SetActive(!top);
+        if (!top)
+            next->text =
+                Money(PlantDatabase::GetPlantLevelInfo(_plant->ID(), level + 1).M_s) + "/s";
+    }
+}
+
+void PlantUpgrading::DisplayUpgradeFace() {
+    const bool growing = _ignoreLevelUpUpgrade;
+    const bool top = !growing && _plant->Level() >= _plant->MaxLevel();
+    SetActive(upgradeOffer, !growing && !top);
+    SetActive(upgradeMax, top);
+    SetActive(upgradeGrowing, growing);
+    if (growing && upgradeGrowingFill) {
+        const float elapsed = engine::Time::realtimeSinceStartup() - _levelUpLockStart;
+        upgradeGrowingFill->SetFillAmount(elapsed / LevelUpFeedbackTime);
+    }
+}
+
+// A press held on the upgrade button upgrades again and again through the button's own
+// operation, and stops where a tap would do nothing: the lock, the top level, too little
+// money, or a new tutorial step.
+void PlantUpgrading::UpgradeHold() {
+    engine::Button* button = btnUpgrade.get();
+    const bool held = button != nullptr && button->pressed() &&
+                      button->gameObject().activeInHierarchy() && PointerOver(button->gameObject());
+    if (held && !_upgradeHold.Holding()) {
+        _holdStage = static_cast<int>(Tutorial().State());
+        _holdUpgraded = false;
+    }
+    for (int due = _upgradeHold.Advance(held, engine::Time::unscaledDeltaTime()); due > 0; --due) {
+        if (!CanRepeatUpgrade()) {
+            _upgradeHold.Stop();
+            break;
+        }
+        UpgradeClicked();
+        _holdUpgraded = true;
+    }
+}
+
+bool PlantUpgrading::CanRepeatUpgrade() const {
+    if (_plant == nullptr || _ignoreLevelUpUpgrade || _plant->Level() >= _plant->MaxLevel())
+        return false;
+    if (!btnUpgrade || !btnUpgrade->IsInteractable())
+        return false;
+    // The tutorial's free upgrade is one tap, and a hold never runs into the next step.
+    const GameTutorialManager& tutorial = Tutorial();
+    if (static_cast<int>(tutorial.State()) != _holdStage ||
+        tutorial.IsStage(States::PlantUpgrading01))
+        return false;
+    return State().Money > _plant->CurrentPlantLevel().UpgradeCost;
+}
+
+int PlantUpgrading::RangeCount(const Plant& plant) {
+    const int rangeLevel = plant.CurrentPlantInfo().RangeLevel();
+    return rangeLevel > 0 ? plant.MaxLevel() / rangeLevel + 1 : 1;
 }
 
 void PlantUpgrading::AutoTap() {
@@ -369,6 +468,13 @@ void PlantUpgrading::UpgradeClicked() {
     _plant->SetLevel(_plant->Level() + 1);
     UpdatePlantLevelRender();
     ReloadUI(_plant);
+}
+
+void PlantUpgrading::UpgradeButtonClicked() {
+    // The release of a press that upgraded while held is no extra tap.
+    if (_upgradeHold.Holding() && _holdUpgraded)
+        return;
+    UpgradeClicked();
 }
 
 void PlantUpgrading::UpdateUserExp() {
@@ -439,6 +545,7 @@ void PlantUpgrading::PlayLevelUpAnimator() {
         particle->transform().SetLocalPosition(fresh.transform().localPosition());
     }
     _ignoreLevelUpUpgrade = true;
+    _levelUpLockStart = engine::Time::realtimeSinceStartup();
     Timer::DelayedCall(
         LevelUpFeedbackTime,
         [this, particle] {
@@ -582,7 +689,7 @@ void PlantUpgrading::AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial
         return;
     AddToDict(PoolEffect::CreateMoneyAmount, label);
     if (auto* text = label->GetComponentInChildren<engine::Text>(true))
-        text->text = std::to_string(amount);
+        text->text = Money(amount);
     if (auto* rect = label->GetComponent<engine::RectTransform>(); rect && moneyAmountAnchor)
         rect->SetAnchoredPosition(CanvasPointOf(moneyAmountAnchor->transform()));
     // Unforced: while the screen is hidden the label waits for ClearEffects.

@@ -4,6 +4,10 @@
 // upgraded here or, at its top level, sold. Gains are shown as pooled effects that fly to their
 // counters; auto-tap money and some tutorial steps happen when an effect lands.
 //
+// At the top level the upgrade button stays in place showing MAX and the sell button appears
+// in a place of its own, so quick taps on UPGRADE never reach SELL; during the lock after a
+// range level-up the button shows the plant growing. Holding the button repeats the upgrade.
+//
 // Sections: fields; opening and leaving; per-frame step; upgrade, level-up and sale; effects.
 
 #include <functional>
@@ -22,6 +26,7 @@
 #include "game/plants/Plant.h"
 #include "game/ui/Menu.h"
 #include "game/ui/PopupMenu.h"
+#include "game/upgrading/HoldRepeat.h"
 #include "game/upgrading/ObjectPool.h"
 
 namespace game {
@@ -46,6 +51,9 @@ class PlantUpgrading : public Menu {
     static constexpr float UpgradeFeedbackTime = 2.0f;
     static constexpr float LevelUpFeedbackTime = 3.0f;
     static constexpr int32_t MoneyReward = 500;
+    // A press held on the upgrade button repeats it this long after the press, then this often.
+    static constexpr float HoldRepeatDelay = 0.4f;
+    static constexpr float HoldRepeatPeriod = 0.2f;
 
     // Authored with the layout.
     engine::Ref<engine::Button> btnUpgrade;
@@ -77,6 +85,20 @@ class PlantUpgrading : public Menu {
     engine::Ref<PopupMenu> sellConfirmPopup;
     engine::Ref<engine::Text> sellValuelInfo;
     engine::Ref<engine::RectTransform> moneyAmountAnchor;
+    // The plant's name, "Lv n / max", its income now and (hidden at the top level) after the
+    // next upgrade.
+    engine::Ref<engine::Text> plantNameText;
+    engine::Ref<engine::Text> plantLevelText;
+    engine::Ref<engine::Text> plantIncomeNow;
+    engine::Ref<engine::Text> plantIncomeNext;
+    // One place per range (its markers and bar); as many show as the kind has ranges.
+    std::vector<engine::Ref<engine::GameObject>> plantLevelSlot;
+    // The faces of the upgrade button, one shown at a time: the offer (caption and cost), MAX
+    // at the top level, and the growing lock with its progress.
+    engine::Ref<engine::GameObject> upgradeOffer;
+    engine::Ref<engine::GameObject> upgradeMax;
+    engine::Ref<engine::GameObject> upgradeGrowing;
+    engine::Ref<engine::Image> upgradeGrowingFill;
 
     void Init() override;
     void OnEnable() override;
@@ -101,6 +123,9 @@ class PlantUpgrading : public Menu {
     void DisplaySellConfirmPopup();
     void HideSellConfirmPopup();
     void UpgradeClicked();
+    // The upgrade button's click: one upgrade, unless the press it ends already upgraded by
+    // being held.
+    void UpgradeButtonClicked();
     void SellClicked();
 
     // Upgrade steps.
@@ -111,6 +136,8 @@ class PlantUpgrading : public Menu {
     void PlayUpgradeAnimator();
     void PlayLevelUpAnimator();
     bool IgnoreLevelUpUpgrade() const { return _ignoreLevelUpUpgrade; }
+    // The kind's ranges: how many stage markers the screen shows for `plant`.
+    static int RangeCount(const Plant& plant);
 
     // Effects. `tapPosition` is a screen point.
     void AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial, int amount);
@@ -134,6 +161,10 @@ class PlantUpgrading : public Menu {
     void TapInput();
     void AcceptTap(glm::vec3 position, bool isTutorial, bool mouse = false);
     void PlantDisplay();
+    void DisplayDetails();
+    void DisplayUpgradeFace();
+    void UpgradeHold();
+    bool CanRepeatUpgrade() const;
     void AutoTap();
     void HidePlantsInFront();
     void UnHidePlants();
@@ -163,8 +194,12 @@ class PlantUpgrading : public Menu {
     std::unique_ptr<LevelUpParticlePool> _levelUpParticlePool;
     std::unique_ptr<CreateMoneyAmountPool> _createMoneyAmountPool;
     engine::Ref<LevelManager> _levelManager;
-    float _startTime = 0.0f;       // auto-tap clock; 0: not running
-    float _startPlantInfo = 0.0f;  // when the info popup opened; 0: not shown
+    float _startTime = 0.0f;         // auto-tap clock; 0: not running
+    float _startPlantInfo = 0.0f;    // when the info popup opened; 0: not shown
+    float _levelUpLockStart = 0.0f;  // real time the growing lock began
+    HoldRepeat _upgradeHold{HoldRepeatDelay, HoldRepeatPeriod};
+    int _holdStage = -1;         // the tutorial state when the press began
+    bool _holdUpgraded = false;  // the press held on the upgrade button has upgraded
     long long _shownFrame = -1;
 };
 

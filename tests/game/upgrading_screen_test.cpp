@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,10 +72,10 @@ class UpgradeScreenTest : public game::testing::GameTest {
 
     virtual std::string Plants() const { return PlantsTable(); }
 
-    game::Plant& Spawn(glm::vec3 at = {}, int level = 0) {
+    game::Plant& Spawn(glm::vec3 at = {}, int level = 0, int kind = 1) {
         auto& plants = *hub().PlantManager();
         game::Plant& p = hub().PlantSpawnManager()->SpawnPlant(
-            plants.GetPlantSOByID(1), hub().LevelManager()->GetIslandBlock(0).transform(), at,
+            plants.GetPlantSOByID(kind), hub().LevelManager()->GetIslandBlock(0).transform(), at,
             false);
         if (level != 0) {
             p.SetLevel(level);
@@ -81,8 +83,8 @@ class UpgradeScreenTest : public game::testing::GameTest {
         }
         return p;
     }
-    game::Plant& Open(int level = 0) {
-        game::Plant& p = Spawn({}, level);
+    game::Plant& Open(int level = 0, int kind = 1) {
+        game::Plant& p = Spawn({}, level, kind);
         hub().PlantManager()->PlantCameraSelected(*p.GO(), false);
         Frames(1);
         return p;
@@ -314,26 +316,27 @@ TEST_F(UpgradeScreenTest, AutoTapCoinPaysTheLevelItLandsAt) {
 // ---- Displays ----
 
 TEST_F(UpgradeScreenTest, UpgradeButtonLiveAtExactCostAndSellOnlyAtTheTop) {
+    // The top level keeps the button in place, showing MAX and not usable.
     struct Case {
         int level;
         int money;
-        bool upgradeShown, interactable, sellShown;
+        bool interactable, maxShown, sellShown;
     };
     const Case cases[] = {
-        {0, 100, true, true, false},
-        {0, 99, true, false, false},
-        {10, 100, true, true, false},
-        {11, 100, false, false, true},
+        {0, 100, true, false, false},
+        {0, 99, false, false, false},
+        {10, 100, true, false, false},
+        {11, 100, false, true, true},
     };
     for (const Case& c : cases) {
         game::Plant& p = Open(c.level);
         state().Money = c.money;
         Frames(1);
         engine::Button& up = *screen().btnUpgrade;
-        EXPECT_EQ(up.gameObject().activeSelf(), c.upgradeShown) << c.level;
-        if (c.upgradeShown) {
-            EXPECT_EQ(up.interactable, c.interactable) << c.level;
-        }
+        EXPECT_TRUE(up.gameObject().activeSelf()) << c.level;
+        EXPECT_EQ(up.interactable, c.interactable) << c.level;
+        EXPECT_EQ(screen().upgradeMax->activeSelf(), c.maxShown) << c.level;
+        EXPECT_EQ(screen().upgradeOffer->activeSelf(), !c.maxShown) << c.level;
         EXPECT_EQ(screen().btnPlantSell->activeSelf(), c.sellShown) << c.level;
         EXPECT_EQ(screen().plantUpgradeCost->text, "100");
         screen().BackToMap(false, nullptr);
@@ -570,7 +573,12 @@ TEST_F(UpgradeCostTest, EveryUpgradeButtonClickPaysTheCostOfTheLevelItLeaves) {
     Seconds(3.5);  // the level-up checks have run: no experience, no reward
     EXPECT_EQ(state().Money, 483);
     EXPECT_EQ(state().Level, 1);
-    EXPECT_FALSE(screen().btnUpgrade->gameObject().activeSelf());  // the top level
+    // The top level: MAX in the button's place, which takes no more clicks.
+    EXPECT_FALSE(screen().btnUpgrade->interactable);
+    EXPECT_TRUE(screen().upgradeMax->activeSelf());
+    ClickUpgrade();
+    EXPECT_EQ(p.Level(), 7);
+    EXPECT_EQ(state().Money, 483);
 }
 
 TEST_F(UpgradeCostTest, ALaterLevelsUpgradeAlsoNeedsStrictlyMoreThanItsOwnCost) {
@@ -710,11 +718,32 @@ TEST_F(UpgradeScreenTest, SellingPaysTheTopLevelValueRecordsAndClosesTheScreen) 
 }
 
 TEST_F(UpgradeScreenTest, LayoutNamesTheControlsTheDriverTaps) {
-    for (const char* name :
-         {"btnUpgrade", "btnPlantSell", "DisplayAutoTapPopup", "autoTapFillProgress",
-          "sellConfirmPopup", "SellClicked", "HideSellConfirmPopup", "backPlantUpgradingHide",
-          "MoneyRewardClicked", "plantInfoPopup", "moneyGen", "plantLevelCurrentNode0",
-          "SettingClicked", "moneyValue", "moneySecondValue", "userLevelValue", "userLevelImage"})
+    for (const char* name : {"btnUpgrade",
+                             "btnPlantSell",
+                             "DisplayAutoTapPopup",
+                             "autoTapFillProgress",
+                             "sellConfirmPopup",
+                             "SellClicked",
+                             "HideSellConfirmPopup",
+                             "backPlantUpgradingHide",
+                             "MoneyRewardClicked",
+                             "plantInfoPopup",
+                             "moneyGen",
+                             "plantLevelCurrentNode0",
+                             "SettingClicked",
+                             "moneyValue",
+                             "moneySecondValue",
+                             "userLevelValue",
+                             "userLevelImage",
+                             "plantNameText",
+                             "plantLevelText",
+                             "plantIncomeNow",
+                             "plantIncomeNext",
+                             "upgradeOffer",
+                             "upgradeMax",
+                             "upgradeGrowing",
+                             "upgradeGrowingFill",
+                             "plantLevelSlot0"})
         EXPECT_NE(runtime->world().Find(name, true), nullptr) << name;
 }
 
@@ -726,6 +755,206 @@ TEST_F(UpgradeScreenTest, BackButtonLeavesTheScreen) {
         ->onClick.Invoke();
     EXPECT_FALSE(screen().gameObject().activeSelf());
     EXPECT_EQ(screen().CurrentPlant(), nullptr);
+}
+
+// ---- The upgrade button's faces, holding it, the stage markers ----
+
+// The screen rectangle of an interface element.
+engine::ui::Rect ScreenRectOf(engine::GameObject& go) {
+    return go.GetComponent<engine::RectTransform>()->ScreenRect();
+}
+
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y &&
+           b.min().y < a.max().y;
+}
+
+TEST_F(UpgradeCostTest, QuickTapsOnUpgradeIntoTheTopLevelNeverOpenTheSellConfirmation) {
+    game::Plant& p = Open(6);
+    state().Money = 5000;
+    Frames(1);
+    for (int tap = 0; tap < 6; ++tap)
+        ClickUpgrade();
+    EXPECT_EQ(p.Level(), 7);
+    EXPECT_EQ(state().Money, 5000 - 767);
+    EXPECT_FALSE(screen().sellConfirmPopup->gameObject().activeSelf());
+    ASSERT_TRUE(screen().btnPlantSell->activeInHierarchy());
+    EXPECT_FALSE(Overlap(ScreenRectOf(screen().btnUpgrade->gameObject()),
+                         ScreenRectOf(*screen().btnPlantSell)));
+    // SELL itself still opens it.
+    ClickAt(game::testing::ScreenCentre(*screen().btnPlantSell));
+    EXPECT_TRUE(screen().sellConfirmPopup->gameObject().activeSelf());
+}
+
+// A press held on the button: one upgrade after 0.4 s, then one every 0.2 s, each through
+// the button's own operation (paid and logged), until a tap would do nothing.
+TEST_F(UpgradeScreenTest, HoldingUpgradeRepeatsWhileATapWouldUpgrade) {
+    struct Case {
+        const char* what;
+        int level;
+        int money;
+        double held;
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {"a short press is one tap", 0, 5000, 0.3, 1},
+        {"five a second after the first 0.4 s", 0, 5000, 1.1, 4},
+        {"until the money runs out", 0, 250, 1.5, 2},
+        {"up to the range level-up, then the lock", 8, 5000, 4.5, 10},
+        {"up to the top level", 10, 5000, 1.5, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::Plant& p = Open(c.level);
+        state().Money = c.money;
+        state().Level = 3;  // the last user level: no level-up popup over the button
+        Frames(1);
+        analytics().ClearEvents();
+        const glm::vec2 at = game::testing::ScreenCentre(screen().btnUpgrade->gameObject());
+        input().SetTouchSupported(false);
+        Mouse(true, at);
+        Seconds(c.held);
+        Mouse(false, at);
+        Frames(1);
+        EXPECT_EQ(p.Level(), c.levelAfter);
+        EXPECT_EQ(state().Money, c.money - 100 * (c.levelAfter - c.level));
+        EXPECT_EQ(Events("plant_upgrade").size(), static_cast<size_t>(c.levelAfter - c.level));
+        screen().BackToMap(false, nullptr);
+        hub().PlantManager()->RemovePlantByInstanceID(p.GetInstanceId());
+        Seconds(3.5);  // the lock and the level checks are over
+    }
+}
+
+TEST_F(UpgradeScreenTest, HoldingTheTutorialsFreeUpgradeGivesOneUpgradeOnly) {
+    game::Plant& p = Open();
+    InTutorial(States::PlantUpgrading01);
+    state().Money = 5000;
+    const glm::vec2 at = game::testing::ScreenCentre(screen().btnUpgrade->gameObject());
+    input().SetTouchSupported(false);
+    Mouse(true, at);
+    Seconds(1.5);
+    EXPECT_EQ(p.Level(), 0);  // held: the gift waits for the release
+    Mouse(false, at);
+    Frames(1);
+    EXPECT_EQ(p.Level(), 1);
+    EXPECT_EQ(state().Money, 5000);
+    EXPECT_TRUE(tutorial().IsStage(States::PlantUpgrading02));
+}
+
+TEST_F(UpgradeScreenTest, DuringTheRangeLockTheButtonShowsThePlantGrowing) {
+    Open(9);
+    state().Money = 5000;
+    Frames(1);
+    EXPECT_TRUE(screen().upgradeOffer->activeSelf());
+    EXPECT_FALSE(screen().upgradeGrowing->activeSelf());
+    screen().UpgradeClicked();  // into range 1
+    Frames(1);
+    EXPECT_TRUE(screen().upgradeGrowing->activeSelf());
+    EXPECT_FALSE(screen().upgradeOffer->activeSelf());
+    const float early = screen().upgradeGrowingFill->fillAmount();
+    Seconds(1.5);
+    const float half = screen().upgradeGrowingFill->fillAmount();
+    EXPECT_LT(early, 0.1f);
+    EXPECT_NEAR(half, 0.5f, 0.05f);
+    Seconds(1.6);
+    EXPECT_FALSE(screen().upgradeGrowing->activeSelf());
+    EXPECT_TRUE(screen().upgradeOffer->activeSelf());
+    EXPECT_TRUE(screen().btnUpgrade->interactable);
+}
+
+// Money on the screen is written as the head-up display writes it.
+class UpgradeDetailsTest : public UpgradeScreenTest {
+  protected:
+    std::string Plants() const override {
+        return R"({"1": {"name": "Oak", "Theme": 0, "Price": 100, "Exp": 0, "Max_lv": 3,
+            "Range_lv": 2, "data": [
+            {"Level": 0, "M_s": 2650, "M_Tap": 1500, "UpgradeCost": 1850, "Sell_value": 1},
+            {"Level": 1, "M_s": 14500, "M_Tap": 2, "UpgradeCost": 123456, "Sell_value": 1},
+            {"Level": 2, "M_s": 99999, "M_Tap": 3, "UpgradeCost": 5, "Sell_value": 7800}]}})";
+    }
+};
+
+TEST_F(UpgradeDetailsTest, NameLevelIncomeNowAndNextAndTheCost) {
+    struct Case {
+        int level;
+        const char *levelText, *now, *next, *cost;
+    };
+    const Case cases[] = {
+        {0, "Lv 1 / 3", "2,650/s", "14K/s", "1,850"},
+        {1, "Lv 2 / 3", "14K/s", "99K/s", "123K"},
+        {2, "Lv 3 / 3", "99K/s", nullptr, "5"},  // the top: no next figure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        game::Plant& p = Open(c.level);
+        Frames(1);
+        EXPECT_EQ(screen().plantNameText->text, "Oak");
+        EXPECT_EQ(screen().plantLevelText->text, c.levelText);
+        EXPECT_EQ(screen().plantIncomeNow->text, c.now);
+        EXPECT_EQ(screen().plantIncomeNext->gameObject().activeSelf(), c.next != nullptr);
+        if (c.next) {
+            EXPECT_EQ(screen().plantIncomeNext->text, c.next);
+        }
+        EXPECT_EQ(screen().plantUpgradeCost->text, c.cost);
+        screen().BackToMap(false, nullptr);
+        hub().PlantManager()->RemovePlantByInstanceID(p.GetInstanceId());
+    }
+}
+
+TEST_F(UpgradeDetailsTest, PopupsAndTheTapLabelUseTheSameFormat) {
+    Open(2);
+    screen().DisplaySellConfirmPopup();
+    EXPECT_EQ(screen().sellValuelInfo->text, "7,800");
+    screen().HideSellConfirmPopup();
+    screen().PlantInfoClicked(screen().plantLevelCurrentNode[1]->transform());
+    EXPECT_EQ(screen().plantInfoMPS->text, "99K /sec");
+    screen().AddMoneyPerTapEffect({540.0f, 1100.0f, 0.0f}, false, 1500);
+    EXPECT_EQ(screen()
+                  .Effects(Effect::CreateMoneyAmount)[0]
+                  ->GetComponentInChildren<engine::Text>()
+                  ->text,
+              "1,500");
+}
+
+// One marker per range of the plant's kind, the shown ones centred in their row.
+class StageMarkerTest : public UpgradeScreenTest {
+  protected:
+    std::string Plants() const override {
+        std::ifstream file(std::string(GROVE_CONTENT_DIR) + "/tables/Plants.json");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(StageMarkerTest, AsManyStageMarkersAsTheKindHasRanges) {
+    struct Case {
+        int kind;
+        const char* name;
+        int markers;
+    };
+    const Case cases[] = {
+        {1, "Oak", 3},  {2, "Birch", 3},  {3, "Maple", 4},
+        {5, "Palm", 4}, {6, "Willow", 5}, {8, "Baobab", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::Plant& p = Open(0, c.kind);
+        ASSERT_EQ(p.CurrentPlantInfo().Name(), c.name);
+        EXPECT_EQ(PlantUpgrading::RangeCount(p), c.markers);
+        int shown = 0;
+        float sum = 0.0f;
+        for (const auto& slot : screen().plantLevelSlot) {
+            if (!slot->activeSelf())
+                continue;
+            ++shown;
+            sum += slot->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+        }
+        EXPECT_EQ(shown, c.markers);
+        EXPECT_NEAR(sum / static_cast<float>(shown), 0.0f, 0.5f);
+        screen().BackToMap(false, nullptr);
+        hub().PlantManager()->RemovePlantByInstanceID(p.GetInstanceId());
+    }
 }
 
 }  // namespace
