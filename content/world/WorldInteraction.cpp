@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "content/plants/PlantCatalog.h"
+#include "content/ui/LayoutKit.h"
 #include "content/world/Islands.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
@@ -137,10 +138,12 @@ engine::TemplateRef TileTemplate(float tileSize) {
 
 engine::TemplateRef SellCoinTemplate() {
     return engine::MakeTemplate("sellPlantMoney", [](engine::GameObject& root) {
+        // The gold coin of the money counter, a little smaller.
         auto& rect = root.AddComponent<engine::RectTransform>();
-        rect.SetSizeDelta({70.0f, 70.0f});
+        rect.SetSizeDelta({84.0f, 84.0f});
         auto& image = root.AddComponent<engine::Image>();
-        image.color = {0.98f, 0.80f, 0.22f, 1.0f};
+        image.sprite = layout::sprite::kCoin;
+        image.preserveAspect = true;
         image.raycastTarget = false;
     });
 }
