@@ -514,11 +514,13 @@ void PlantManager::AddSellPlantEffect(glm::vec3, Plant& plant) {
         const glm::vec3 anchor = go->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
         const int count = plant.Level() / 5 * 5 + 5;
         for (int i = 0; i < count; ++i) {
-            // Spread round the plant on a golden-angle spiral, so no two coins cover each other.
+            // A heap over the plant on a golden-angle spiral, so no two coins cover each other,
+            // thrown up clear of the plant, so its going shows below them.
             const float angle = 2.3999632f * static_cast<float>(i);
-            const float radius = 50.0f + 110.0f * std::sqrt((static_cast<float>(i) + 0.5f) /
+            const float radius = 25.0f + 125.0f * std::sqrt((static_cast<float>(i) + 0.5f) /
                                                             static_cast<float>(count));
-            const glm::vec2 burst(radius * std::cos(angle), 0.8f * radius * std::sin(angle));
+            const glm::vec2 burst(radius * std::cos(angle),
+                                  0.6f * radius * std::sin(angle) + 190.0f);
             StartRoutine(CreateThenLerpRectTransform(
                 sellPlantMoney, anchor, burst, moneyAnchor, kSellCoinFlight,
                 kSellCoinWait + kSellCoinSpacing * static_cast<float>(i)));
