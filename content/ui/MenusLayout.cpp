@@ -360,12 +360,13 @@ void BuildQuitPopup(RectTransform& parent, game::MenuManager& menus) {
 
 // A short message over everything that takes no taps (a video closed too early, for one).
 void BuildNotice(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform& notice = Element("notice", parent, {0.0f, 330.0f}, {940.0f, 150.0f});
-    DropShadow(notice, {0.0f, 0.0f}, {940.0f, 150.0f}, 10.0f, 0.4f);
-    AddSprite(notice, sprite::kPill, {0.10f, 0.13f, 0.24f, 0.92f});
-    Label("Icon", notice, {-390.0f, 2.0f}, {90.0f, 90.0f}, "\u25B6", 52, palette::kGold);
+    RectTransform& notice = Element("notice", parent, {0.0f, 360.0f}, {1000.0f, 190.0f});
+    DropShadow(notice, {0.0f, 0.0f}, {1000.0f, 190.0f}, 10.0f, 0.4f);
+    AddSprite(notice, sprite::kRounded, {0.10f, 0.13f, 0.24f, 0.94f});
+    Sprite("VideoBadge", notice, {-420.0f, 0.0f}, {96.0f, 96.0f}, sprite::kCircle, palette::kWhite);
+    Label("Play", notice, {-415.0f, 0.0f}, {96.0f, 96.0f}, "\u25B6", 48, palette::kSlateDark);
     menus.noticeText = &Outlined(
-        Label("noticeText", notice, {40.0f, 0.0f}, {780.0f, 130.0f}, "", 46, palette::kWhite),
+        Label("noticeText", notice, {50.0f, 0.0f}, {820.0f, 170.0f}, "", 56, palette::kWhite),
         2.0f);
     notice.gameObject().SetActive(false);
     menus.notice = &notice.gameObject();
@@ -468,7 +469,7 @@ void BuildOfferPopups(RectTransform& parent, game::MenuManager& menus) {
     VideoBadge(mark, {0.0f, 0.0f}, palette::kGreenDark);
     balloon.videoBadge = &mark.gameObject();
     balloon.getIt = &Outlined(
-        Label("getIt", ButtonFace(take), {40.0f, 0.0f}, {360.0f, 130.0f}, "Get it", 62), 2.5f);
+        Label("getIt", ButtonFace(take), {0.0f, 0.0f}, {300.0f, 130.0f}, "Get it", 62), 2.5f);
     CloseButton(*card, balloon);
     menus.balloonPopup = &balloon;
 }
