@@ -1,6 +1,6 @@
 // grove: the game in a desktop window (GLFW, OpenGL ES 3.0), in real time; the mouse is the
-// finger, the scroll wheel the pinch, Escape the back button, F3 the frame-time overlay and F2
-// the camera debugging panel.
+// finger, the scroll wheel the pinch, Escape the back button (on the map it asks whether to
+// quit), F3 the frame-time overlay and F2 the camera debugging panel.
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
             if (windowInput.back) {
                 windowInput.back = false;
                 if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
-                    gm->MenuManager()->OnBack();
+                    gm->MenuManager()->BackOrAskToQuit();
             }
             if (!feedPointer)
                 return;

@@ -51,8 +51,12 @@ void BuildLoadingLevel(engine::World& world) {
     icons::SunnyScene(root, 0.36f, -200.0f);
 
     Outlined(Label("Title", root, {0.0f, 260.0f}, {1000.0f, 220.0f}, "Grove Isles", 150), 7.0f);
+    // On a dark glass pill, so it reads over the bright sky and sea.
+    DropShadow(root, {0.0f, 120.0f}, {760.0f, 96.0f}, 6.0f, 0.3f);
+    Sprite("TaglineWell", root, {0.0f, 120.0f}, {760.0f, 96.0f}, sprite::kPill,
+           {0.04f, 0.16f, 0.30f, 0.62f});
     Outlined(Label("Tagline", root, {0.0f, 120.0f}, {900.0f, 80.0f}, "Grow a green island chain",
-                   46, {1.0f, 0.96f, 0.70f, 1.0f}),
+                   48, {1.0f, 0.97f, 0.80f, 1.0f}),
              3.0f);
     engine::Slider& bar = ProgressBar(root);
     Outlined(Label("Loading", root, {0.0f, -610.0f}, {600.0f, 70.0f}, "Loading...", 44), 3.0f);

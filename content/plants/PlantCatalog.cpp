@@ -305,8 +305,10 @@ void AddBuildOverlay(engine::GameObject& root, const game::PlantSORef& progress)
     auto& bar = barObject.AddComponent<game::ShowPlantProgress>();
     bar.background = "BarBack";
     bar.fillTexture = "BarFill";
+    // Most of the tile's width, so neighbouring bars keep apart.
     bar.width = 110.0f;
     bar.height = 16.0f;
+    bar.worldWidth = 0.75f * kBuildCell;
     bar.plantToPlace.currentPlant = progress;
     barObject.SetActive(false);  // the timer shows it once it knows the plant is new
     auto& timer = overlay.AddComponent<BuildOverlayTimer>();

@@ -9,6 +9,7 @@
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/carousel/HorizontalSnapScroll.h"
+#include "engine/io/Application.h"
 #include "engine/modelview/UIModelView.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
@@ -318,7 +319,12 @@ void BuildBattlePopup(RectTransform& parent, game::MenuManager& menus) {
            {0.10f, 0.13f, 0.24f, 1.0f});
     menus.battleLevelInfo =
         &Label("battleLevelInfo", *card, {0.0f, -10.0f}, {680.0f, 110.0f}, "", 60);
-    MakeButton("FightingConfirmClicked", *card, {0.0f, -240.0f}, {500.0f, 172.0f}, kRedButton,
+    // Said plainly when the fight would be lost; the manager shows it then.
+    engine::Text& warning = Label("battleWarning", *card, {0.0f, -112.0f}, {760.0f, 70.0f},
+                                  "Your level is too low: you will lose", 46, palette::kRedDark);
+    warning.gameObject().SetActive(false);
+    menus.battleWarning = &warning.gameObject();
+    MakeButton("FightingConfirmClicked", *card, {0.0f, -262.0f}, {500.0f, 172.0f}, kRedButton,
                "Fight", 72, [&battle] { battle.FightingConfirmClicked(); });
     CloseButton(*card, battle);
     menus.battleConfirmPopup = &battle;
@@ -338,22 +344,56 @@ void BuildResetPopup(RectTransform& parent, game::SettingMenu& settings) {
     settings.resetConfirmPopup = &popup;
 }
 
+// The window app's Escape on the map asks before quitting.
+void BuildQuitPopup(RectTransform& parent, game::MenuManager& menus) {
+    RectTransform* card = nullptr;
+    auto& popup = Popup<game::PopupMenu>("quitConfirmPopup", parent, {860.0f, 660.0f}, "Quit?",
+                                         card, palette::kSlate);
+    Label("Message", *card, {0.0f, 60.0f}, {760.0f, 200.0f},
+          "Quit the game? Your grove keeps what it has grown.", 54, palette::kInk);
+    MakeButton("ConfirmQuit", *card, {-190.0f, -180.0f}, {340.0f, 156.0f}, kRedButton, "Quit", 60,
+               [] { engine::Application::Quit(0); });
+    MakeButton("CancelQuit", *card, {190.0f, -180.0f}, {340.0f, 156.0f}, kGreenButton, "Stay", 60,
+               [&popup] { popup.Close(); });
+    menus.quitConfirmPopup = &popup;
+}
+
+// A short message over everything that takes no taps (a video closed too early, for one).
+void BuildNotice(RectTransform& parent, game::MenuManager& menus) {
+    RectTransform& notice = Element("notice", parent, {0.0f, 360.0f}, {1000.0f, 190.0f});
+    DropShadow(notice, {0.0f, 0.0f}, {1000.0f, 190.0f}, 10.0f, 0.4f);
+    AddSprite(notice, sprite::kRounded, {0.10f, 0.13f, 0.24f, 0.94f});
+    Sprite("VideoBadge", notice, {-420.0f, 0.0f}, {96.0f, 96.0f}, sprite::kCircle, palette::kWhite);
+    Label("Play", notice, {-415.0f, 0.0f}, {96.0f, 96.0f}, "\u25B6", 48, palette::kSlateDark);
+    menus.noticeText = &Outlined(
+        Label("noticeText", notice, {50.0f, 0.0f}, {820.0f, 170.0f}, "", 56, palette::kWhite),
+        2.0f);
+    notice.gameObject().SetActive(false);
+    menus.notice = &notice.gameObject();
+}
+
 void BuildLevelUpPopup(RectTransform& parent, game::MenuManager& menus) {
     // The level line must be the popup's first text: the manager writes the new level there.
     auto& levelUp = ScreenObject<game::PopupMenu>("levelUpPopup", parent);
     RectTransform& root = RectOf(levelUp);
     Backdrop(root);
     RectTransform& card = Card("Card", root, {0.0f, -20.0f}, {820.0f, 780.0f});
-    Sprite("Glow", card, {0.0f, 0.0f}, {620.0f, 620.0f}, sprite::kSoftCircle,
+    Sprite("Glow", card, {0.0f, 30.0f}, {620.0f, 620.0f}, sprite::kSoftCircle,
            {1.0f, 0.86f, 0.30f, 0.55f});
-    RectTransform& badge = Element("Badge", card, {0.0f, -10.0f}, {360.0f, 360.0f});
-    AddSprite(Element("StarShadow", badge, {0.0f, -14.0f}, {360.0f, 360.0f}), sprite::kStar,
+    RectTransform& badge = Element("Badge", card, {0.0f, 30.0f}, {340.0f, 340.0f});
+    AddSprite(Element("StarShadow", badge, {0.0f, -14.0f}, {340.0f, 340.0f}), sprite::kStar,
               {0.55f, 0.32f, 0.0f, 0.35f});
-    AddSprite(Element("Star", badge, {0.0f, 0.0f}, {360.0f, 360.0f}), sprite::kStar,
+    AddSprite(Element("Star", badge, {0.0f, 0.0f}, {340.0f, 340.0f}), sprite::kStar,
               palette::kGold);
     Breathe(badge.gameObject());
-    Outlined(Label("levelValue", badge, {0.0f, -14.0f}, {260.0f, 170.0f}, "", 120), 5.0f);
-    Label("Subtitle", card, {0.0f, -290.0f}, {740.0f, 80.0f}, "You reached a new level!", 44,
+    Outlined(Label("levelValue", badge, {0.0f, -14.0f}, {260.0f, 170.0f}, "", 116), 5.0f);
+    // The coins the level paid, in a well under the star.
+    RectTransform& paid = Element("Reward", card, {0.0f, -205.0f}, {420.0f, 100.0f});
+    AddSprite(paid, sprite::kPill, palette::kCardInset);
+    CoinIcon("Coin", paid, {-150.0f, 0.0f}, 80.0f);
+    menus.levelUpReward =
+        &Label("levelUpReward", paid, {30.0f, 0.0f}, {300.0f, 90.0f}, "", 62, palette::kOrangeDark);
+    Label("Subtitle", card, {0.0f, -310.0f}, {740.0f, 70.0f}, "You reached a new level!", 42,
           palette::kSoftInk);
     TitleRibbon(card, "Level Up!", palette::kOrange, 540.0f);
     CloseButton(card, levelUp);
@@ -424,7 +464,12 @@ void BuildOfferPopups(RectTransform& parent, game::MenuManager& menus) {
     engine::Button& take =
         MakeButton("BalloonClicked", *card, {0.0f, -240.0f}, {500.0f, 160.0f}, kGreenButton, "", 60,
                    [&balloon] { balloon.BalloonClicked(); });
-    balloon.getIt = &Outlined(FillLabel("getIt", ButtonFace(take), "Get it", 62), 2.5f);
+    // Like every button that plays a video, it carries the video mark (not when free).
+    RectTransform& mark = Element("videoBadge", ButtonFace(take), {-175.0f, 0.0f}, {72.0f, 72.0f});
+    VideoBadge(mark, {0.0f, 0.0f}, palette::kGreenDark);
+    balloon.videoBadge = &mark.gameObject();
+    balloon.getIt = &Outlined(
+        Label("getIt", ButtonFace(take), {0.0f, 0.0f}, {300.0f, 130.0f}, "Get it", 62), 2.5f);
     CloseButton(*card, balloon);
     menus.balloonPopup = &balloon;
 }
@@ -492,7 +537,9 @@ void BuildMenus(GameLevelContext& ctx) {
     BuildRewardPopup(popupsRoot, menus);
     BuildOfferPopups(popupsRoot, menus);
     BuildResetPopup(popupsRoot, *menus.settingMenu);
+    BuildQuitPopup(popupsRoot, menus);
     BuildConversations(popupsRoot);
+    BuildNotice(popupsRoot, menus);
     BuildCameraDebugging(ctx);
 }
 

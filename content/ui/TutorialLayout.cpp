@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ui/CanvasLayers.h"
 #include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animation.h"
@@ -17,8 +18,9 @@
 
 // Hints sit on the 1080 x 1920 reference canvas, positions from its centre, y up, over the
 // controls they point at. A hint never takes the pointer, except the closing hint of the first
-// part, which is a "tap to continue" card that keeps the tap from the islands behind it. The
-// hints root is the canvas's last child, so hints draw over the menus and popups.
+// part, which is a "tap to continue" card that keeps the tap from the islands behind it. Hints
+// draw over the menus and the head-up display but under the popups and their dim, except the
+// hints that point into a popup (and the introduction), which draw over the popups.
 
 namespace content {
 
@@ -106,7 +108,8 @@ RectTransform& Group(const std::string& name, RectTransform& parent, const std::
     return group;
 }
 
-void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
+// `root` is under the popups, `overPopups` over them.
+void BuildHints(RectTransform& root, RectTransform& overPopups, game::GameTutorialManager& t) {
     // The upgrade screen: its panel fills the bottom third; hints float just above it and
     // point down at the controls.
     t.upgradePlantHint = &Hint("upgradePlantHint", root, {120.0f, -236.0f}, {660.0f, 130.0f},
@@ -124,7 +127,7 @@ void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
     RectTransform& balloon = Group("balloonHintGroup", root, "A balloon! Tap it to catch it");
     t.balloonHintGroup = &balloon.gameObject();
     t.balloonHint = &Pointer("balloonHint", balloon, {0.0f, 0.0f}, "Tap!");
-    t.balloonSelectHint = &Hint("balloonSelectHint", root, {0.0f, -590.0f}, {600.0f, 120.0f},
+    t.balloonSelectHint = &Hint("balloonSelectHint", overPopups, {0.0f, -590.0f}, {600.0f, 120.0f},
                                 "Take it: it is free!", Arrow::Up);
     RectTransform& build = Group("plantBuildGroup", root, "Tap an empty spot to plant a tree");
     t.plantBuildGroup = &build.gameObject();
@@ -149,7 +152,7 @@ void BuildHints(RectTransform& root, game::GameTutorialManager& t) {
     RectTransform& battle = Group("battleHintGroup", root, "Win battles to open new islands");
     t.battleHintGroup = &battle.gameObject();
     t.battleHint = &Pointer("battleHint", battle, {0.0f, 0.0f}, "Tap!");
-    t.battleFightHint = &Hint("battleFightHint", root, {0.0f, -560.0f}, {520.0f, 120.0f},
+    t.battleFightHint = &Hint("battleFightHint", overPopups, {0.0f, -560.0f}, {520.0f, 120.0f},
                               "Press Fight!", Arrow::Up);
 }
 
@@ -201,9 +204,19 @@ engine::GameObject* FindEither(engine::World& world, const std::string& name,
 
 void BuildTutorial(GameLevelContext& ctx) {
     game::GameTutorialManager& t = ctx.tutorial;
-    RectTransform& root = Stretch("TutorialHints", *ctx.canvas.rectTransform());
-    BuildHints(root, t);
-    BuildIntro(root, t);
+    RectTransform& canvas = *ctx.canvas.rectTransform();
+    RectTransform& root = Stretch("TutorialHints", canvas);
+    // The popups go over the hints, and the hints that point into them over the popups.
+    engine::Transform* popups = canvas.transform().Find("Popups");
+    if (popups)
+        popups->SetAsLastSibling();
+    RectTransform& overPopups = Stretch("TutorialPopupHints", canvas);
+    BuildHints(root, overPopups, t);
+    BuildIntro(overPopups, t);
+    auto& layers = ctx.canvas.gameObject().AddComponent<CanvasLayers>();
+    if (popups)
+        layers.top.emplace_back(&popups->gameObject());
+    layers.top.emplace_back(&overPopups.gameObject());
 
     t.mainUICanvas = &ctx.canvas;
     // The free plant stands in the middle of the first island.

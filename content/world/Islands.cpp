@@ -7,6 +7,7 @@
 
 #include "content/models/LowPoly.h"
 #include "content/plants/PlantCatalog.h"
+#include "content/ui/BattleBanners.h"
 #include "content/ui/LayoutKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -25,6 +26,8 @@ constexpr float kIslandSpacing = 28.0f;
 constexpr float kIslandSize = 15.0f;
 static_assert(kIslandSize == 5.0f * kBuildCell, "the lawn is five build cells across");
 constexpr float kCastleOffset = 13.5f;  // from the island's centre, along +z
+// How far a fallen castle sinks: more than its height with the banner on the keep (6.1).
+constexpr float kCastleSink = 8.0f;
 
 // Bright, sunny colours: a checked lawn on a sand beach in a turquoise lagoon.
 constexpr glm::vec4 kGrass{0.40f, 0.76f, 0.26f, 1.0f};
@@ -306,11 +309,14 @@ engine::GameObject& BuildCastle(engine::GameObject& root, int i, glm::vec3 at, c
     engine::GameObject& castle = Child(root, "Castle" + std::to_string(i), at);
     AddRenderer(castle, m.castle);
     AddLagoon(castle, m.castleLagoon);
-    // The fall: it sinks and tips over in two seconds, then holds until it is destroyed.
+    // The fall: it shakes, then tips over and sinks in 2.5 seconds, deeper than it is tall
+    // (roofs, banner and all), and holds under the sea until it is destroyed.
     auto& fall = castle.AddComponent<engine::Animator>();
-    fall.AddState({"Fall", 2.0f, false, "", [at](engine::GameObject& go, float t) {
-                       const float p = std::fmin(t / 2.0f, 1.0f);
-                       go.transform().SetLocalPosition(at - glm::vec3(0.0f, 4.0f * p * p, 0.0f));
+    fall.AddState({"Fall", 2.5f, false, "", [at](engine::GameObject& go, float t) {
+                       const float p = std::fmin(t / 2.5f, 1.0f);
+                       const float shake = p < 0.2f ? 0.15f * std::sin(t * 60.0f) : 0.0f;
+                       go.transform().SetLocalPosition(
+                           at + glm::vec3(shake, -kCastleSink * p * p, 0.0f));
                        go.transform().SetLocalEulerAngles({0.0f, 0.0f, 25.0f * p});
                    }});
     fall.SetEnabled(false);
@@ -415,6 +421,7 @@ void BuildIslands(GameLevelContext& ctx) {
         levels.BattleFillButton.emplace_back(&BuildBar(ctx.canvas, i, holder));
         dressing.bars.push_back({&button, holder});
     }
+    BuildBattleBanners(ctx.canvas, levels);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "content/plants/PlantCatalog.h"
+#include "content/ui/LayoutKit.h"
 #include "content/world/Islands.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
@@ -137,10 +138,12 @@ engine::TemplateRef TileTemplate(float tileSize) {
 
 engine::TemplateRef SellCoinTemplate() {
     return engine::MakeTemplate("sellPlantMoney", [](engine::GameObject& root) {
+        // The gold coin of the money counter, a little smaller.
         auto& rect = root.AddComponent<engine::RectTransform>();
-        rect.SetSizeDelta({70.0f, 70.0f});
+        rect.SetSizeDelta({72.0f, 72.0f});
         auto& image = root.AddComponent<engine::Image>();
-        image.color = {0.98f, 0.80f, 0.22f, 1.0f};
+        image.sprite = layout::sprite::kCoin;
+        image.preserveAspect = true;
         image.raycastTarget = false;
     });
 }
@@ -198,8 +201,19 @@ void BuildWorldInteraction(GameLevelContext& ctx) {
     plants.treeViewAI = &ai;
 
     plants.sellPlantMoney = SellCoinTemplate();
+    // A puff of white smoke where the sold plant stood, with a few golden sparkles.
     plants.sellPlantEffect = engine::MakeTemplate("sellPlantEffect", [](engine::GameObject& root) {
-        AddBurst(root, {1.0f, 0.95f, 0.70f, 1.0f}, 30, 2.0f);
+        auto& smoke = root.AddComponent<engine::ParticleSystem>();
+        smoke.playOnAwake = true;
+        smoke.bursts = {{0.0f, 36}};
+        smoke.startSpeed = 1.8f;
+        smoke.startLifetime = 0.9f;
+        smoke.startSize = 1.1f;
+        smoke.startColor = {1.0f, 1.0f, 1.0f, 0.85f};
+        smoke.gravity = {0.0f, 1.5f, 0.0f};
+        smoke.shapeRadius = 0.8f;
+        engine::GameObject& sparkles = root.world().CreateObject("Sparkles", &root.transform());
+        AddBurst(sparkles, {1.0f, 0.88f, 0.35f, 1.0f}, 16, 2.5f);
     });
     plants.mainUICanvas = &ctx.canvas;
     auto& link = ctx.hubObject.AddComponent<SellCoinTarget>();

@@ -128,4 +128,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     world.OnHierarchyActivityChanged(self, wasActive);
 }
 
+void Transform::SetAsLastSibling() {
+    if (parent_ == nullptr)
+        return;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& child) { return child.get() == owner_; });
+    if (it != siblings.end())
+        std::rotate(it, it + 1, siblings.end());
+}
+
 }  // namespace engine

@@ -55,6 +55,9 @@ class Transform {
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t childCount() const { return children_.size(); }
     Transform& GetChild(size_t index) const;
+    // Moves this object to the end of its parent's children, where it draws over its siblings.
+    // A root stays where it is.
+    void SetAsLastSibling();
     // The first direct child named `name`, or nullptr. A path "a/b" walks down.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;

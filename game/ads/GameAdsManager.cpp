@@ -72,10 +72,16 @@ void GameAdsManager::OnCreate() {
 }
 
 void GameAdsManager::OnFirstEnable() {
-    _gameAds = std::make_unique<MediationAds>(
+    auto ads = std::make_unique<MediationAds>(
         mediationIosAppKey, mediationAndroidAppKey,
         [this](const std::string& type, int amount) { RewardedVideoAdRewarded(type, amount); },
         [this] { AdOpened(); }, [this] { AdClosed(); });
+    // A video closed early earns nothing; the player hears why.
+    ads->SetNotRewardedCallback([] {
+        if (GameManager* hub = GameManager::Instance(); hub && hub->MenuManager())
+            hub->MenuManager()->DisplayNotice(kWatchToTheEnd);
+    });
+    _gameAds = std::move(ads);
     _gameAds->Init();
     LoadInterstitial();
     ChangeBalloonStatus(_balloonShown, false);

@@ -37,6 +37,8 @@ class GameAdsManager : public engine::Component {
     static constexpr float balloonTimeDelta = 30.0f;
     static constexpr float balloonUpdatePositionTimeDelta = 1.5f;
     static constexpr float balloonMoveSeconds = 1.0f;
+    // The notice when a rewarded video is closed before its end.
+    static constexpr const char* kWatchToTheEnd = "Watch to the end to get the reward";
 
     GameAdsManager();
     ~GameAdsManager() override;

@@ -153,6 +153,8 @@ void MediationAds::RewardedVideoAdClosedEvent() {
         if (_rewardedCallback)
             _rewardedCallback(_rewardedType, _rewardedAmount);
         _hasRewarded = false;
+    } else if (_notRewardedCallback) {
+        _notRewardedCallback();
     }
     if (_closedCallback)
         _closedCallback();

@@ -55,6 +55,11 @@ class MediationAds : public IGameAds {
     void RewardedVideoAdRewardedEvent(const engine::AdPlacement& placement);
     void RewardedVideoAdShowFailedEvent(const engine::AdError& error);
 
+    // Called when a rewarded video closes before it earned its reward (closed early).
+    void SetNotRewardedCallback(std::function<void()> callback) {
+        _notRewardedCallback = std::move(callback);
+    }
+
     bool HasRewarded() const { return _hasRewarded; }
     const std::string& RewardedType() const { return _rewardedType; }
     int RewardedAmount() const { return _rewardedAmount; }
@@ -69,6 +74,7 @@ class MediationAds : public IGameAds {
     std::function<void(const std::string&, int)> _rewardedCallback;
     std::function<void()> _openedCallback;
     std::function<void()> _closedCallback;
+    std::function<void()> _notRewardedCallback;
     int _rewardedAmount = 0;
     std::string _rewardedType;
 

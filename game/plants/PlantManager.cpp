@@ -514,15 +514,24 @@ void PlantManager::AddSellPlantEffect(glm::vec3, Plant& plant) {
     engine::GameObject* go = plant.GO();
     if (go == nullptr)
         return;
-    if (engine::Canvas* canvas = mainUICanvas.get(); canvas && sellPlantMoney) {
-        const glm::vec3 p = engine::ui::WorldToCanvasPosition(*canvas, go->transform().position(),
-                                                              Hub().MainCamera());
+    if (mainUICanvas && sellPlantMoney) {
+        // Over the middle of the plant, a little above its foot.
+        const glm::vec3 anchor = go->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
         const int count = plant.Level() / 5 * 5 + 5;
-        for (int i = 0; i < count; ++i)
-            StartRoutine(CreateThenLerpRectTransform(sellPlantMoney, {p.x, p.y}, moneyAnchor,
-                                                     static_cast<float>(i) / 20.0f, 1.0f));
+        for (int i = 0; i < count; ++i) {
+            // A heap over the plant on a golden-angle spiral, so no two coins cover each other,
+            // thrown up clear of the plant, so its going shows below them.
+            const float angle = 2.3999632f * static_cast<float>(i);
+            const float radius = 25.0f + 125.0f * std::sqrt((static_cast<float>(i) + 0.5f) /
+                                                            static_cast<float>(count));
+            const glm::vec2 burst(radius * std::cos(angle),
+                                  0.6f * radius * std::sin(angle) + 190.0f);
+            StartRoutine(CreateThenLerpRectTransform(
+                sellPlantMoney, anchor, burst, moneyAnchor, kSellCoinFlight,
+                kSellCoinWait + kSellCoinSpacing * static_cast<float>(i)));
+        }
     }
-    StartRoutine(LerpRectTransform(go, 2.0f));
+    StartRoutine(LerpRectTransform(go, kSellShrinkSeconds, kSellShrinkDelay));
     if (engine::Animation* mps = vfxPlantMPS.get()) {
         mps->transform().SetPosition(go->transform().position());
         mps->Rewind();
@@ -530,26 +539,54 @@ void PlantManager::AddSellPlantEffect(glm::vec3, Plant& plant) {
     }
 }
 
-engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go, glm::vec2 start,
+engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go,
+                                                          glm::vec3 worldAnchor, glm::vec2 burst,
                                                           engine::Ref<engine::RectTransform> money,
                                                           float duration, float delay) {
-    engine::Canvas* canvas = mainUICanvas.get();
-    if (canvas == nullptr || !go)
+    engine::Ref<engine::Canvas> canvas = mainUICanvas;
+    if (!canvas || !go)
         co_return;
-    glm::vec2 target = start;
-    if (engine::RectTransform* m = money.get())
-        target = glm::vec2(canvas->transform().InverseTransformPoint(m->transform().position()));
     engine::Ref<engine::GameObject> coin = &go->Instantiate(&canvas->transform());
     coin->SetActive(true);
-    if (auto* rect = coin->GetComponent<engine::RectTransform>())
-        rect->SetAnchoredPosition(start);
-    co_await engine::WaitSeconds{delay};
-    for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) {
-        engine::GameObject* c = coin.get();
-        if (c == nullptr)
+    engine::Ref<engine::RectTransform> rect = coin->GetComponent<engine::RectTransform>();
+    if (!rect)
+        co_return;
+    // Where the plant stood, on screen now: the camera is on its way back to the islands.
+    auto origin = [&]() -> glm::vec2 {
+        return glm::vec2(
+            engine::ui::WorldToCanvasPosition(*canvas, worldAnchor, Hub().MainCamera()));
+    };
+    auto place = [&](glm::vec2 at, float scale) {
+        rect->SetAnchoredPosition(at);
+        rect->transform().SetLocalScale({scale, scale, 1.0f});
+    };
+    constexpr float kBurst = 0.3f;
+    place(origin(), 0.0f);
+    // Out of the plant with a small overshoot, then hovering over its place.
+    for (float t = 0.0f; t < delay; t += engine::Time::deltaTime()) {
+        if (!coin || !canvas)
             co_return;
-        if (auto* rect = c->GetComponent<engine::RectTransform>())
-            rect->SetAnchoredPosition(start + (target - start) * (t / duration));
+        const float p = std::fmin(t / kBurst, 1.0f);
+        const float out = 1.0f - (1.0f - p) * (1.0f - p);
+        const float bob = 6.0f * std::sin(6.0f * t + burst.x);
+        place(origin() + burst * out + glm::vec2(0.0f, bob * p), out * (1.0f + 0.2f * (1.0f - p)));
+        co_await engine::NextFrame{};
+    }
+    if (!coin || !canvas)
+        co_return;
+    const glm::vec2 from = rect->anchoredPosition();
+    glm::vec2 target = from;
+    if (engine::RectTransform* m = money.get())
+        target = glm::vec2(canvas->transform().InverseTransformPoint(m->transform().position()));
+    // Speeding up towards the counter along a slight arc, shrinking into it.
+    for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) {
+        if (!coin)
+            co_return;
+        const float p = t / duration;
+        const float ease = p * p;
+        const glm::vec2 side(-(target - from).y, (target - from).x);
+        place(from + (target - from) * ease + side * (0.15f * std::sin(p * 3.1415927f)),
+              1.0f - 0.35f * ease);
         co_await engine::NextFrame{};
     }
     if (engine::GameObject* c = coin.get())
@@ -557,26 +594,38 @@ engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go
 }
 
 engine::Routine PlantManager::LerpRectTransform(engine::Ref<engine::GameObject> go, float duration,
-                                                float) {
+                                                float delay) {
     engine::GameObject* g = go.get();
     if (g == nullptr)
         co_return;
-    const float start = g->transform().position().y;
-    constexpr float kEnd = 20.0f;
-    float angle = 0.0f;
-    if (sellPlantEffect)
-        sellPlantEffect->Instantiate(&g->transform());
+    const glm::vec3 size = g->transform().localScale();
+    co_await engine::WaitSeconds{delay};
+    g = go.get();
+    if (g == nullptr)
+        co_return;
+    // The puff stands on the island, where the plant was, and outlives the plant.
+    if (sellPlantEffect) {
+        engine::GameObject& puff = sellPlantEffect->Instantiate(g->transform().parent());
+        puff.transform().SetPosition(g->transform().position() + glm::vec3(0.0f, 0.6f, 0.0f));
+        engine::Ref<engine::GameObject> puffRef(&puff);
+        Timer::DelayedCall(
+            duration + 1.0f,
+            [puffRef] {
+                if (engine::GameObject* p = puffRef.get())
+                    p->world().Destroy(*p);
+            },
+            this, true);
+    }
+    // A quick swell, then down to nothing, its tile with it.
     for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) {
         g = go.get();
         if (g == nullptr)
             co_return;
-        engine::Transform& tr = g->transform();
-        const glm::vec3 p = tr.position();
-        tr.SetPosition({p.x, start + (kEnd - start) * (t / duration), p.z});
-        const glm::vec3 e = tr.localEulerAngles();
-        tr.SetLocalEulerAngles({e.x, angle, e.z});
-        // Per frame, not per second: the turn follows the frame rate.
-        angle += 3.0f;
+        const float p = t / duration;
+        const float k = p < 0.25f
+                            ? 1.0f + 0.15f * (p / 0.25f)
+                            : 1.15f * (1.0f - (p - 0.25f) / 0.75f) * (1.0f - (p - 0.25f) / 0.75f);
+        g->transform().SetLocalScale(size * k);
         co_await engine::NextFrame{};
     }
     if (engine::GameObject* last = go.get())

@@ -139,13 +139,22 @@ class PlantManager : public engine::Component {
     void PlantUpgradingSelected(bool selected) { _plantUpgradingSelected = selected; }
     bool IsPlantUpgradingSelected() const { return _plantUpgradingSelected; }
 
-    // The sell effect's routines: one coin flying to the money counter, and the sold plant
-    // rising and turning before it is destroyed.
-    engine::Routine CreateThenLerpRectTransform(engine::TemplateRef go, glm::vec2 start,
+    // The sell effect's routines. One coin: made at once over the sold plant's place (and
+    // kept there on screen while the camera moves back), it bursts out to `burst` canvas
+    // units from it, waits until `delay`, then flies to the money counter in `duration`
+    // seconds and goes. The sold plant: a pop, then it shrinks away where it stood, with a
+    // puff there; then it is destroyed with its build grid.
+    engine::Routine CreateThenLerpRectTransform(engine::TemplateRef go, glm::vec3 worldAnchor,
+                                                glm::vec2 burst,
                                                 engine::Ref<engine::RectTransform> money,
                                                 float duration, float delay);
     engine::Routine LerpRectTransform(engine::Ref<engine::GameObject> go, float duration,
                                       float delay = 0.0f);
+    static constexpr float kSellCoinWait = 0.6f;      // from the sale to the first coin's flight
+    static constexpr float kSellCoinSpacing = 0.05f;  // between the coins' flights
+    static constexpr float kSellCoinFlight = 0.5f;
+    static constexpr float kSellShrinkDelay = 0.3f;
+    static constexpr float kSellShrinkSeconds = 0.6f;
 
   private:
     bool UpgradeScreenOpen() const;

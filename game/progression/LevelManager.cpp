@@ -91,8 +91,19 @@ void LevelManager::Battle() {
     hub->GameAnalyticsManager()->GameBattleStart();
     hub->MenuManager()->SetVisibleMenu(nullptr);
     hub->GameSoundManager()->StopAllBackgroundMusic(musicFadeOutSeconds);
+    // The castle's badge goes with the fight; the readiness check after it shows it again.
+    if (b < Count(MiniFightingButton))
+        SetActiveIfAlive(MiniFightingButton[b], false);
     engine::Ref<LevelManager> self(this);
-    if (state.UnlockMap < open) {
+    const bool won = state.UnlockMap < open;
+    Timer::DelayedCall(
+        kBattleSeconds - kBannerLead,
+        [self, won] {
+            if (self)
+                SetActiveIfAlive(won ? self->victoryBanner : self->defeatBanner, true);
+        },
+        this, true);
+    if (won) {
         state.UnlockMap = open;
         SetActiveIfAlive(FightWinIsland[b], true);
         DestroyIfAlive(BattleButton[b]);
@@ -134,6 +145,7 @@ void LevelManager::BattleWon(int b) {
 
 void LevelManager::CastleFallen(int b) {
     GameManager* hub = GameManager::Instance();
+    SetActiveIfAlive(victoryBanner, false);
     DestroyIfAlive(Castle[b]);
     UnlockMap(hub->GameState().UnlockMap);
     _inBattle = false;
@@ -146,6 +158,7 @@ void LevelManager::CastleFallen(int b) {
 void LevelManager::BattleLost(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(FightLoseIsland[b], false);
+    SetActiveIfAlive(defeatBanner, false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
     hub->GameHapticManager()->BattleLoose();
@@ -173,6 +186,12 @@ void LevelManager::ExitBattle() {
     for (auto& mini : MiniFightingButton)
         SetActiveIfAlive(mini, false);
     UserLevelChanged();
+}
+
+bool LevelManager::BattleWins() const {
+    const GameState& state = GameManager::Instance()->GameState();
+    return UserLevelDatabase::Contains(state.Level) &&
+           state.UnlockMap < UserLevelDatabase::GetUserLevel(state.Level).MapIDOpen;
 }
 
 engine::GameObject& LevelManager::GetIslandBlock(int id) const {

@@ -26,6 +26,12 @@ class LevelManager : public engine::Component {
     ObjectList MiniFightingButton;
     float musicFadeInSeconds = 1.0f;
     float musicFadeOutSeconds = 1.0f;
+    // Interface banners shown over the end of a battle's presentation, from kBannerLead
+    // seconds before its outcome: the defeat banner until the loss is applied, the victory
+    // banner until the new island's popup.
+    engine::Ref<engine::GameObject> victoryBanner;
+    engine::Ref<engine::GameObject> defeatBanner;
+    static constexpr float kBannerLead = 3.0f;
 
     void OnFirstEnable() override;
 
@@ -36,6 +42,9 @@ class LevelManager : public engine::Component {
     void Battle();
     // Back to the map after either outcome: music, start event, readiness.
     void ExitBattle();
+    // Whether a battle fought now is won: the row of the player's level opens an island
+    // beyond UnlockMap. False when the level has no row.
+    bool BattleWins() const;
     bool IsBattle() const { return _inBattle; }
     // Island `id`'s ground object; throws for an id outside the list or a destroyed ground.
     engine::GameObject& GetIslandBlock(int id) const;

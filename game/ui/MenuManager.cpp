@@ -9,7 +9,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/UserLevel.h"
+#include "game/plants/Currency.h"
 #include "game/plants/Plant.h"
+#include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/SettingMenu.h"
 #include "game/ui/ShopMenu.h"
@@ -118,7 +120,7 @@ void MenuManager::DisplayBalloonPopup() {
     if (tutorial->IsStage(GameTutorialManager::States::Map04)) {
         tutorial->IncreaseState();
         if (auto* balloon = popup ? popup->gameObject().GetComponent<BalloonPopupMenu>() : nullptr)
-            balloon->GetIt("Free");
+            balloon->GetIt(BalloonPopupMenu::kFree);
     }
 }
 
@@ -145,8 +147,17 @@ void MenuManager::DisplayLevelUpPopup() {
     PopupMenu* popup = levelUpPopup.get();
     if (popup == nullptr)
         return;
+    const int level = GameManager::Instance()->GameState().Level;
     if (engine::Text* text = FirstText(popup->gameObject()))
-        text->text = std::to_string(GameManager::Instance()->GameState().Level);
+        text->text = std::to_string(level);
+    // The popup comes right after the level-up, which paid the previous level's reward.
+    if (engine::Text* reward = levelUpReward.get()) {
+        const bool known = UserLevelDatabase::Contains(level - 1);
+        reward->gameObject().SetActive(known);
+        if (known)
+            reward->text = std::string("+").append(
+                Currency::KiloFormat(UserLevelDatabase::GetUserLevel(level - 1).Reward));
+    }
     ShowTimedPopup(*popup, false);
 }
 
@@ -174,6 +185,8 @@ void MenuManager::DisplayBattleConfirmPopup() {
         info->color = state.Level < required ? glm::vec4(255, 0, 94, 255) / 255.0f
                                              : glm::vec4(58, 255, 0, 255) / 255.0f;
     }
+    if (engine::GameObject* warning = battleWarning.get())
+        warning->SetActive(!hub->LevelManager()->BattleWins());
     // Only the tutorial's battle step moves on here; from any other state one more step would
     // restart the introduction.
     GameTutorialManager* tutorial = hub->GameTutorialManager();
@@ -184,6 +197,46 @@ void MenuManager::DisplayBattleConfirmPopup() {
 void MenuManager::OnBack() {
     if (Menu* menu = currentMenu.get())
         menu->OnBack();
+}
+
+void MenuManager::BackOrAskToQuit() {
+    PopupMenu* quit = quitConfirmPopup.get();
+    if (quit && quit->gameObject().activeSelf()) {
+        quit->Close();
+        return;
+    }
+    MainMenu* map = mainMenu.get();
+    const bool onMap = map && currentMenu.get() == map && map->gameObject().activeSelf();
+    if (onMap && OpenPopupNames().empty()) {
+        DisplayQuitConfirmPopup();
+        return;
+    }
+    OnBack();
+}
+
+void MenuManager::DisplayQuitConfirmPopup() {
+    if (PopupMenu* popup = quitConfirmPopup.get())
+        popup->gameObject().SetActive(true);
+}
+
+void MenuManager::DisplayNotice(const std::string& text) {
+    engine::GameObject* shown = notice.get();
+    if (shown == nullptr)
+        return;
+    if (engine::Text* t = noticeText.get())
+        t->text = text;
+    shown->SetActive(true);
+    const int serial = ++_noticeSerial;
+    engine::Ref<MenuManager> self(this);
+    Timer::DelayedCall(
+        kNoticeSeconds,
+        [self, serial] {
+            if (!self || serial != self->_noticeSerial)
+                return;
+            if (engine::GameObject* go = self->notice.get())
+                go->SetActive(false);
+        },
+        this, true);
 }
 
 void MenuManager::CameraHandle(bool enable) {
@@ -205,8 +258,9 @@ std::string MenuManager::VisibleMenuName() const {
 
 std::vector<std::string> MenuManager::OpenPopupNames() const {
     std::vector<std::string> names;
-    for (const auto* popup : {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup,
-                              &mapUnlockPopup, &battleConfirmPopup, &welcomeBackPopup})
+    for (const auto* popup :
+         {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup, &mapUnlockPopup,
+          &battleConfirmPopup, &welcomeBackPopup, &quitConfirmPopup})
         if (PopupMenu* p = popup->get(); p && p->gameObject().activeInHierarchy())
             names.push_back(p->gameObject().name());
     if (SettingMenu* settings = settingMenu.get())

@@ -38,6 +38,16 @@ class MenuManager : public engine::Component {
     engine::Ref<PopupMenu> battleConfirmPopup;
     engine::Ref<PopupMenu> welcomeBackPopup;  // opened by WelcomeBack, listed with the others
     engine::Ref<engine::Text> battleLevelInfo;
+    // Shown on the battle confirmation when the fight would be lost (the fight stays allowed).
+    engine::Ref<engine::GameObject> battleWarning;
+    // The coins a level-up paid, on the level-up popup.
+    engine::Ref<engine::Text> levelUpReward;
+    // Asks before the window app quits (Escape on the map).
+    engine::Ref<PopupMenu> quitConfirmPopup;
+    // A short message over the interface that takes no taps, and its text.
+    engine::Ref<engine::GameObject> notice;
+    engine::Ref<engine::Text> noticeText;
+    static constexpr float kNoticeSeconds = 2.5f;
 
     void OnCreate() override;
 
@@ -57,6 +67,12 @@ class MenuManager : public engine::Component {
     void DisplayMapUnlockPopup();
     void DisplayBattleConfirmPopup();
     void OnBack();
+    // The back control of an app that can quit: on the map with nothing over it, asks whether
+    // to quit; with the quit question open, closes it; otherwise OnBack().
+    void BackOrAskToQuit();
+    void DisplayQuitConfirmPopup();
+    // Shows `text` for kNoticeSeconds of real time; a newer notice replaces an older one.
+    void DisplayNotice(const std::string& text);
     // Switches the pan-and-zoom component of the island camera rig.
     void CameraHandle(bool enable);
     bool CameraHandleEnabled() const;
@@ -75,6 +91,7 @@ class MenuManager : public engine::Component {
     std::array<engine::Ref<Menu>, 5> menus;
     engine::Ref<Menu> currentMenu;
     bool hasOpenMenu = false;
+    int _noticeSerial = 0;
 };
 
 }  // namespace game

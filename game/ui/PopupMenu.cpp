@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/UserLevel.h"
+#include "game/plants/Currency.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
@@ -55,7 +56,7 @@ void PopupMenu::Close() {
 }
 
 void RewardPopupMenu::UpdateValue(int value) {
-    const std::string text = std::to_string(value);
+    const std::string text = Currency::KiloFormat(value);
     if (engine::Text* t = moneyValue.get())
         t->text = text;
     if (engine::Text* t = moneyOutline.get())
@@ -73,12 +74,15 @@ void BalloonPopupMenu::OnEnable() {
     if (hub == nullptr || !hub->HasGameState())
         return;
     if (engine::Text* t = moneyValue.get())
-        t->text = std::to_string(CurrentOffer().Balloon);
+        t->text = Currency::KiloFormat(CurrentOffer().Balloon);
 }
 
 void BalloonPopupMenu::GetIt(const std::string& value) {
     if (engine::Text* t = getIt.get())
         t->text = value;
+    // Only the tutorial's free balloon comes without a video.
+    if (engine::GameObject* badge = videoBadge.get())
+        badge->SetActive(value != kFree);
 }
 
 void BalloonPopupMenu::BalloonClicked() {

@@ -42,8 +42,11 @@ class RewardPopupMenu : public PopupMenu {
 // The balloon offer: money of the player's level for a rewarded video.
 class BalloonPopupMenu : public PopupMenu {
   public:
+    static constexpr const char* kFree = "Free";
     engine::Ref<engine::Text> getIt;  // the label of the popup's button
     engine::Ref<engine::Text> moneyValue;
+    // The button's video mark, hidden while the button says kFree.
+    engine::Ref<engine::GameObject> videoBadge;
 
     // Labels the button "Get it" and shows the balloon amount of the player's level.
     void OnEnable() override;

@@ -21,7 +21,7 @@ void HeadMenu::OnFrame() {
     if (engine::Text* t = moneyValue.get())
         t->text = Currency::KiloFormat(state.Money);
     if (engine::Text* t = moneySecondValue.get())
-        t->text = "(+" + std::to_string(hub->PlantManager()->GetTotalMoneyPerSecond()) + "/s)";
+        t->text = IncomeLabel(hub->PlantManager()->GetTotalMoneyPerSecond());
     if (engine::Text* t = userLevelValue.get())
         t->text = std::to_string(state.Level);
     if (engine::Image* bar = userLevelImage.get())
@@ -33,6 +33,13 @@ void HeadMenu::OnFrame() {
         if (on)
             t->text = HappyTimeLabel(ads->HappyTimeRemaining());
     }
+}
+
+std::string HeadMenu::IncomeLabel(int32_t perSecond) {
+    std::string label = "(+";
+    label += Currency::KiloFormat(perSecond);
+    label += "/s)";
+    return label;
 }
 
 std::string HeadMenu::HappyTimeLabel(float seconds) {

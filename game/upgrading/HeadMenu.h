@@ -29,6 +29,8 @@ class HeadMenu : public engine::Component {
     static float LevelProgress(int level, int exp);
     // Happy time left as the label reads it: "x2 m:ss", whole seconds rounded up.
     static std::string HappyTimeLabel(float seconds);
+    // The income line: "(+" the total per second in the money format "/s)".
+    static std::string IncomeLabel(int32_t perSecond);
 };
 
 }  // namespace game

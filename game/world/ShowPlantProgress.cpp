@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/runtime/Time.h"
 
@@ -19,25 +20,43 @@ void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
     engine::Camera* cam = engine::Camera::main();
     if (cam == nullptr)
         return;
-    const glm::vec3 s = cam->WorldToScreenPoint(transform().position());
-    const float x = s.x - 0.5f * width;
-    const float y = static_cast<float>(engine::Screen::height()) - s.y - 4.0f * height;
+    const glm::vec3 at = transform().position();
+    const glm::vec3 s = cam->WorldToScreenPoint(at);
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    float w = width, h = height;
+    if (worldWidth > 0.0f) {
+        // The length across the view at the object, whatever the camera's distance.
+        const glm::vec3 side = cam->transform().right() * (0.5f * worldWidth);
+        const glm::vec3 l = cam->WorldToScreenPoint(at - side);
+        const glm::vec3 r = cam->WorldToScreenPoint(at + side);
+        w = glm::length(glm::vec2(r - l));
+        h = width > 0.0f ? w * height / width : 0.0f;
+    }
+    const float x = s.x - 0.5f * w;
+    const float y = screenHeight - s.y - (worldWidth > 0.0f ? h : 4.0f * h);
     const float elapsed = engine::Time::time() - startTime;
     // A build time of 0 shows a full bar.
     const float fill = buildTime > 0.0f ? std::clamp(elapsed / buildTime, 0.0f, 1.0f) : 1.0f;
 
-    gui.BeginGroup({x, y, width, height});
-    gui.DrawTexture({0.0f, 0.0f, width, height}, background, engine::kGuiWhite);
-    gui.BeginGroup({0.0f, 0.0f, width * fill, height});
-    gui.DrawTexture({0.0f, 0.0f, width, height}, fillTexture, engine::kGuiWhite);
+    gui.BeginGroup({x, y, w, h});
+    gui.DrawTexture({0.0f, 0.0f, w, h}, background, engine::kGuiWhite);
+    gui.BeginGroup({0.0f, 0.0f, w * fill, h});
+    gui.DrawTexture({0.0f, 0.0f, w, h}, fillTexture, engine::kGuiWhite);
     gui.EndGroup();
     gui.EndGroup();
 
     engine::GuiStyle style;
     style.color = engine::kGuiBlack;
-    const int remaining = static_cast<int>(std::ceil(buildTime - elapsed));
-    gui.Label({x + 0.5f * width, y - 0.5f * height, width, 75.0f}, std::to_string(remaining),
-              style);
+    const std::string label = SecondsLabel(static_cast<int>(std::ceil(buildTime - elapsed)));
+    if (worldWidth > 0.0f) {
+        // Centred over the bar, as wide as it.
+        style.fontSize = std::max(10, static_cast<int>(std::lround(1.6f * h)));
+        style.alignment = engine::TextAlignment::LowerCenter;
+        const float lineHeight = 1.3f * static_cast<float>(style.fontSize);
+        gui.Label({x, y - lineHeight, w, lineHeight}, label, style);
+    } else {
+        gui.Label({x + 0.5f * w, y - 0.5f * h, w, 75.0f}, label, style);
+    }
 }
 
 }  // namespace game

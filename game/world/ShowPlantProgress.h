@@ -1,6 +1,9 @@
 #pragma once
 // A small build-progress bar drawn over its object in screen space, with the whole seconds
-// still to go beside it. The bar fills over the build time of an authored plant kind.
+// still to go beside it ("8 s"). The bar fills over the build time of an authored plant kind.
+// With a world width it is sized to that length at the object (its tile), so bars of
+// neighbouring tiles never overlap whatever the zoom, and it sits just above the object with
+// the seconds centred over it.
 
 #include <string>
 
@@ -18,6 +21,12 @@ class ShowPlantProgress : public engine::Component, public engine::IImmediateGui
     PlantProgressSO plantToPlace;
     float width = 90.0f;   // screen pixels
     float height = 10.0f;  // screen pixels
+    // World units; above 0 the bar spans this length at the object and keeps the aspect of
+    // width x height.
+    float worldWidth = 0.0f;
+
+    // The label's text for `seconds` whole seconds to go.
+    static std::string SecondsLabel(int seconds) { return std::to_string(seconds) + " s"; }
 
     void OnFirstEnable() override;
     void OnImmediateGui(engine::ImmediateGui& gui) override;

@@ -158,4 +158,23 @@ TEST_F(Transforms, FindWalksNamesAndPaths) {
     EXPECT_EQ(world().Find("nothing", true), nullptr);
 }
 
+// Later siblings draw over earlier ones: moving one last keeps the others' order and its values.
+TEST_F(Transforms, SetAsLastSiblingMovesOnlyThatChildToTheEnd) {
+    Transform& a = world().CreateObject("a", parent).transform();
+    Transform& b = world().CreateObject("b", parent).transform();
+    Transform& grandchild = world().CreateObject("grandchild", child).transform();
+    const glm::vec3 at = child->position();
+    child->SetAsLastSibling();
+    ASSERT_EQ(parent->childCount(), 3u);
+    EXPECT_EQ(&parent->GetChild(0), &a);
+    EXPECT_EQ(&parent->GetChild(1), &b);
+    EXPECT_EQ(&parent->GetChild(2), child);
+    EXPECT_EQ(&child->GetChild(0), &grandchild);
+    EXPECT_TRUE(Near(child->position(), at));
+    child->SetAsLastSibling();  // already last
+    EXPECT_EQ(&parent->GetChild(2), child);
+    parent->SetAsLastSibling();  // a root stays
+    EXPECT_EQ(parent->parent(), nullptr);
+}
+
 }  // namespace

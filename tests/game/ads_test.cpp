@@ -242,6 +242,33 @@ TEST_F(AdsTest, WatchedVideoGrantsThroughTheManagerAndPausesMusicMeanwhile) {
     EXPECT_EQ(net().showing(), engine::AdNetwork::Showing::None);
 }
 
+// A video closed before its end pays nothing, and the player is told why; a watched one
+// tells nothing.
+TEST_F(AdsTest, AVideoClosedEarlySaysToWatchToTheEnd) {
+    struct Case {
+        double watch;
+        bool told;
+    };
+    for (const Case c : {Case{2.0, true}, Case{5.2, false}}) {
+        SCOPED_TRACE(c.watch);
+        MakeRuntime();
+        StartReturningPlayer();
+        Frames(1);
+        Seconds(1.0);
+        game::MenuManager& menus = *hub().MenuManager();
+        ASSERT_TRUE(menus.notice) << "authored object notice missing";
+        const int before = state().Money;
+        ads().ShowRewardedVideo("random", 250);
+        Frames(1);
+        WatchAndClose(c.watch);
+        EXPECT_EQ(state().Money - before, c.told ? 0 : 250);
+        EXPECT_EQ(menus.notice->activeInHierarchy(), c.told);
+        if (c.told) {
+            EXPECT_EQ(menus.noticeText->text, game::GameAdsManager::kWatchToTheEnd);
+        }
+    }
+}
+
 // ---- Balloon ----
 
 TEST_F(AdsTest, BalloonShowsOnlyOnceHiddenTimeExceedsThirtySeconds) {

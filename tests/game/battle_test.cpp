@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/ui/MenuManager.h"
@@ -91,6 +94,59 @@ TEST_F(BattleTest, WonBattleFellsTheCastleThenOpensTheIslandWithItsPopup) {
     EXPECT_EQ(interstitials(), before);
     Seconds(0.2);
     EXPECT_EQ(interstitials(), before + 1);
+}
+
+// The end of the presentation says how it went: a banner for the outcome only, from three
+// seconds before it; the defeat banner goes with the loss, the victory banner when the new
+// island's popup comes.
+TEST_F(BattleTest, ABannerSaysVictoryOrDefeatOverTheEndOfTheBattle) {
+    struct Case {
+        int level;
+        bool won;
+    };
+    for (const Case c : {Case{5, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.won);
+        MakeRuntime();
+        Start(c.level, 0);
+        ASSERT_TRUE(levels().victoryBanner) << "authored object victoryBanner missing";
+        ASSERT_TRUE(levels().defeatBanner) << "authored object defeatBanner missing";
+        engine::Ref<engine::GameObject> shown =
+            c.won ? levels().victoryBanner : levels().defeatBanner;
+        engine::Ref<engine::GameObject> other =
+            c.won ? levels().defeatBanner : levels().victoryBanner;
+        EXPECT_EQ(levels().BattleWins(), c.won);
+        levels().Battle();
+        Seconds(16.9);
+        EXPECT_FALSE(Shown(shown));
+        Seconds(0.2);
+        EXPECT_TRUE(shown->activeInHierarchy());
+        EXPECT_FALSE(Shown(other));
+        Seconds(3.0);  // 20.1 s: the outcome is applied
+        EXPECT_EQ(Shown(shown), c.won);
+        Seconds(5.0);  // 25.1 s: a won battle's island and popup are there
+        EXPECT_FALSE(Shown(shown));
+        EXPECT_FALSE(Shown(other));
+    }
+}
+
+// A won battle's castle sinks whole, its badge too: nothing of it is left above the sea.
+TEST_F(BattleTest, AFallenCastleSinksBelowTheSeaWithItsBadge) {
+    Start(5, 0);
+    engine::Ref<engine::GameObject> castle = levels().Castle[0];
+    levels().UserLevelChanged();
+    ASSERT_TRUE(Shown(levels().MiniFightingButton[0]));
+    levels().Battle();
+    EXPECT_FALSE(Shown(levels().MiniFightingButton[0]));
+    Seconds(23.0);  // the fall began at 20 s
+    ASSERT_TRUE(castle);
+    float top = -1e9f;
+    std::vector<engine::MeshRenderer*> parts;
+    castle->GetComponentsInChildren(parts, true);
+    for (const engine::MeshRenderer* r : parts)
+        for (const engine::Vertex& v : r->mesh->vertices)
+            top = std::max(top, r->transform().TransformPoint(v.position).y);
+    EXPECT_LT(top, -0.5f);
+    EXPECT_FALSE(Shown(levels().MiniFightingButton[0]));
 }
 
 TEST_F(BattleTest, FirstLossAsksForNoInterstitialAndLaterLossesDoAfterTwoSeconds) {

@@ -1,4 +1,4 @@
-// The head-up strip: money in the short format, income in plain digits, the level and its bar.
+// The head-up strip: money and income in the short money format, the level and its bar.
 
 #include <gtest/gtest.h>
 
@@ -46,17 +46,19 @@ class HudTest : public game::testing::GameTest {
     }
 };
 
-TEST_F(HudTest, MoneyIsShortIncomeIsPlainAndDoubledInHappyTime) {
+// One number format on the whole strip: the income reads like the money beside it.
+TEST_F(HudTest, MoneyAndIncomeShareTheMoneyFormatAndIncomeDoublesInHappyTime) {
     state().Money = 1500;
     Frames(1);
     EXPECT_EQ(head().moneyValue->text, "1,500");
     EXPECT_EQ(head().moneySecondValue->text, "(+0/s)");
     Spawn();
     Frames(1);
-    EXPECT_EQ(head().moneySecondValue->text, "(+1500/s)");
+    EXPECT_EQ(head().moneySecondValue->text, "(+1,500/s)");
     hub().GameAdsManager()->RewardedVideoAdRewarded("happy_time", 60, false);
     Frames(1);
-    EXPECT_EQ(head().moneySecondValue->text, "(+3000/s)");
+    EXPECT_EQ(head().moneySecondValue->text, "(+3,000/s)");
+    EXPECT_EQ(game::HeadMenu::IncomeLabel(17800), "(+17K/s)");
 }
 
 TEST_F(HudTest, LevelBarShowsTheSurplusAgainstTheNewLevelAndStaysFullOnTheLastRow) {

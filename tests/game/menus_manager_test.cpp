@@ -12,6 +12,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
+#include "game/data/UserLevel.h"
+#include "game/plants/Currency.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
@@ -122,14 +124,37 @@ TEST_F(MenuManagerTest, TimedPopupsCloseAfterFiveSecondsRestoringCameraHandling)
     }
 }
 
-TEST_F(MenuManagerTest, TimedPopupsShowTheirValue) {
+// Amounts of money go through the money format of the head-up display, as in the shop.
+TEST_F(MenuManagerTest, TimedPopupsShowTheirValueInTheMoneyFormat) {
     state().Level = 7;
     menus().DisplayLevelUpPopup();
     EXPECT_EQ(menus().levelUpPopup->gameObject().GetComponentInChildren<engine::Text>()->text, "7");
-    menus().DisplayRewardPopup(1500);
+    // The level-up paid the reward of the level left.
+    ASSERT_TRUE(menus().levelUpReward) << "authored object levelUpReward missing";
+    EXPECT_TRUE(menus().levelUpReward->gameObject().activeInHierarchy());
+    EXPECT_EQ(menus().levelUpReward->text,
+              "+" + game::Currency::KiloFormat(game::UserLevelDatabase::GetUserLevel(6).Reward));
     auto& reward = static_cast<game::RewardPopupMenu&>(*menus().rewardPopup);
-    EXPECT_EQ(reward.moneyValue->text, "1500");
-    EXPECT_EQ(reward.moneyOutline->text, "1500");
+    for (const auto& [amount, text] : {std::pair{1500, "1,500"}, std::pair{17800, "17K"},
+                                       std::pair{999, "999"}, std::pair{1234567, "1,234K"}}) {
+        menus().DisplayRewardPopup(amount);
+        EXPECT_EQ(reward.moneyValue->text, text);
+        EXPECT_EQ(reward.moneyOutline->text, text);
+    }
+}
+
+TEST_F(MenuManagerTest, BalloonPopupShowsItsOfferInTheMoneyFormatWithTheVideoMark) {
+    // The distinct offers give level n a balloon of 100n + 1.
+    state().Level = 10;
+    menus().DisplayBalloonPopup();
+    auto& balloon = static_cast<game::BalloonPopupMenu&>(*menus().balloonPopup);
+    EXPECT_EQ(balloon.moneyValue->text, "1,001");
+    EXPECT_EQ(balloon.getIt->text, "Get it");
+    ASSERT_TRUE(balloon.videoBadge) << "authored object videoBadge missing";
+    EXPECT_TRUE(balloon.videoBadge->activeInHierarchy());
+    // The tutorial's free balloon plays no video, so it has no mark.
+    balloon.GetIt(game::BalloonPopupMenu::kFree);
+    EXPECT_FALSE(balloon.videoBadge->activeSelf());
 }
 
 TEST_F(MenuManagerTest, MapUnlockAsksForAnInterstitialSevenSecondsAfterOpening) {
@@ -161,7 +186,58 @@ TEST_F(MenuManagerTest, BattleConfirmationShowsTheRequiredLevelInItsColour) {
         EXPECT_TRUE(menus().battleConfirmPopup->gameObject().activeSelf());
         EXPECT_EQ(menus().battleLevelInfo->text, "Require Level " + std::to_string(required));
         EXPECT_EQ(menus().battleLevelInfo->color, c.colour) << c.level;
+        // Below the level the fight is still offered, and the player is told it is lost.
+        ASSERT_TRUE(menus().battleWarning) << "authored object battleWarning missing";
+        EXPECT_EQ(menus().battleWarning->activeInHierarchy(), c.level < required) << c.level;
+        EXPECT_EQ(menus().battleWarning->GetComponent<engine::Text>()->text,
+                  "Your level is too low: you will lose");
     }
+}
+
+// Escape in the window app: on the map it asks first, a second Escape takes the question
+// back; elsewhere it is the back control.
+TEST_F(MenuManagerTest, BackOnTheMapAsksWhetherToQuitElsewhereGoesBack) {
+    ASSERT_TRUE(menus().quitConfirmPopup) << "authored object quitConfirmPopup missing";
+    engine::GameObject& quit = menus().quitConfirmPopup->gameObject();
+    menus().BackOrAskToQuit();
+    EXPECT_TRUE(quit.activeSelf());
+    EXPECT_FALSE(menus().CameraHandleEnabled());
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_TRUE(menus().CameraHandleEnabled());
+    EXPECT_FALSE(runtime->quitRequested());
+
+    // With a popup over the map, or another menu up, it does not ask.
+    menus().DisplayBattleConfirmPopup();
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(quit.activeSelf());
+    menus().battleConfirmPopup->Close();
+    menus().DisplayShopMenu(false);
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
+
+    // The plain back control on the map still does nothing.
+    menus().OnBack();
+    EXPECT_FALSE(quit.activeSelf());
+
+    menus().BackOrAskToQuit();
+    game::testing::ClickBelow(quit, "ConfirmQuit");
+    EXPECT_TRUE(runtime->quitRequested());
+}
+
+TEST_F(MenuManagerTest, ANoticeShowsItsTextThenGoesANewerOneLastingItsOwnTime) {
+    ASSERT_TRUE(menus().notice) << "authored object notice missing";
+    menus().DisplayNotice("first");
+    EXPECT_TRUE(menus().notice->activeInHierarchy());
+    EXPECT_EQ(menus().noticeText->text, "first");
+    Seconds(2.0);
+    menus().DisplayNotice("second");
+    Seconds(1.0);  // the first one's time is up, not the second's
+    EXPECT_TRUE(menus().notice->activeInHierarchy());
+    EXPECT_EQ(menus().noticeText->text, "second");
+    Seconds(1.6);
+    EXPECT_FALSE(menus().notice->activeInHierarchy());
 }
 
 TEST_F(MenuManagerTest, BattleConfirmationMovesTheTutorialOnOnlyFromItsBattleStep) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/core/World.h"
@@ -211,7 +214,8 @@ TEST_F(WorldCameraTest, TheOverlayFillsOverTheBuildTimeAndCountsDown) {
         float fill;
         const char* text;
     };
-    for (const Case c : {Case{2.5, 0.25f, "8"}, Case{10.0, 1.0f, "0"}, Case{12.0, 1.0f, "-2"}}) {
+    for (const Case c :
+         {Case{2.5, 0.25f, "8 s"}, Case{10.0, 1.0f, "0 s"}, Case{12.0, 1.0f, "-2 s"}}) {
         Seconds(c.after - (engine::Time::timeAsDouble() - start) - 1e-6);
         const engine::GuiCommand* back = find("progress-back");
         const engine::GuiCommand* fill = find("progress-fill");
@@ -227,6 +231,53 @@ TEST_F(WorldCameraTest, TheOverlayFillsOverTheBuildTimeAndCountsDown) {
     const engine::GuiCommand* back = find("progress-back");
     EXPECT_NEAR(back->rect.x, s.x - 45.0f, 0.01f);
     EXPECT_NEAR(back->rect.y, 1920.0f - s.y - 40.0f, 0.01f);
+}
+
+// Sized to its tile: the bars of two neighbouring tiles keep apart at every zoom, and the
+// seconds stand over the bar, within its width.
+TEST_F(WorldCameraTest, ATileSizedOverlayKeepsClearOfTheNextTilesAtEveryZoom) {
+    auto& gui = runtime->GetService<engine::ImmediateGui>();
+    auto kind = std::make_shared<game::PlantSO>();
+    kind->buildTime = 10.0f;
+    constexpr float kTile = 3.0f;
+    for (float x : {0.0f, kTile}) {
+        engine::GameObject& go = world().CreateObject("Building");
+        go.transform().SetPosition({x, 1.0f, 0.0f});
+        auto& overlay = go.AddComponent<game::ShowPlantProgress>();
+        overlay.background = "progress-back";
+        overlay.fillTexture = "progress-fill";
+        overlay.width = 110.0f;
+        overlay.height = 16.0f;
+        overlay.worldWidth = 0.75f * kTile;
+        overlay.plantToPlace.currentPlant = kind;
+    }
+    engine::Camera& camera = *hub().MainCamera();
+    for (float fov : {30.0f, 50.0f, 60.0f}) {
+        SCOPED_TRACE(fov);
+        camera.fieldOfView = fov;
+        Frames(1);
+        std::vector<engine::GuiRect> bars, labels;
+        for (const auto& c : gui.commands()) {
+            if (c.texture == "progress-back")
+                bars.push_back(c.rect);
+            if (c.kind == engine::GuiCommandKind::Label)
+                labels.push_back(c.rect);
+        }
+        ASSERT_EQ(bars.size(), 2u);
+        ASSERT_EQ(labels.size(), 2u);
+        const float tile = std::abs(camera.WorldToScreenPoint({kTile, 1.0f, 0.0f}).x -
+                                    camera.WorldToScreenPoint({0.0f, 1.0f, 0.0f}).x);
+        EXPECT_NEAR(bars[0].width, 0.75f * tile, 0.05f * tile);
+        EXPECT_NEAR(bars[0].height, bars[0].width * 16.0f / 110.0f, 0.01f);
+        const auto& [left, right] =
+            bars[0].x < bars[1].x ? std::pair{bars[0], bars[1]} : std::pair{bars[1], bars[0]};
+        EXPECT_LT(left.x + left.width, right.x);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_LE(labels[i].y + labels[i].height, bars[i].y + 0.01f);  // over its bar
+            EXPECT_NEAR(labels[i].x, bars[i].x, 0.01f);
+            EXPECT_NEAR(labels[i].width, bars[i].width, 0.01f);
+        }
+    }
 }
 
 // ---- Camera tuning panel ----

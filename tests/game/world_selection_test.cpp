@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/rig/VirtualCamera.h"
+#include "engine/ui/Graphic.h"
 #include "game/data/PlantDatabase.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
@@ -166,7 +167,9 @@ TEST_F(WorldSelectionTest, LeavingAnUpgradeScreenStartsTheBattleTutorialOnlyFrom
     }
 }
 
-TEST_F(WorldSelectionTest, ASoldPlantSendsCoinsByLevelAndRisesAway) {
+// The farewell of a sold plant: gold coins by its level, and the plant (its build tile with
+// it) shrinking away where it stood, never floating off over the sea.
+TEST_F(WorldSelectionTest, ASoldPlantSendsCoinsByLevelAndShrinksAwayWhereItStood) {
     struct Case {
         int level, coins;
     };
@@ -178,17 +181,33 @@ TEST_F(WorldSelectionTest, ASoldPlantSendsCoinsByLevelAndRisesAway) {
         game::Plant& a = Spawn({0, 0, 0});
         a.SetLevel(c.level);
         engine::Ref<engine::GameObject> go = a.GO();
+        const glm::vec3 at = go->transform().position();
         plants().PlantCameraSelected(*go, false);
         plants().PlantCameraDeselected(go->transform().position(), true, &a);
         Frames(1);
         EXPECT_EQ(CoinsOnCanvas(), c.coins);
+        engine::Transform& canvas = plants().mainUICanvas->transform();
+        for (size_t i = 0; i < canvas.childCount(); ++i)
+            if (engine::GameObject& coin = canvas.GetChild(i).gameObject();
+                coin.name() == "sellPlantMoney") {
+                EXPECT_EQ(coin.GetComponent<engine::Image>()->sprite, "Coin");
+                const glm::vec2 size = coin.GetComponent<engine::RectTransform>()->sizeDelta();
+                EXPECT_EQ(size.x, size.y);
+                EXPECT_GT(size.x, 40.0f);
+            }
         EXPECT_EQ(go->GetComponent<engine::BoxCollider>(), nullptr);
-        EXPECT_NE(plants().PlacementGrid(), nullptr);
-        Seconds(1.0);
-        EXPECT_GT(go->transform().position().y, 5.0f);
-        Seconds(1.2);
+        ASSERT_NE(plants().PlacementGrid(), nullptr);
+        Seconds(0.5);
+        ASSERT_TRUE(go);
+        EXPECT_LT(glm::distance(go->transform().position(), at), 1e-4f);
+        EXPECT_LT(go->transform().localScale().x, 1.0f);
+        EXPECT_GT(go->transform().localScale().x, 0.0f);
+        ASSERT_NE(plants().PlacementGrid(), nullptr);
+        EXPECT_LT(plants().PlacementGrid()->transform().position().y, at.y + 0.5f);
+        Seconds(0.6);
         EXPECT_FALSE(go);
         EXPECT_EQ(plants().PlacementGrid(), nullptr);
+        Seconds(1.1);  // the last coin has landed
         EXPECT_EQ(CoinsOnCanvas(), 0);
     }
 }
