@@ -33,6 +33,32 @@
   // The game saves when hidden (its pause); the copy to IndexedDB starts here too.
   window.addEventListener('pagehide', function () { if (Module.groveSync) Module.groveSync(); });
 
+  // One tab plays: a second tab of the same game would write its older state over the first's
+  // save. The lock is held while the page lives; a tab without it waits and says why, and
+  // starts once the other tab is gone (as a reload does, for a moment). Browsers without Web
+  // Locks start at once.
+  var lockName = 'grove-isles-game';
+  function withLock(start) {
+    var started = false;
+    var begin = function () { if (!started) { started = true; start(); } };
+    if (!navigator.locks || !navigator.locks.request) { begin(); return; }
+    var hold = function () { begin(); return new Promise(function () {}); };
+    navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      window.groveElsewhere = true;
+      document.getElementById('elsewhere').classList.remove('hidden');
+      navigator.locks.request(lockName, function () {
+        window.groveElsewhere = false;
+        document.getElementById('elsewhere').classList.add('hidden');
+        return hold();
+      });
+      return undefined;
+    }).catch(function (e) {
+      console.warn('grove: no lock (' + e + '), starting anyway');
+      begin();
+    });
+  }
+
   var webgl2 = false;
   try { webgl2 = !!document.createElement('canvas').getContext('webgl2'); } catch (e) {}
   if (!webgl2)
@@ -59,7 +85,8 @@
       loading.classList.add('hidden');
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
-    groveFailed: function (text) { fail('The game cannot start here: ' + text + '.'); }
+    groveFailed: function (text) { fail('The game cannot start here: ' + text + '.'); },
+    groveWithLock: withLock
   };
 
   function call(name, types, args) {

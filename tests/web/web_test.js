@@ -68,7 +68,7 @@ async function waitFor(page, what, probe, arg) {
 // The new page's state after a reload (the old page, marked, may still answer for a moment).
 function reloaded(page) {
   return waitFor(page, 'the game state after the reload', () => {
-    if (window.groveOldPage) return null;
+    if (window.groveOldPage || !window.grove) return null;
     const d = window.grove.dump();
     return d && d.state && d;
   });
@@ -281,6 +281,28 @@ async function main() {
     check(back.state.Level === before.state.Level, 'the player level did not come back');
   });
 
+  await step('a second tab of the same game says so and does not start', async () => {
+    const second = await context.newPage();
+    try {
+      await second.goto(url);
+      await waitFor(second, 'the second tab\'s message', () => {
+        const e = document.getElementById('elsewhere');
+        return window.groveElsewhere && e && !e.classList.contains('hidden') && e.textContent;
+      });
+      await second.waitForTimeout(1500);
+      const state = await second.evaluate(() => ({
+        ran: !!(window.Module && Module.calledRun), dump: window.grove.dump(),
+        text: document.getElementById('elsewhere').innerText,
+      }));
+      check(!state.ran && state.dump === null, 'the second tab started the game');
+      check(/open in another tab/.test(state.text), 'the message: ' + state.text);
+    } finally {
+      await second.close();
+    }
+    const frame = (await dumpOf(page)).frame;
+    await waitFor(page, 'the first tab going on', (f) => window.grove.dump().frame > f + 5, frame);
+  });
+
   await step('a hidden page runs no frames and saves; shown again it goes on', async () => {
     const before = await dumpOf(page);
     await setHidden(page, true);
@@ -345,5 +367,5 @@ main()
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 7 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 8 ? 0 : 1;
   });
