@@ -89,6 +89,62 @@
     groveWithLock: withLock
   };
 
+  // The settings' save buttons: export downloads the save file, import reads one the player
+  // picks. The game checks an imported file and refuses a bad one, changing nothing.
+  var saveTools = document.getElementById('save-tools');
+  var saveFile = document.getElementById('save-file');
+  var notice = document.getElementById('notice');
+  var noticeTimer = null;
+  var maxSaveBytes = 64 * 1024 * 1024;  // as the game's own limit
+  function say(text) {
+    notice.textContent = text;
+    notice.classList.remove('hidden');
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.classList.add('hidden'); }, 5000);
+  }
+  function exportSave() {
+    var r = call('grove_export_save', [], []);
+    if (!r || r.error) { say('The save could not be exported: ' + (r ? r.error : 'the game is not running') + '.'); return; }
+    var url = URL.createObjectURL(new Blob([r.text], { type: 'application/json' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = 'grove-isles-save.json';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    say('Save exported as grove-isles-save.json.');
+  }
+  function importText(text) {
+    // On the heap, not the stack: a save may be large.
+    var length = Module.lengthBytesUTF8(text);
+    var at = Module._malloc(length + 1);
+    if (!at) return { error: 'the file is too large' };
+    try {
+      Module.stringToUTF8(text, at, length + 1);
+      return JSON.parse(Module.ccall('grove_import_save', 'string', ['number', 'number'], [at, length]));
+    } finally {
+      Module._free(at);
+    }
+  }
+  function importFile(file) {
+    var refused = function (why) { say('The file was not imported: ' + why + '. Your game is unchanged.'); };
+    if (file.size > maxSaveBytes) { refused('it is too large to be a save'); return; }
+    file.text().then(function (text) {
+      if (!Module.calledRun) { refused('the game is not running'); return; }
+      var r = importText(text);
+      if (!r || r.error) refused(r ? r.error : 'the game is not running');
+      else say('Save imported: the game goes on from it.');
+    }, function (e) { refused('it could not be read (' + e + ')'); });
+  }
+  document.getElementById('save-export').addEventListener('click', exportSave);
+  document.getElementById('save-import').addEventListener('click', function () { saveFile.click(); });
+  saveFile.addEventListener('change', function () {
+    if (saveFile.files.length) importFile(saveFile.files[0]);
+    saveFile.value = '';  // the same file may be picked again
+  });
+  Module.groveSaveTools = function (shown) { saveTools.classList.toggle('hidden', !shown); };
+
   function call(name, types, args) {
     if (!Module.ccall || !Module.calledRun) return null;
     return JSON.parse(Module.ccall(name, 'string', types, args));
@@ -117,6 +173,8 @@
       var r = call('grove_plant_point', ['number'], [index]);
       return r ? onPage(r.x, r.y) : null;
     },
+    // The mean time in ms of `frames` draws of the game as it is, each waited for to its end.
+    measureDraw: function (frames) { return call('grove_measure_draw', ['number'], [frames]); },
     // Copies of the data folder to IndexedDB finished so far.
     storedCount: function () { return Module.groveSyncState ? Module.groveSyncState.done : 0; }
   };

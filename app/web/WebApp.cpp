@@ -1,5 +1,6 @@
 #include "app/web/WebApp.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,6 +18,8 @@
 #include "engine/services/SoundLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+#include "game/ui/SettingMenu.h"
 
 namespace app {
 
@@ -168,6 +171,34 @@ void WebApp::Frame() {
     const double step = std::clamp(now - last_, 0.0, kMaxFrameTime);
     last_ = now;
     runtime_->RunFrame(step);
+    ShowSaveTools();
+}
+
+double WebApp::MeasureDraw(int frames) {
+    if (!runtime_ || width_ <= 0 || height_ <= 0 || frames <= 0)
+        return 0.0;
+    renderer_->Draw(runtime_->world(), width_, height_);  // uploads what is new once
+    glFinish();
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        renderer_->Draw(runtime_->world(), width_, height_);
+        glFinish();
+    }
+    return (emscripten_get_now() - start) / frames;
+}
+
+void WebApp::ShowSaveTools() {
+    bool shown = false;
+    if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
+        if (game::SettingMenu* settings = gm->MenuManager()->settingMenu.get()) {
+            const game::PopupMenu* confirm = settings->resetConfirmPopup.get();
+            shown = settings->gameObject().activeInHierarchy() &&
+                    !(confirm && confirm->gameObject().activeInHierarchy());
+        }
+    if (shown == saveToolsShown_)
+        return;
+    saveToolsShown_ = shown;
+    EM_ASM({ Module.groveSaveTools($0 != 0); }, shown);
 }
 
 void WebApp::SetHidden(bool hidden) {

@@ -18,6 +18,7 @@ const chromiumPath = process.env.GROVE_CHROMIUM || '/usr/bin/chromium';
 const waitLimitMs = 30000;  // any one wait; software GL on a slow machine
 
 const results = [];
+const figures = {};  // measured figures, written to ARTIFACT_DIR/figures.json
 let server = null;
 let browser = null;
 
@@ -143,6 +144,69 @@ async function pinchOut(page) {
   await cdp.detach();
 }
 
+// A real touch on a page element (the page's own buttons over the canvas).
+async function tapElement(page, selector) {
+  const r = await waitFor(page, selector + ' on screen', (sel) => {
+    const e = document.querySelector(sel);
+    if (!e || e.offsetParent === null) return null;
+    const b = e.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  }, selector);
+  await page.touchscreen.tap(r.x, r.y);
+}
+
+// Touches the named object until the page element shows (bounded).
+async function touchUntilShown(page, name, selector) {
+  const shown = () => page.evaluate((sel) => {
+    const e = document.querySelector(sel);
+    return !!e && !e.classList.contains('hidden');
+  }, selector);
+  for (let i = 0; i < 5 && !(await shown()); i++) {
+    await touch(page, name);
+    const end = Date.now() + 1500;
+    while (Date.now() < end && !(await shown())) await page.waitForTimeout(100);
+  }
+  check(await shown(), selector + ' did not show after touching ' + name);
+}
+
+// Picks a file in the settings' import, as the player would; resolves with the page's notice.
+async function importFile(page, name, text) {
+  await page.evaluate(() => {
+    const n = document.getElementById('notice');
+    n.textContent = '';
+    n.classList.add('hidden');
+  });
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                       tapElement(page, '#save-import')]);
+  await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text, 'latin1') });
+  return waitFor(page, 'the notice for ' + name, () => {
+    const n = document.getElementById('notice');
+    return !n.classList.contains('hidden') && n.textContent;
+  });
+}
+
+// A returning player with 100 plants spread over the five islands, as the render bench's
+// BM_RenderMapFrame/100 places them (bench/BenchGame.h, SpotOf).
+function hundredPlantSave() {
+  const s = {
+    Money: 1000, Level: 1, Exp: 0, UnlockMap: 4, UnlockTheme: 0, TutorialViewed: true,
+    BattleTutorialViewed: true, BattleTutorialInterstitialSkiped: false, _musicSetting: true,
+    _soundSetting: true, _vibrationSetting: true, plantsPosition: [], plantsRotation: [],
+    plantsMap: [], plantsID: [], plantsInstanceID: [], plantsLevel: [], plantsLevelRange: [],
+  };
+  for (let i = 0; i < 100; i++) {
+    const cell = Math.floor(i / 40) % 25;
+    s.plantsPosition.push({ x: 3 * ((cell % 5) - 2), y: 0, z: 3 * (Math.floor(cell / 5) - 2) });
+    s.plantsRotation.push({ x: 0, y: 0, z: 0, w: 1 });
+    s.plantsMap.push(Math.floor(i / 8) % 5);
+    s.plantsID.push(1 + (i % 8));
+    s.plantsInstanceID.push(0);
+    s.plantsLevel.push(0);
+    s.plantsLevelRange.push(0);
+  }
+  return JSON.stringify(s);
+}
+
 const tutorialAt = (page, state) =>
   waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
 
@@ -235,6 +299,7 @@ async function main() {
     await waitFor(page, 'the introduction',
                   () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
     const firstFrame = await page.evaluate(() => Module.groveFirstFrame);
+    figures.firstFrameMs = firstFrame;
     console.log(`     first drawn frame ${Math.round(firstFrame)} ms after navigation, the ` +
                 `introduction ${Date.now() - start} ms`);
     const canvas = await page.evaluate(() => {
@@ -279,6 +344,68 @@ async function main() {
           'plant levels ' + JSON.stringify(before.state.plantsLevel) + ' came back as ' +
           JSON.stringify(back.state.plantsLevel));
     check(back.state.Level === before.state.Level, 'the player level did not come back');
+  });
+
+  await step('the settings export the save; a bad file is refused; a good one restores', async () => {
+    await touchUntilShown(page, 'SettingClicked', '#save-tools');
+    // Export: the download is the save of this moment.
+    const now = await dumpOf(page);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          tapElement(page, '#save-export')]);
+    const exported = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+    check(download.suggestedFilename() === 'grove-isles-save.json', download.suggestedFilename());
+    check(exported.TutorialViewed === true && exported.Level === now.state.Level &&
+          JSON.stringify(exported.plantsLevel) === JSON.stringify(now.state.plantsLevel),
+          'the exported save is not the game: ' + JSON.stringify(exported).slice(0, 200));
+    // Bad files: each refused with a message, the game and its save as they were.
+    const bad = [
+      ['broken.json', '{"Money": 12, "Level": '],
+      ['wrong-type.json', '{"Money": "a lot"}'],
+      ['empty.json', ''],
+      ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR'],
+    ];
+    for (const [name, text] of bad) {
+      const before = await dumpOf(page);
+      const notice = await importFile(page, name, text);
+      check(/not imported/.test(notice) && /unchanged/.test(notice), name + ': ' + notice);
+      const after = await dumpOf(page);
+      check(after.frame > before.frame && after.state.Level === before.state.Level &&
+            JSON.stringify(after.state.plantsLevel) === JSON.stringify(before.state.plantsLevel) &&
+            after.menu === 'settingMenu', name + ' changed the game');
+    }
+    // A good file: the game goes on from it, and a reload finds it.
+    const notice = await importFile(page, 'grove-isles-save.json', hundredPlantSave());
+    check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+    const restored = await waitFor(page, 'the imported game', () => {
+      const d = window.grove.dump();
+      return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu' && d;
+    });
+    check(restored.state.UnlockMap === 4 && restored.state.Money >= 1000, 'the imported state: ' +
+          restored.state.UnlockMap + ', ' + restored.state.Money);
+    check(await page.evaluate(() => document.getElementById('save-tools').classList.contains('hidden')),
+          'the save buttons stayed on the map');
+    await page.waitForTimeout(500);
+    await page.evaluate(() => { window.groveOldPage = true; });
+    await page.reload();
+    const back = await reloaded(page);
+    check(back.state.plantsLevel.length === 100, 'the reload found ' + back.state.plantsLevel.length +
+          ' plants, not the imported 100');
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('the map with 100 plants: draw time at 540 x 960 pixels', async () => {
+    await page.setViewportSize({ width: 270, height: 480 });  // 540 x 960 at the page's ratio 2
+    await waitFor(page, 'the canvas at 540 x 960', () => {
+      const c = document.getElementById('canvas');
+      return c.width === 540 && c.height === 960 && window.grove.measureDraw(1).width === 540;
+    });
+    await page.waitForTimeout(1500);  // the camera settles
+    const draw = await page.evaluate(() => window.grove.measureDraw(60));
+    await page.setViewportSize({ width: 390, height: 844 });
+    figures.browserDrawMs100 = draw.ms;
+    console.log(`     browser: one draw of the map with 100 plants ${draw.ms.toFixed(2)} ms at ` +
+                `${draw.width} x ${draw.height}`);
+    await page.waitForTimeout(1000);
   });
 
   await step('a second tab of the same game says so and does not start', async () => {
@@ -364,8 +491,13 @@ main()
   .finally(async () => {
     if (browser) await browser.close().catch(() => {});
     if (server) server.kill();
+    try {
+      fs.writeFileSync(path.join(artifacts, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+    } catch (e) {
+      console.log('web: the figures could not be written: ' + e.message);
+    }
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 8 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 10 ? 0 : 1;
   });
