@@ -59,6 +59,29 @@
     });
   }
 
+  // Browsers start sound only after the player's first tap: the game's audio contexts (made by
+  // its OpenAL) are resumed on the first event that counts as one, so the music starts then.
+  // A touch's start does not count in every browser; its end does.
+  var audioContexts = [];
+  var BaseAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (BaseAudioContext) {
+    window.AudioContext = window.webkitAudioContext = class extends BaseAudioContext {
+      constructor(options) {
+        super(options);
+        audioContexts.push(this);
+      }
+    };
+  }
+  var unlockEvents = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+  function unlockAudio() {
+    var waiting = audioContexts.filter(function (c) { return c.state === 'suspended'; });
+    Promise.all(waiting.map(function (c) { return c.resume(); })).then(function () {
+      if (audioContexts.length && audioContexts.every(function (c) { return c.state === 'running'; }))
+        unlockEvents.forEach(function (e) { document.removeEventListener(e, unlockAudio, true); });
+    }, function () {});
+  }
+  unlockEvents.forEach(function (e) { document.addEventListener(e, unlockAudio, true); });
+
   var webgl2 = false;
   try { webgl2 = !!document.createElement('canvas').getContext('webgl2'); } catch (e) {}
   if (!webgl2)
@@ -175,6 +198,8 @@
     },
     // The mean time in ms of `frames` draws of the game as it is, each waited for to its end.
     measureDraw: function (frames) { return call('grove_measure_draw', ['number'], [frames]); },
+    // The state of the game's sound ('suspended' until the first tap, then 'running'), or null.
+    audioState: function () { return audioContexts.length ? audioContexts[0].state : null; },
     // Copies of the data folder to IndexedDB finished so far.
     storedCount: function () { return Module.groveSyncState ? Module.groveSyncState.done : 0; }
   };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/web/WebHaptics.h"
 #include "content/levels/GameLevel.h"
 #include "content/levels/LoadingLevel.h"
 #include "engine/backend/al/AlAudioOutput.h"
@@ -15,6 +16,7 @@
 #include "engine/io/DurableFile.h"
 #include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/HapticsLibrary.h"
 #include "engine/services/SoundLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
@@ -131,6 +133,7 @@ bool WebApp::Start(std::string& error) {
         }
         engine::Log::Info(info);
     }
+    runtime_->GetService<engine::HapticsLibrary>().SetOutput(std::make_unique<WebHapticOutput>());
     runtime_->GetService<engine::ImmediateGui>();
     FeedInput();
     runtime_->pollInput = [this] { FeedInput(); };

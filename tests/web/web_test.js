@@ -286,6 +286,32 @@ async function main() {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
+  // Sound held until the first tap, as a phone's browser does (headless Chromium lets every
+  // page play at once, whatever --autoplay-policy says): a context starts suspended and
+  // resumes only in an event that counts as the user's activation (a touch's end, not its
+  // start). Playwright's own calls count as activations, so the event decides here.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    window.AudioContext = class extends Real {
+      constructor(options) {
+        super(options);
+        super.suspend();
+      }
+      resume() {
+        const activating = ['touchend', 'pointerup', 'click', 'mousedown', 'keydown'];
+        return window.event && activating.includes(window.event.type) ? super.resume()
+                                                                       : Promise.resolve();
+      }
+    };
+  });
+  // The vibrations the game asks for, passed on to the browser's own call.
+  await context.addInitScript(() => {
+    window.groveVibrations = [];
+    if (!navigator.vibrate) return;
+    const vibrate = navigator.vibrate.bind(navigator);
+    navigator.vibrate = (pattern) => { window.groveVibrations.push(pattern); return vibrate(pattern); };
+  });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -310,11 +336,14 @@ async function main() {
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
 
-  await step('a touch skips the introduction', async () => {
+  await step('a touch skips the introduction, and the sound starts with it', async () => {
     await page.waitForTimeout(300);
+    const before = await page.evaluate(() => window.grove.audioState());
+    check(before === 'suspended', 'the sound before the first touch: ' + before);
     await touch(page, 'introCutscene');
     await waitFor(page, 'the introduction to end',
                   () => window.grove.dump().tutorial !== 'Intro');
+    await waitFor(page, 'the sound to start', () => window.grove.audioState() === 'running');
   });
 
   await step('a touch on btnUpgrade makes the free upgrade', async () => {
@@ -326,6 +355,9 @@ async function main() {
     }, before.state.plantsLevel.length ? before.state.plantsLevel[0] : 0);
     check(upgraded.state.Money >= before.state.Money, 'the upgrade was not free: ' +
           before.state.Money + ' -> ' + upgraded.state.Money);
+    const vibrations = await page.evaluate(() => window.groveVibrations);
+    check(vibrations.length > 0 && vibrations.every((p) => Array.isArray(p) && p.length > 0),
+          'the upgrade did not vibrate: ' + JSON.stringify(vibrations));
     await page.waitForTimeout(1000);
     const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png') });
     const colours = await countColours(page, png);
