@@ -168,6 +168,16 @@
   });
   Module.groveSaveTools = function (shown) { saveTools.classList.toggle('hidden', !shown); };
 
+  // Offline after the first visit (only where the page is a secure context: localhost or
+  // HTTPS). A new build's worker fills its own cache on the next visit.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('grove: no offline copy: ' + e);
+      });
+    });
+  }
+
   function call(name, types, args) {
     if (!Module.ccall || !Module.calledRun) return null;
     return JSON.parse(Module.ccall(name, 'string', types, args));

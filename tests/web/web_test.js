@@ -6,7 +6,7 @@
 // usage: node tests/web/web_test.js [BUILD_DIR] [ARTIFACT_DIR]
 'use strict';
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
@@ -19,18 +19,18 @@ const waitLimitMs = 30000;  // any one wait; software GL on a slow machine
 
 const results = [];
 const figures = {};  // measured figures, written to ARTIFACT_DIR/figures.json
-let server = null;
+const servers = [];
 let browser = null;
 
 function check(cond, what) {
   if (!cond) throw new Error(what);
 }
 
-// Starts scripts/serve.py on a free port; resolves with its URL.
-function startServer() {
+// Starts scripts/serve.py on a free port for `dir`; resolves with its URL.
+function startServer(dir) {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-B', path.join(root, 'scripts', 'serve.py'), '--port', '0',
-                               '--dir', buildDir],
+    const server = spawn('python3', ['-B', path.join(root, 'scripts', 'serve.py'), '--port', '0',
+                                     '--dir', dir],
                    { env: { ...process.env, GROVE_SERVE_QUIET: '1' },
                      stdio: ['ignore', 'pipe', 'inherit'] });
     const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
@@ -40,6 +40,7 @@ function startServer() {
       const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
       if (m) {
         clearTimeout(timer);
+        servers.push(server);
         resolve(m[1]);
       }
     });
@@ -279,7 +280,7 @@ async function main() {
   check(fs.existsSync(path.join(buildDir, 'index.html')),
         buildDir + '/index.html is missing (run `make web`)');
   fs.mkdirSync(artifacts, { recursive: true });
-  const url = await startServer();
+  const url = await startServer(buildDir);
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: chromiumPath, args });
@@ -516,13 +517,69 @@ async function main() {
     await page.screenshot({ path: path.join(artifacts, 'map.png') });
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
+
+  await step('after the first visit the game starts with no network', async () => {
+    const names = await offlineCaches(page);
+    check(names.length === 1, 'offline caches: ' + JSON.stringify(names));
+    const before = await dumpOf(page);
+    await context.setOffline(true);
+    try {
+      await page.evaluate(() => { window.groveOldPage = true; });
+      await page.reload();
+      const back = await reloaded(page);
+      check(back.state.plantsLevel.length === before.state.plantsLevel.length,
+            'the game offline is not the game: ' + back.state.plantsLevel.length + ' plants');
+    } finally {
+      await context.setOffline(false);
+    }
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a new build replaces the offline copy on the next visit', async () => {
+    // A copy of the build served on its own (another origin), then changed as a new build is.
+    const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'grove-web-'));
+    try {
+      for (const name of fs.readdirSync(buildDir))
+        fs.copyFileSync(path.join(buildDir, name), path.join(copy, name));
+      const copyUrl = await startServer(copy);
+      const visitor = await browser.newContext({ viewport: { width: 390, height: 844 } });
+      const visit = await visitor.newPage();
+      await visit.goto(copyUrl);
+      const first = await offlineCaches(visit);
+      check(first.length === 1, 'caches after the first visit: ' + JSON.stringify(first));
+      fs.appendFileSync(path.join(copy, 'grove.css'), '/* the new build */\n');
+      const made = spawnSync('python3', ['-B', path.join(root, 'scripts', 'web_offline.py'),
+                                         path.join(root, 'web', 'sw.js'), copy], { encoding: 'utf8' });
+      check(made.status === 0, 'web_offline.py: ' + made.stderr);
+      await visit.reload();
+      const next = await waitFor(visit, 'the new build\'s cache alone', async (old) => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('grove-isles-'));
+        return names.length === 1 && names[0] !== old && names;
+      }, first[0]);
+      await visit.reload();
+      const css = await visit.evaluate(async () => (await fetch('grove.css')).text());
+      check(/the new build/.test(css), 'the page still gets the old build\'s files');
+      console.log(`     ${first[0]} -> ${next[0]}`);
+      await visitor.close();
+    } finally {
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+}
+
+// The names of this origin's offline caches, once its service worker is in control.
+async function offlineCaches(page) {
+  await waitFor(page, 'the service worker in control',
+                () => navigator.serviceWorker && navigator.serviceWorker.controller !== null);
+  return page.evaluate(async () =>
+    (await caches.keys()).filter((n) => n.startsWith('grove-isles-')));
 }
 
 main()
   .catch((e) => { if (!results.some((r) => !r.ok)) console.log('FAIL setup: ' + e.message); })
   .finally(async () => {
     if (browser) await browser.close().catch(() => {});
-    if (server) server.kill();
+    for (const server of servers) server.kill();
     try {
       fs.writeFileSync(path.join(artifacts, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
     } catch (e) {
@@ -531,5 +588,5 @@ main()
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 10 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 12 ? 0 : 1;
   });
