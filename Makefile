@@ -76,7 +76,7 @@ bootstrap-web:
 web: bootstrap-web
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
-	@python3 -B scripts/web_sizes.py build/web
+	@/usr/bin/python3 -B scripts/web_sizes.py build/web
 
 serve:
 	@test -f build/web/index.html || $(MAKE) --no-print-directory web
