@@ -182,10 +182,14 @@ double WebApp::MeasureDraw(int frames) {
         return 0.0;
     renderer_->Draw(runtime_->world(), width_, height_);  // uploads what is new once
     glFinish();
+    // The browser's finish may return before its GPU process has drawn; reading a pixel back
+    // cannot.
+    unsigned char pixel[4];
     const double start = emscripten_get_now();
     for (int i = 0; i < frames; ++i) {
         renderer_->Draw(runtime_->world(), width_, height_);
         glFinish();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     return (emscripten_get_now() - start) / frames;
 }
