@@ -102,6 +102,7 @@
     },
     monitorRunDependencies: function () {},
     onRuntimeInitialized: function () {
+      Module.groveRuntimeReady = performance.now();  // downloads and compilation done
       if (!webgl2) return;
       fill.style.width = '100%';
       resize();

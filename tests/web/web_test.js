@@ -325,10 +325,15 @@ async function main() {
     // A new game: the tutorial starts at the introduction.
     await waitFor(page, 'the introduction',
                   () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
-    const firstFrame = await page.evaluate(() => Module.groveFirstFrame);
-    figures.firstFrameMs = firstFrame;
-    console.log(`     first drawn frame ${Math.round(firstFrame)} ms after navigation, the ` +
-                `introduction ${Date.now() - start} ms`);
+    const times = await page.evaluate(() => {
+      const wasm = performance.getEntriesByType('resource').find((e) => /\.wasm$/.test(e.name));
+      return { frame: Module.groveFirstFrame, ready: Module.groveRuntimeReady,
+               wasm: wasm ? wasm.responseEnd : null };
+    });
+    figures.firstFrameMs = times.frame;
+    console.log(`     first drawn frame ${Math.round(times.frame)} ms after navigation (the wasm ` +
+                `downloaded at ${Math.round(times.wasm)} ms, the runtime ready at ` +
+                `${Math.round(times.ready)} ms), the introduction ${Date.now() - start} ms`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth };
