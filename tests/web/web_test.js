@@ -365,7 +365,7 @@ async function main() {
     check(vibrations.length > 0 && vibrations.every((p) => Array.isArray(p) && p.length > 0),
           'the upgrade did not vibrate: ' + JSON.stringify(vibrations));
     await page.waitForTimeout(1000);
-    const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png') });
+    const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png'), scale: 'css' });
     const colours = await countColours(page, png);
     check(colours > 50, 'the upgrade screen looks blank (' + colours + ' colours)');
   });
@@ -386,6 +386,8 @@ async function main() {
 
   await step('the settings export the save; a bad file is refused; a good one restores', async () => {
     await touchUntilShown(page, 'SettingClicked', '#save-tools');
+    await page.waitForTimeout(500);  // the menu's opening motion
+    await page.screenshot({ path: path.join(artifacts, 'settings.png'), scale: 'css' });
     // Export: the download is the save of this moment.
     const now = await dumpOf(page);
     const [download] = await Promise.all([page.waitForEvent('download'),
@@ -461,6 +463,7 @@ async function main() {
       }));
       check(!state.ran && state.dump === null, 'the second tab started the game');
       check(/open in another tab/.test(state.text), 'the message: ' + state.text);
+      await second.screenshot({ path: path.join(artifacts, 'second-tab.png'), scale: 'css' });
     } finally {
       await second.close();
     }
@@ -519,7 +522,7 @@ async function main() {
     await page.waitForTimeout(1500);
     const after = await spread();
     check(after && after > before * 1.1, 'the zoom did not change: ' + before + ' -> ' + after);
-    await page.screenshot({ path: path.join(artifacts, 'map.png') });
+    await page.screenshot({ path: path.join(artifacts, 'map.png'), scale: 'css' });
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
 
@@ -537,6 +540,22 @@ async function main() {
     } finally {
       await context.setOffline(false);
     }
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a second tab takes over once the first is closed', async () => {
+    const before = await dumpOf(page);
+    const second = await context.newPage();
+    second.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await second.goto(url);
+    await waitFor(second, 'the second tab\'s message', () => window.groveElsewhere === true);
+    await page.close();
+    const taken = await waitFor(second, 'the game in the second tab', () => {
+      const d = window.grove && window.grove.dump();
+      return !window.groveElsewhere && d && d.state && d;
+    });
+    check(taken.state.plantsLevel.length === before.state.plantsLevel.length,
+          'the second tab has another game: ' + taken.state.plantsLevel.length + ' plants');
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
 
@@ -593,5 +612,5 @@ main()
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 12 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 13 ? 0 : 1;
   });
