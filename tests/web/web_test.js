@@ -559,6 +559,21 @@ async function main() {
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
 
+  await step('a browser without Web Locks starts the game as before', async () => {
+    const bare = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    try {
+      await bare.addInitScript(() => { delete Navigator.prototype.locks; });
+      const p = await bare.newPage();
+      await p.goto(url);
+      await waitFor(p, 'the game without Web Locks', () => {
+        const d = !navigator.locks && window.grove.dump();
+        return d && d.state && !window.groveElsewhere;
+      });
+    } finally {
+      await bare.close();
+    }
+  });
+
   await step('a new build replaces the offline copy on the next visit', async () => {
     // A copy of the build served on its own (another origin), then changed as a new build is.
     const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'grove-web-'));
@@ -612,5 +627,5 @@ main()
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 13 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 14 ? 0 : 1;
   });
