@@ -31,7 +31,8 @@ test-asan: bootstrap configure-asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-test: test-release test-asan fuzz-smoke
+# The browser part (a few minutes: the Emscripten build, then the browser test) last.
+test: test-release test-asan fuzz-smoke test-web
 
 # libFuzzer targets for the readers of outside input (tests/fuzz). `make fuzz` fuzzes each for
 # FUZZ_SECONDS; `make fuzz-smoke` replays the seeds and regression cases and fuzzes a few seconds.
@@ -76,7 +77,7 @@ bootstrap-web:
 web: bootstrap-web
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
-	@python3 -B scripts/web_sizes.py build/web
+	@/usr/bin/python3 -B scripts/web_sizes.py build/web
 
 serve:
 	@test -f build/web/index.html || $(MAKE) --no-print-directory web
@@ -90,10 +91,13 @@ tests/web/node_modules/playwright-core/package.json: tests/web/package.json test
 
 web-test-deps: tests/web/node_modules/playwright-core/package.json
 
+# Then the figures: first drawn frame, and the browser's draw time against the native render
+# bench's (scripts/web_figures.py).
 test-web: web web-test-deps build
 	node tests/web/web_test.js build/web build/web-test
 	python3 -B tests/web/same_game_test.py build/release/app/grove-headless \
 	  build/web-cmake/app/web/grove-headless-node content
+	@python3 -B scripts/web_figures.py build/web-test/figures.json build/release/bench/grove-render-bench
 
 format:
 	find app bench content engine game tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i

@@ -89,8 +89,14 @@ void BM_RenderMapFrame(benchmark::State& st) {
     st.counters["draws"] = renderer.stats().drawCalls;
     st.counters["instances"] = renderer.stats().meshInstances;
 }
-// Without plants for the map's own cost, then with 1,000.
-BENCHMARK(BM_RenderMapFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Without plants for the map's own cost, with the 100 the browser test draws (the ratio
+// make test-web prints), then with 1,000.
+BENCHMARK(BM_RenderMapFrame)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // From nothing to the first drawn frame, as the app starts: the window and context, the
 // renderer (shaders, font atlas), the runtime and the loading level's first frame on screen.

@@ -24,9 +24,10 @@ packages=(
 )
 
 # The browser build and its tests (`make web`, `make test-web`): Emscripten (node-acorn comes
-# with it), Chromium, and npm unless node brought its own.
+# with it), fontTools to cut the fonts down, brotli for the size report, Chromium, and npm
+# unless node brought its own.
 if [ "${1:-}" = "--web" ]; then
-  web_packages=(emscripten node-acorn chromium)
+  web_packages=(emscripten node-acorn python3-fonttools python3-brotli chromium)
   if ! command -v npm >/dev/null 2>&1; then web_packages+=(npm); fi
   packages+=("${web_packages[@]}")
 fi

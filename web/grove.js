@@ -33,6 +33,55 @@
   // The game saves when hidden (its pause); the copy to IndexedDB starts here too.
   window.addEventListener('pagehide', function () { if (Module.groveSync) Module.groveSync(); });
 
+  // One tab plays: a second tab of the same game would write its older state over the first's
+  // save. The lock is held while the page lives; a tab without it waits and says why, and
+  // starts once the other tab is gone (as a reload does, for a moment). Browsers without Web
+  // Locks start at once.
+  var lockName = 'grove-isles-game';
+  function withLock(start) {
+    var started = false;
+    var begin = function () { if (!started) { started = true; start(); } };
+    if (!navigator.locks || !navigator.locks.request) { begin(); return; }
+    var hold = function () { begin(); return new Promise(function () {}); };
+    navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      window.groveElsewhere = true;
+      document.getElementById('elsewhere').classList.remove('hidden');
+      navigator.locks.request(lockName, function () {
+        window.groveElsewhere = false;
+        document.getElementById('elsewhere').classList.add('hidden');
+        return hold();
+      });
+      return undefined;
+    }).catch(function (e) {
+      console.warn('grove: no lock (' + e + '), starting anyway');
+      begin();
+    });
+  }
+
+  // Browsers start sound only after the player's first tap: the game's audio contexts (made by
+  // its OpenAL) are resumed on the first event that counts as one, so the music starts then.
+  // A touch's start does not count in every browser; its end does.
+  var audioContexts = [];
+  var BaseAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (BaseAudioContext) {
+    window.AudioContext = window.webkitAudioContext = class extends BaseAudioContext {
+      constructor(options) {
+        super(options);
+        audioContexts.push(this);
+      }
+    };
+  }
+  var unlockEvents = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+  function unlockAudio() {
+    var waiting = audioContexts.filter(function (c) { return c.state === 'suspended'; });
+    Promise.all(waiting.map(function (c) { return c.resume(); })).then(function () {
+      if (audioContexts.length && audioContexts.every(function (c) { return c.state === 'running'; }))
+        unlockEvents.forEach(function (e) { document.removeEventListener(e, unlockAudio, true); });
+    }, function () {});
+  }
+  unlockEvents.forEach(function (e) { document.addEventListener(e, unlockAudio, true); });
+
   var webgl2 = false;
   try { webgl2 = !!document.createElement('canvas').getContext('webgl2'); } catch (e) {}
   if (!webgl2)
@@ -53,14 +102,82 @@
     },
     monitorRunDependencies: function () {},
     onRuntimeInitialized: function () {
+      Module.groveRuntimeReady = performance.now();  // downloads and compilation done
       if (!webgl2) return;
       fill.style.width = '100%';
       resize();
       loading.classList.add('hidden');
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
-    groveFailed: function (text) { fail('The game cannot start here: ' + text + '.'); }
+    groveFailed: function (text) { fail('The game cannot start here: ' + text + '.'); },
+    groveWithLock: withLock
   };
+
+  // The settings' save buttons: export downloads the save file, import reads one the player
+  // picks. The game checks an imported file and refuses a bad one, changing nothing.
+  var saveTools = document.getElementById('save-tools');
+  var saveFile = document.getElementById('save-file');
+  var notice = document.getElementById('notice');
+  var noticeTimer = null;
+  var maxSaveBytes = 64 * 1024 * 1024;  // as the game's own limit
+  function say(text) {
+    notice.textContent = text;
+    notice.classList.remove('hidden');
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.classList.add('hidden'); }, 5000);
+  }
+  function exportSave() {
+    var r = call('grove_export_save', [], []);
+    if (!r || r.error) { say('The save could not be exported: ' + (r ? r.error : 'the game is not running') + '.'); return; }
+    var url = URL.createObjectURL(new Blob([r.text], { type: 'application/json' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = 'grove-isles-save.json';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    say('Save exported as grove-isles-save.json.');
+  }
+  function importText(text) {
+    // On the heap, not the stack: a save may be large.
+    var length = Module.lengthBytesUTF8(text);
+    var at = Module._malloc(length + 1);
+    if (!at) return { error: 'the file is too large' };
+    try {
+      Module.stringToUTF8(text, at, length + 1);
+      return JSON.parse(Module.ccall('grove_import_save', 'string', ['number', 'number'], [at, length]));
+    } finally {
+      Module._free(at);
+    }
+  }
+  function importFile(file) {
+    var refused = function (why) { say('The file was not imported: ' + why + '. Your game is unchanged.'); };
+    if (file.size > maxSaveBytes) { refused('it is too large to be a save'); return; }
+    file.text().then(function (text) {
+      if (!Module.calledRun) { refused('the game is not running'); return; }
+      var r = importText(text);
+      if (!r || r.error) refused(r ? r.error : 'the game is not running');
+      else say('Save imported: the game goes on from it.');
+    }, function (e) { refused('it could not be read (' + e + ')'); });
+  }
+  document.getElementById('save-export').addEventListener('click', exportSave);
+  document.getElementById('save-import').addEventListener('click', function () { saveFile.click(); });
+  saveFile.addEventListener('change', function () {
+    if (saveFile.files.length) importFile(saveFile.files[0]);
+    saveFile.value = '';  // the same file may be picked again
+  });
+  Module.groveSaveTools = function (shown) { saveTools.classList.toggle('hidden', !shown); };
+
+  // Offline after the first visit (only where the page is a secure context: localhost or
+  // HTTPS). A new build's worker fills its own cache on the next visit.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('grove: no offline copy: ' + e);
+      });
+    });
+  }
 
   function call(name, types, args) {
     if (!Module.ccall || !Module.calledRun) return null;
@@ -90,6 +207,10 @@
       var r = call('grove_plant_point', ['number'], [index]);
       return r ? onPage(r.x, r.y) : null;
     },
+    // The mean time in ms of `frames` draws of the game as it is, each waited for to its end.
+    measureDraw: function (frames) { return call('grove_measure_draw', ['number'], [frames]); },
+    // The state of the game's sound ('suspended' until the first tap, then 'running'), or null.
+    audioState: function () { return audioContexts.length ? audioContexts[0].state : null; },
     // Copies of the data folder to IndexedDB finished so far.
     storedCount: function () { return Module.groveSyncState ? Module.groveSyncState.done : 0; }
   };

@@ -1,13 +1,16 @@
 // Runs inside the build before the game: the data folder on IndexedDB, read in before main
 // (so the game finds its save), and copied back after each save and when the page goes.
 Module.preRun = Module.preRun || [];
+// Only the tab that holds the game's lock reads or writes the data folder (see grove.js).
 Module.preRun.push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
   addRunDependency('grove-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('grove: the saved data could not be read: ' + err);
-    removeRunDependency('grove-data');
+  Module.groveWithLock(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('grove: the saved data could not be read: ' + err);
+      removeRunDependency('grove-data');
+    });
   });
 });
 

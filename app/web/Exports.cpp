@@ -1,5 +1,6 @@
-// The page's test hooks (window.grove in grove.js): the headless app's dump, and where a named
-// object or a ground point is on the page, so tests tap with real touches where a finger would.
+// What the page calls in the game: the save's export and import (the settings' buttons), and
+// the test hooks (window.grove in grove.js): the headless app's dump, and where a named object
+// or a ground point is on the page, so tests tap with real touches where a finger would.
 // Each returns JSON text, "null" when there is nothing to give.
 
 #include <emscripten.h>
@@ -8,11 +9,16 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "app/headless/Dump.h"
 #include "app/headless/Locator.h"
+#include "app/web/SaveTransfer.h"
 #include "app/web/WebApp.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameManager.h"
@@ -91,6 +97,42 @@ EMSCRIPTEN_KEEPALIVE const char* grove_plant_point(int index) {
         std::string why;
         std::optional<glm::vec2> point = app::PlantScreenPoint(index, why);
         return point ? PointJson(app.ToPage(*point)) : "null";
+    });
+}
+
+// {"text": the save} or {"error": why not}.
+EMSCRIPTEN_KEEPALIVE const char* grove_export_save() {
+    return Answer([](app::WebApp&) {
+        app::SaveExport out = app::ExportSave();
+        nlohmann::json answer;
+        if (out.error.empty())
+            answer["text"] = std::move(out.text);
+        else
+            answer["error"] = std::move(out.error);
+        return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    });
+}
+
+// `length` bytes of a file's text; {} when imported, else {"error": why it was refused}.
+EMSCRIPTEN_KEEPALIVE const char* grove_import_save(const char* text, int length) {
+    return Answer([=](app::WebApp&) {
+        const std::string error = app::ImportSave(
+            engine::Runtime::Current(), std::string_view(text, static_cast<size_t>(length)));
+        nlohmann::json answer = nlohmann::json::object();
+        if (!error.empty())
+            answer["error"] = error;
+        return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    });
+}
+
+// {"ms": the mean draw time, "width", "height": the canvas's pixels} over `frames` draws.
+EMSCRIPTEN_KEEPALIVE const char* grove_measure_draw(int frames) {
+    return Answer([=](app::WebApp& app) {
+        nlohmann::json answer;
+        answer["ms"] = app.MeasureDraw(frames);
+        answer["width"] = engine::Screen::width();
+        answer["height"] = engine::Screen::height();
+        return answer.dump();
     });
 }
 }

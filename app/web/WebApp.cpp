@@ -1,10 +1,12 @@
 #include "app/web/WebApp.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 
+#include "app/web/WebHaptics.h"
 #include "content/levels/GameLevel.h"
 #include "content/levels/LoadingLevel.h"
 #include "engine/backend/al/AlAudioOutput.h"
@@ -15,9 +17,12 @@
 #include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/WallClock.h"
+#include "engine/services/HapticsLibrary.h"
 #include "engine/services/SoundLibrary.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+#include "game/ui/SettingMenu.h"
 
 namespace app {
 
@@ -130,6 +135,7 @@ bool WebApp::Start(std::string& error) {
         }
         engine::Log::Info(info);
     }
+    runtime_->GetService<engine::HapticsLibrary>().SetOutput(std::make_unique<WebHapticOutput>());
     runtime_->GetService<engine::ImmediateGui>();
     FeedInput();
     runtime_->pollInput = [this] { FeedInput(); };
@@ -170,6 +176,38 @@ void WebApp::Frame() {
     const double step = std::clamp(now - last_, 0.0, kMaxFrameTime);
     last_ = now;
     runtime_->RunFrame(step);
+    ShowSaveTools();
+}
+
+double WebApp::MeasureDraw(int frames) {
+    if (!runtime_ || width_ <= 0 || height_ <= 0 || frames <= 0)
+        return 0.0;
+    renderer_->Draw(runtime_->world(), width_, height_);  // uploads what is new once
+    glFinish();
+    // The browser's finish may return before its GPU process has drawn; reading a pixel back
+    // cannot.
+    unsigned char pixel[4];
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        renderer_->Draw(runtime_->world(), width_, height_);
+        glFinish();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
+    return (emscripten_get_now() - start) / frames;
+}
+
+void WebApp::ShowSaveTools() {
+    bool shown = false;
+    if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
+        if (game::SettingMenu* settings = gm->MenuManager()->settingMenu.get()) {
+            const game::PopupMenu* confirm = settings->resetConfirmPopup.get();
+            shown = settings->gameObject().activeInHierarchy() &&
+                    !(confirm && confirm->gameObject().activeInHierarchy());
+        }
+    if (shown == saveToolsShown_)
+        return;
+    saveToolsShown_ = shown;
+    EM_ASM({ Module.groveSaveTools($0 != 0); }, shown);
 }
 
 void WebApp::SetHidden(bool hidden) {

@@ -41,6 +41,9 @@ class WebApp {
     static WebApp* Instance();
     // A screen point (pixels from the bottom left) in CSS pixels from the canvas's top left.
     glm::vec2 ToPage(glm::vec2 screen) const;
+    // The mean time of `frames` draws of the world as it is, each waited for to the end (as
+    // the render bench does natively), in milliseconds.
+    double MeasureDraw(int frames);
     // Text kept until the next call, for a C string handed to the page.
     const char* Keep(std::string text);
 
@@ -60,6 +63,8 @@ class WebApp {
     };
 
     glm::vec2 ToScreen(float cssX, float cssY) const;
+    // Tells the page when the settings menu opens or closes: its save buttons show only there.
+    void ShowSaveTools();
     void Change(Pointers next);
     void FeedInput();
 
@@ -73,6 +78,7 @@ class WebApp {
     bool drawn_ = false;
     bool touchSeen_ = false;
     bool back_ = false;
+    bool saveToolsShown_ = false;
     // Each frame takes the next state: a tap that begins and ends between two frames is still
     // seen down for one frame. Moves only replace the last state.
     std::deque<Pointers> pending_;

@@ -6,7 +6,7 @@
 // usage: node tests/web/web_test.js [BUILD_DIR] [ARTIFACT_DIR]
 'use strict';
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
@@ -18,18 +18,19 @@ const chromiumPath = process.env.GROVE_CHROMIUM || '/usr/bin/chromium';
 const waitLimitMs = 30000;  // any one wait; software GL on a slow machine
 
 const results = [];
-let server = null;
+const figures = {};  // measured figures, written to ARTIFACT_DIR/figures.json
+const servers = [];
 let browser = null;
 
 function check(cond, what) {
   if (!cond) throw new Error(what);
 }
 
-// Starts scripts/serve.py on a free port; resolves with its URL.
-function startServer() {
+// Starts scripts/serve.py on a free port for `dir`; resolves with its URL.
+function startServer(dir) {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-B', path.join(root, 'scripts', 'serve.py'), '--port', '0',
-                               '--dir', buildDir],
+    const server = spawn('python3', ['-B', path.join(root, 'scripts', 'serve.py'), '--port', '0',
+                                     '--dir', dir],
                    { env: { ...process.env, GROVE_SERVE_QUIET: '1' },
                      stdio: ['ignore', 'pipe', 'inherit'] });
     const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
@@ -39,6 +40,7 @@ function startServer() {
       const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
       if (m) {
         clearTimeout(timer);
+        servers.push(server);
         resolve(m[1]);
       }
     });
@@ -68,7 +70,7 @@ async function waitFor(page, what, probe, arg) {
 // The new page's state after a reload (the old page, marked, may still answer for a moment).
 function reloaded(page) {
   return waitFor(page, 'the game state after the reload', () => {
-    if (window.groveOldPage) return null;
+    if (window.groveOldPage || !window.grove) return null;
     const d = window.grove.dump();
     return d && d.state && d;
   });
@@ -143,6 +145,69 @@ async function pinchOut(page) {
   await cdp.detach();
 }
 
+// A real touch on a page element (the page's own buttons over the canvas).
+async function tapElement(page, selector) {
+  const r = await waitFor(page, selector + ' on screen', (sel) => {
+    const e = document.querySelector(sel);
+    if (!e || e.offsetParent === null) return null;
+    const b = e.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+  }, selector);
+  await page.touchscreen.tap(r.x, r.y);
+}
+
+// Touches the named object until the page element shows (bounded).
+async function touchUntilShown(page, name, selector) {
+  const shown = () => page.evaluate((sel) => {
+    const e = document.querySelector(sel);
+    return !!e && !e.classList.contains('hidden');
+  }, selector);
+  for (let i = 0; i < 5 && !(await shown()); i++) {
+    await touch(page, name);
+    const end = Date.now() + 1500;
+    while (Date.now() < end && !(await shown())) await page.waitForTimeout(100);
+  }
+  check(await shown(), selector + ' did not show after touching ' + name);
+}
+
+// Picks a file in the settings' import, as the player would; resolves with the page's notice.
+async function importFile(page, name, text) {
+  await page.evaluate(() => {
+    const n = document.getElementById('notice');
+    n.textContent = '';
+    n.classList.add('hidden');
+  });
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                       tapElement(page, '#save-import')]);
+  await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text, 'latin1') });
+  return waitFor(page, 'the notice for ' + name, () => {
+    const n = document.getElementById('notice');
+    return !n.classList.contains('hidden') && n.textContent;
+  });
+}
+
+// A returning player with 100 plants spread over the five islands, as the render bench's
+// BM_RenderMapFrame/100 places them (bench/BenchGame.h, SpotOf).
+function hundredPlantSave() {
+  const s = {
+    Money: 1000, Level: 1, Exp: 0, UnlockMap: 4, UnlockTheme: 0, TutorialViewed: true,
+    BattleTutorialViewed: true, BattleTutorialInterstitialSkiped: false, _musicSetting: true,
+    _soundSetting: true, _vibrationSetting: true, plantsPosition: [], plantsRotation: [],
+    plantsMap: [], plantsID: [], plantsInstanceID: [], plantsLevel: [], plantsLevelRange: [],
+  };
+  for (let i = 0; i < 100; i++) {
+    const cell = Math.floor(i / 40) % 25;
+    s.plantsPosition.push({ x: 3 * ((cell % 5) - 2), y: 0, z: 3 * (Math.floor(cell / 5) - 2) });
+    s.plantsRotation.push({ x: 0, y: 0, z: 0, w: 1 });
+    s.plantsMap.push(Math.floor(i / 8) % 5);
+    s.plantsID.push(1 + (i % 8));
+    s.plantsInstanceID.push(0);
+    s.plantsLevel.push(0);
+    s.plantsLevelRange.push(0);
+  }
+  return JSON.stringify(s);
+}
+
 const tutorialAt = (page, state) =>
   waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
 
@@ -215,12 +280,38 @@ async function main() {
   check(fs.existsSync(path.join(buildDir, 'index.html')),
         buildDir + '/index.html is missing (run `make web`)');
   fs.mkdirSync(artifacts, { recursive: true });
-  const url = await startServer();
+  const url = await startServer(buildDir);
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: chromiumPath, args });
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  // Sound held until the first tap, as a phone's browser does (headless Chromium lets every
+  // page play at once, whatever --autoplay-policy says): a context starts suspended and
+  // resumes only in an event that counts as the user's activation (a touch's end, not its
+  // start). Playwright's own calls count as activations, so the event decides here.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    window.AudioContext = class extends Real {
+      constructor(options) {
+        super(options);
+        super.suspend();
+      }
+      resume() {
+        const activating = ['touchend', 'pointerup', 'click', 'mousedown', 'keydown'];
+        return window.event && activating.includes(window.event.type) ? super.resume()
+                                                                       : Promise.resolve();
+      }
+    };
+  });
+  // The vibrations the game asks for, passed on to the browser's own call.
+  await context.addInitScript(() => {
+    window.groveVibrations = [];
+    if (!navigator.vibrate) return;
+    const vibrate = navigator.vibrate.bind(navigator);
+    navigator.vibrate = (pattern) => { window.groveVibrations.push(pattern); return vibrate(pattern); };
   });
   const page = await context.newPage();
   const errors = [];
@@ -234,9 +325,15 @@ async function main() {
     // A new game: the tutorial starts at the introduction.
     await waitFor(page, 'the introduction',
                   () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
-    const firstFrame = await page.evaluate(() => Module.groveFirstFrame);
-    console.log(`     first drawn frame ${Math.round(firstFrame)} ms after navigation, the ` +
-                `introduction ${Date.now() - start} ms`);
+    const times = await page.evaluate(() => {
+      const wasm = performance.getEntriesByType('resource').find((e) => /\.wasm$/.test(e.name));
+      return { frame: Module.groveFirstFrame, ready: Module.groveRuntimeReady,
+               wasm: wasm ? wasm.responseEnd : null };
+    });
+    figures.firstFrameMs = times.frame;
+    console.log(`     first drawn frame ${Math.round(times.frame)} ms after navigation (the wasm ` +
+                `downloaded at ${Math.round(times.wasm)} ms, the runtime ready at ` +
+                `${Math.round(times.ready)} ms), the introduction ${Date.now() - start} ms`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth };
@@ -245,11 +342,14 @@ async function main() {
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
 
-  await step('a touch skips the introduction', async () => {
+  await step('a touch skips the introduction, and the sound starts with it', async () => {
     await page.waitForTimeout(300);
+    const before = await page.evaluate(() => window.grove.audioState());
+    check(before === 'suspended', 'the sound before the first touch: ' + before);
     await touch(page, 'introCutscene');
     await waitFor(page, 'the introduction to end',
                   () => window.grove.dump().tutorial !== 'Intro');
+    await waitFor(page, 'the sound to start', () => window.grove.audioState() === 'running');
   });
 
   await step('a touch on btnUpgrade makes the free upgrade', async () => {
@@ -261,8 +361,11 @@ async function main() {
     }, before.state.plantsLevel.length ? before.state.plantsLevel[0] : 0);
     check(upgraded.state.Money >= before.state.Money, 'the upgrade was not free: ' +
           before.state.Money + ' -> ' + upgraded.state.Money);
+    const vibrations = await page.evaluate(() => window.groveVibrations);
+    check(vibrations.length > 0 && vibrations.every((p) => Array.isArray(p) && p.length > 0),
+          'the upgrade did not vibrate: ' + JSON.stringify(vibrations));
     await page.waitForTimeout(1000);
-    const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png') });
+    const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png'), scale: 'css' });
     const colours = await countColours(page, png);
     check(colours > 50, 'the upgrade screen looks blank (' + colours + ' colours)');
   });
@@ -279,6 +382,93 @@ async function main() {
           'plant levels ' + JSON.stringify(before.state.plantsLevel) + ' came back as ' +
           JSON.stringify(back.state.plantsLevel));
     check(back.state.Level === before.state.Level, 'the player level did not come back');
+  });
+
+  await step('the settings export the save; a bad file is refused; a good one restores', async () => {
+    await touchUntilShown(page, 'SettingClicked', '#save-tools');
+    await page.waitForTimeout(500);  // the menu's opening motion
+    await page.screenshot({ path: path.join(artifacts, 'settings.png'), scale: 'css' });
+    // Export: the download is the save of this moment.
+    const now = await dumpOf(page);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          tapElement(page, '#save-export')]);
+    const exported = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+    check(download.suggestedFilename() === 'grove-isles-save.json', download.suggestedFilename());
+    check(exported.TutorialViewed === true && exported.Level === now.state.Level &&
+          JSON.stringify(exported.plantsLevel) === JSON.stringify(now.state.plantsLevel),
+          'the exported save is not the game: ' + JSON.stringify(exported).slice(0, 200));
+    // Bad files: each refused with a message, the game and its save as they were.
+    const bad = [
+      ['broken.json', '{"Money": 12, "Level": '],
+      ['wrong-type.json', '{"Money": "a lot"}'],
+      ['empty.json', ''],
+      ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR'],
+    ];
+    for (const [name, text] of bad) {
+      const before = await dumpOf(page);
+      const notice = await importFile(page, name, text);
+      check(/not imported/.test(notice) && /unchanged/.test(notice), name + ': ' + notice);
+      const after = await dumpOf(page);
+      check(after.frame > before.frame && after.state.Level === before.state.Level &&
+            JSON.stringify(after.state.plantsLevel) === JSON.stringify(before.state.plantsLevel) &&
+            after.menu === 'settingMenu', name + ' changed the game');
+    }
+    // A good file: the game goes on from it, and a reload finds it.
+    const notice = await importFile(page, 'grove-isles-save.json', hundredPlantSave());
+    check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+    const restored = await waitFor(page, 'the imported game', () => {
+      const d = window.grove.dump();
+      return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu' && d;
+    });
+    check(restored.state.UnlockMap === 4 && restored.state.Money >= 1000, 'the imported state: ' +
+          restored.state.UnlockMap + ', ' + restored.state.Money);
+    check(await page.evaluate(() => document.getElementById('save-tools').classList.contains('hidden')),
+          'the save buttons stayed on the map');
+    await page.waitForTimeout(500);
+    await page.evaluate(() => { window.groveOldPage = true; });
+    await page.reload();
+    const back = await reloaded(page);
+    check(back.state.plantsLevel.length === 100, 'the reload found ' + back.state.plantsLevel.length +
+          ' plants, not the imported 100');
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('the map with 100 plants: draw time at 540 x 960 pixels', async () => {
+    await page.setViewportSize({ width: 270, height: 480 });  // 540 x 960 at the page's ratio 2
+    await waitFor(page, 'the canvas at 540 x 960', () => {
+      const c = document.getElementById('canvas');
+      return c.width === 540 && c.height === 960 && window.grove.measureDraw(1).width === 540;
+    });
+    await page.waitForTimeout(1500);  // the camera settles
+    const draw = await page.evaluate(() => window.grove.measureDraw(60));
+    await page.setViewportSize({ width: 390, height: 844 });
+    figures.browserDrawMs100 = draw.ms;
+    console.log(`     browser: one draw of the map with 100 plants ${draw.ms.toFixed(2)} ms at ` +
+                `${draw.width} x ${draw.height}`);
+    await page.waitForTimeout(1000);
+  });
+
+  await step('a second tab of the same game says so and does not start', async () => {
+    const second = await context.newPage();
+    try {
+      await second.goto(url);
+      await waitFor(second, 'the second tab\'s message', () => {
+        const e = document.getElementById('elsewhere');
+        return window.groveElsewhere && e && !e.classList.contains('hidden') && e.textContent;
+      });
+      await second.waitForTimeout(1500);
+      const state = await second.evaluate(() => ({
+        ran: !!(window.Module && Module.calledRun), dump: window.grove.dump(),
+        text: document.getElementById('elsewhere').innerText,
+      }));
+      check(!state.ran && state.dump === null, 'the second tab started the game');
+      check(/open in another tab/.test(state.text), 'the message: ' + state.text);
+      await second.screenshot({ path: path.join(artifacts, 'second-tab.png'), scale: 'css' });
+    } finally {
+      await second.close();
+    }
+    const frame = (await dumpOf(page)).frame;
+    await waitFor(page, 'the first tab going on', (f) => window.grove.dump().frame > f + 5, frame);
   });
 
   await step('a hidden page runs no frames and saves; shown again it goes on', async () => {
@@ -332,18 +522,110 @@ async function main() {
     await page.waitForTimeout(1500);
     const after = await spread();
     check(after && after > before * 1.1, 'the zoom did not change: ' + before + ' -> ' + after);
-    await page.screenshot({ path: path.join(artifacts, 'map.png') });
+    await page.screenshot({ path: path.join(artifacts, 'map.png'), scale: 'css' });
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
+
+  await step('after the first visit the game starts with no network', async () => {
+    const names = await offlineCaches(page);
+    check(names.length === 1, 'offline caches: ' + JSON.stringify(names));
+    const before = await dumpOf(page);
+    await context.setOffline(true);
+    try {
+      await page.evaluate(() => { window.groveOldPage = true; });
+      await page.reload();
+      const back = await reloaded(page);
+      check(back.state.plantsLevel.length === before.state.plantsLevel.length,
+            'the game offline is not the game: ' + back.state.plantsLevel.length + ' plants');
+    } finally {
+      await context.setOffline(false);
+    }
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a second tab takes over once the first is closed', async () => {
+    const before = await dumpOf(page);
+    const second = await context.newPage();
+    second.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await second.goto(url);
+    await waitFor(second, 'the second tab\'s message', () => window.groveElsewhere === true);
+    await page.close();
+    const taken = await waitFor(second, 'the game in the second tab', () => {
+      const d = window.grove && window.grove.dump();
+      return !window.groveElsewhere && d && d.state && d;
+    });
+    check(taken.state.plantsLevel.length === before.state.plantsLevel.length,
+          'the second tab has another game: ' + taken.state.plantsLevel.length + ' plants');
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a browser without Web Locks starts the game as before', async () => {
+    const bare = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    try {
+      await bare.addInitScript(() => { delete Navigator.prototype.locks; });
+      const p = await bare.newPage();
+      await p.goto(url);
+      await waitFor(p, 'the game without Web Locks', () => {
+        const d = !navigator.locks && window.grove.dump();
+        return d && d.state && !window.groveElsewhere;
+      });
+    } finally {
+      await bare.close();
+    }
+  });
+
+  await step('a new build replaces the offline copy on the next visit', async () => {
+    // A copy of the build served on its own (another origin), then changed as a new build is.
+    const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'grove-web-'));
+    try {
+      for (const name of fs.readdirSync(buildDir))
+        fs.copyFileSync(path.join(buildDir, name), path.join(copy, name));
+      const copyUrl = await startServer(copy);
+      const visitor = await browser.newContext({ viewport: { width: 390, height: 844 } });
+      const visit = await visitor.newPage();
+      await visit.goto(copyUrl);
+      const first = await offlineCaches(visit);
+      check(first.length === 1, 'caches after the first visit: ' + JSON.stringify(first));
+      fs.appendFileSync(path.join(copy, 'grove.css'), '/* the new build */\n');
+      const made = spawnSync('python3', ['-B', path.join(root, 'scripts', 'web_offline.py'),
+                                         path.join(root, 'web', 'sw.js'), copy], { encoding: 'utf8' });
+      check(made.status === 0, 'web_offline.py: ' + made.stderr);
+      await visit.reload();
+      const next = await waitFor(visit, 'the new build\'s cache alone', async (old) => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('grove-isles-'));
+        return names.length === 1 && names[0] !== old && names;
+      }, first[0]);
+      await visit.reload();
+      const css = await visit.evaluate(async () => (await fetch('grove.css')).text());
+      check(/the new build/.test(css), 'the page still gets the old build\'s files');
+      console.log(`     ${first[0]} -> ${next[0]}`);
+      await visitor.close();
+    } finally {
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+}
+
+// The names of this origin's offline caches, once its service worker is in control.
+async function offlineCaches(page) {
+  await waitFor(page, 'the service worker in control',
+                () => navigator.serviceWorker && navigator.serviceWorker.controller !== null);
+  return page.evaluate(async () =>
+    (await caches.keys()).filter((n) => n.startsWith('grove-isles-')));
 }
 
 main()
   .catch((e) => { if (!results.some((r) => !r.ok)) console.log('FAIL setup: ' + e.message); })
   .finally(async () => {
     if (browser) await browser.close().catch(() => {});
-    if (server) server.kill();
+    for (const server of servers) server.kill();
+    try {
+      fs.writeFileSync(path.join(artifacts, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+    } catch (e) {
+      console.log('web: the figures could not be written: ' + e.message);
+    }
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 7 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 14 ? 0 : 1;
   });
