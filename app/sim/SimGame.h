@@ -1,0 +1,83 @@
+#pragma once
+// One game for the balancing simulator: the real game level without window, sound device or
+// data folder (nothing is written), stepped frame by frame by the caller. Pointer actions go
+// through the input system exactly as a finger's would; waits either run at 60 frames a second
+// or jump ahead to the next moment at which something can change.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/runtime/Runtime.h"
+
+namespace sim {
+
+struct GameSettings {
+    std::string contentDir;
+    uint64_t seed = 1;
+    // Every frame at 1/60 s, as the headless game runs; otherwise waits jump.
+    bool exact = false;
+    float adFillRate = 1.0f;
+    // Waits are cut at the balloon's earliest showing (only a player who takes balloons
+    // cares when it shows).
+    bool watchesBalloon = false;
+};
+
+class SimGame {
+  public:
+    static constexpr double kFrame = 1.0 / 60.0;
+    // Seconds of the longest single jump.
+    static constexpr double kMaxJump = 60.0;
+
+    explicit SimGame(GameSettings settings);
+    ~SimGame();
+    SimGame(const SimGame&) = delete;
+    SimGame& operator=(const SimGame&) = delete;
+
+    // Runs the loading level into the game level; false with `error` when it does not start.
+    bool Start(std::string& error);
+    bool exact() const { return settings_.exact; }
+    void SetExact(bool exact) { settings_.exact = exact; }
+    engine::Runtime& runtime() { return *runtime_; }
+    // Game time in seconds.
+    double Now() const;
+    // Error lines the game logged so far.
+    int errorLines() const { return errors_; }
+    const std::string& lastError() const { return lastError_; }
+
+    // Runs one frame of `dt` seconds, then the observer.
+    void Frame(double dt);
+    std::function<void()> afterFrame;
+
+    // A finger's tap at a screen point: down for a frame, up for a frame.
+    void TapAt(glm::vec2 point);
+    // Taps the topmost visible object of that name (the headless driver's rule); false when
+    // there is none on screen.
+    bool Tap(const std::string& name);
+    // `fingers` fingers lift together over the middle of the screen: that many taps in one frame.
+    void TapBurst(int fingers);
+
+    // Waits until game time `until`, or until `done` holds after a frame. Exact: 1/60 s frames.
+    // Otherwise frames jump to the earliest of `until` and the next known moment of change
+    // (a delayed call falling due, a boost running out, an advert's end, the next whole minute).
+    void WaitUntil(double until, const std::function<bool()>& done = {});
+    void Wait(double seconds) { WaitUntil(Now() + seconds); }
+    // Earliest moment after which the plants' income will have brought the money to at least
+    // `target`; nullopt without income. Taps and rewards come on top.
+    std::optional<double> MoneyReachedAt(int64_t target) const;
+
+  private:
+    double NextChange(double until) const;
+
+    GameSettings settings_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    int errors_ = 0;
+    std::string lastError_;
+    int sink_ = 0;
+};
+
+}  // namespace sim
