@@ -1,6 +1,7 @@
 #include "app/sim/Bot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/headless/Locator.h"
 #include "app/sim/Recorder.h"
@@ -67,9 +68,10 @@ void Bot::Pause() {
 }
 
 bool Bot::TapAndPause(const std::string& name) {
-    const bool found = game_.Tap(name);
+    if (game_.Tap(name, kPause))
+        return true;
     Pause();
-    return found;
+    return false;
 }
 
 bool Bot::MapShown() const {
@@ -311,14 +313,17 @@ void Bot::WaitForMoney(const Move& move, double end) {
         // On the screen of the plant whose taps earn most, tapping while the money comes.
         game::Plant* plant = move.type == Move::Type::Upgrade ? move.plant : TapPlant();
         if (plant && ShowPlant(plant)) {
-            const double burst = static_cast<double>(kBurstFingers) / kTapsPerSecond;
             while (!enough() && game_.Now() < end && OpenScreen() != nullptr &&
                    Hub().MenuManager()->OpenPopupNames().empty()) {
-                game_.TapBurst(kBurstFingers);
-                recorder_.CountTaps(kBurstFingers);
-                const double next = game_.Now() + burst - 2.0 * SimGame::kFrame;
+                // A second's taps at a time while the money is near, up to kMaxBurst seconds'
+                // worth in one go while it is far off.
                 const auto at = game_.MoneyReachedAt(target);
-                game_.WaitUntil(std::min({next, end, at ? *at : next}), enough);
+                const double seconds =
+                    std::clamp(at ? *at - game_.Now() : kMaxBurst, 1.0, kMaxBurst);
+                const int fingers = static_cast<int>(std::lround(seconds * kTapsPerSecond));
+                const double next = game_.Now() + seconds;
+                recorder_.CountTaps(fingers);
+                game_.TapBurst(fingers, std::min({next, end, at ? *at : next}), enough);
             }
             return;
         }
@@ -329,6 +334,7 @@ void Bot::WaitForMoney(const Move& move, double end) {
     }
     const auto at = game_.MoneyReachedAt(target);
     double until = std::min(end, at ? *at : minute);
+
     std::function<bool()> done = enough;
     if (kind_ == StrategyKind::AdWatcher) {
         game::GameAdsManager& ads = *Hub().GameAdsManager();
@@ -449,7 +455,7 @@ bool Bot::Play(double end, std::string& error, const std::function<void(double)>
         return false;
     int idle = 0;
     double lastTime = game_.Now();
-    while (game_.Now() < end) {
+    while (game_.Now() < end - 1e-6) {
         if (progress)
             progress(game_.Now());
         if (game_.Now() > lastTime) {

@@ -23,9 +23,10 @@ class SimGame;
 
 class Bot {
   public:
-    // Taps a second while an active tapper saves up, and how many fingers lift together.
+    // Taps a second while an active tapper saves up. They come as bursts of fingers lifting
+    // together, a second's worth while the money is near, up to kMaxBurst seconds' worth.
     static constexpr int kTapsPerSecond = 5;
-    static constexpr int kBurstFingers = 10;
+    static constexpr double kMaxBurst = 8.0;
     // A player's pause after each press, seconds.
     static constexpr double kPause = 0.25;
 

@@ -102,6 +102,7 @@ RunSummary Recorder::Finish(double wallSeconds) {
     summary_.gameSeconds = now;
     summary_.wallSeconds = wallSeconds;
     summary_.errors = game_.errorLines();
+    summary_.frames = game_.frames();
     return summary_;
 }
 

@@ -26,6 +26,7 @@ struct RunSummary {
     int64_t ads = 0;
     int battles = 0;
     int errors = 0;
+    long long frames = 0;
 };
 
 // The CSV's first line.

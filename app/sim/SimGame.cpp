@@ -50,6 +50,8 @@ SimGame::~SimGame() {
 
 bool SimGame::Start(std::string& error) {
     engine::Screen::SetSize(1080, 1920);
+    // A phone: fingers, no mouse.
+    runtime_->GetService<engine::InputSystem>().SetTouchSupported(true);
     auto& ads = runtime_->GetService<engine::AdNetwork>();
     ads.SetFillRate(settings_.adFillRate);
     content::RegisterLevels(*runtime_);
@@ -75,36 +77,43 @@ double SimGame::Now() const {
 
 void SimGame::Frame(double dt) {
     runtime_->RunFrame(dt);
+    ++frames_;
+    if (game::GameManager* hub = game::GameManager::Instance(); hub && hub->GameAdsManager()) {
+        const bool shown = hub->GameAdsManager()->BalloonShown();
+        if (balloonShown_ && !shown)
+            balloonHiddenAt_ = Now();
+        balloonShown_ = shown;
+    }
     if (afterFrame)
         afterFrame();
 }
 
-void SimGame::TapAt(glm::vec2 point) {
+void SimGame::TapAt(glm::vec2 point, double pause) {
+    const double until = Now() + pause;
     auto& input = runtime_->GetService<engine::InputSystem>();
     engine::DeviceState s;
-    s.mouseHeld = true;
-    s.mousePosition = point;
+    s.fingers.push_back({1, point});
     input.SetDeviceState(s);
     Frame(kFrame);
-    s.mouseHeld = false;
-    input.SetDeviceState(s);
+    // What the tap did (a purchase, an upgrade) meets its first frame as at 60 frames a second:
+    // a new plant's income clock starts there, and a new level pays from there.
+    input.SetDeviceState(engine::DeviceState{});
     Frame(kFrame);
+    WaitUntil(until);
 }
 
-bool SimGame::Tap(const std::string& name) {
+bool SimGame::Tap(const std::string& name, double pause) {
     std::string why;
     std::optional<glm::vec2> at = app::FindScreenPoint(name, why);
     if (!at)
         return false;
-    TapAt(*at);
+    TapAt(*at, pause);
     return true;
 }
 
-void SimGame::TapBurst(int fingers) {
-    // Over the plant on its upgrade screen, clear of the controls; a touch screen counts every
-    // lifted finger as a tap.
+void SimGame::TapBurst(int fingers, double until, const std::function<bool()>& done) {
+    // Over the plant on its upgrade screen, clear of the controls; every lifted finger is a tap.
     auto& input = runtime_->GetService<engine::InputSystem>();
-    input.SetTouchSupported(true);
     engine::DeviceState s;
     for (int i = 0; i < fingers; ++i)
         s.fingers.push_back({i + 1,
@@ -112,9 +121,16 @@ void SimGame::TapBurst(int fingers) {
                               1150.0f + 8.0f * static_cast<float>(i / 5)}});
     input.SetDeviceState(s);
     Frame(kFrame);
-    input.SetDeviceState(engine::DeviceState{});
-    Frame(kFrame);
-    input.SetTouchSupported(false);
+    Release(until, done);
+}
+
+void SimGame::Release(double until, const std::function<bool()>& done) {
+    runtime_->GetService<engine::InputSystem>().SetDeviceState(engine::DeviceState{});
+    // The release's own frame: one 60th of a second, or the first step of the wait.
+    Frame(settings_.exact ? kFrame : std::max(kFrame, NextChange(until) - Now()));
+    if (done && done())
+        return;
+    WaitUntil(until, done);
 }
 
 double SimGame::NextChange(double until) const {
@@ -138,8 +154,13 @@ double SimGame::NextChange(double until) const {
         if (upgrading && ads.IsAutoTap())
             next =
                 std::min(next, now + std::max(0.25, static_cast<double>(ads.AutoTapRemaining())));
-        if (settings_.watchesBalloon && !ads.BalloonShown())
-            next = std::min(next, now + 1.0);
+        // The balloon shows in the first frame after 30 s of frames hidden.
+        if (settings_.watchesBalloon && !ads.BalloonShown()) {
+            const double due = balloonHiddenAt_ + game::GameAdsManager::balloonTimeDelta + 0.05;
+            next = std::min(next, balloonHiddenAt_ < 0.0 ? now + 1.0
+                                  : now < due            ? due
+                                                         : now + kFrame);
+        }
     }
     const auto& network = runtime_->GetService<engine::AdNetwork>();
     if (network.showing() != engine::AdNetwork::Showing::None)

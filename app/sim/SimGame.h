@@ -1,7 +1,7 @@
 #pragma once
 // One game for the balancing simulator: the real game level without window, sound device or
-// data folder (nothing is written), stepped frame by frame by the caller. Pointer actions go
-// through the input system exactly as a finger's would; waits either run at 60 frames a second
+// data folder (nothing is written), stepped frame by frame by the caller. It is a phone: taps
+// are fingers on a touch screen, through the input system; waits either run at 60 frames a second
 // or jump ahead to the next moment at which something can change.
 
 #include <cstdint>
@@ -47,19 +47,22 @@ class SimGame {
     double Now() const;
     // Error lines the game logged so far.
     int errorLines() const { return errors_; }
+    long long frames() const { return frames_; }
     const std::string& lastError() const { return lastError_; }
 
     // Runs one frame of `dt` seconds, then the observer.
     void Frame(double dt);
     std::function<void()> afterFrame;
 
-    // A finger's tap at a screen point: down for a frame, up for a frame.
-    void TapAt(glm::vec2 point);
+    // A finger's tap at a screen point: down for a frame, then up, and nothing more until
+    // `pause` seconds after the press (the frame after the release is the start of the pause).
+    void TapAt(glm::vec2 point, double pause = 2 * kFrame);
     // Taps the topmost visible object of that name (the headless driver's rule); false when
-    // there is none on screen.
-    bool Tap(const std::string& name);
-    // `fingers` fingers lift together over the middle of the screen: that many taps in one frame.
-    void TapBurst(int fingers);
+    // there is none on screen (and no time passes).
+    bool Tap(const std::string& name, double pause = 2 * kFrame);
+    // `fingers` fingers lift together over the middle of the screen: that many taps in one
+    // frame. Then nothing more until `until` (or `done` holds).
+    void TapBurst(int fingers, double until, const std::function<bool()>& done = {});
 
     // Waits until game time `until`, or until `done` holds after a frame. Exact: 1/60 s frames.
     // Otherwise frames jump to the earliest of `until` and the next known moment of change
@@ -72,12 +75,18 @@ class SimGame {
 
   private:
     double NextChange(double until) const;
+    // Lifts every finger, then waits as WaitUntil does.
+    void Release(double until, const std::function<bool()>& done);
 
     GameSettings settings_;
     std::unique_ptr<engine::Runtime> runtime_;
     int errors_ = 0;
     std::string lastError_;
     int sink_ = 0;
+    long long frames_ = 0;
+    // When the balloon last went away (it comes back 30 s of frames later); < 0: not seen.
+    double balloonHiddenAt_ = -1.0;
+    bool balloonShown_ = false;
 };
 
 }  // namespace sim

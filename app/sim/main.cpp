@@ -72,6 +72,7 @@ Json SummaryJson(const sim::RunSummary& r) {
         {"taps", r.taps},
         {"ads", r.ads},
         {"battles", r.battles},
+        {"frames", r.frames},
         {"error_lines", r.errors}};
 }
 
