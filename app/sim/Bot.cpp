@@ -166,6 +166,12 @@ bool Bot::HandleInterruptions(double end) {
     return false;
 }
 
+void Bot::SettleDown() {
+    // A reward's popup, the advert after a battle: a few rounds at most.
+    for (int i = 0; i < 8 && HandleInterruptions(game_.Now() + 60.0); ++i) {
+    }
+}
+
 bool Bot::Fight(double end) {
     if (!BackToMap())
         return false;
@@ -204,12 +210,10 @@ bool Bot::TakeAds() {
         TapAndPause("DisplaySpecialOfferMenu");
         TapAndPause("HappyTimeClicked");
         const bool happy = WatchVideo();
-        while (HandleInterruptions(now + 60.0)) {
-        }
+        SettleDown();
         TapAndPause("RandomGiftClicked");
         WatchVideo();
-        while (HandleInterruptions(now + 60.0)) {
-        }
+        SettleDown();
         BackToMap();
         return happy;
     }
@@ -227,8 +231,7 @@ bool Bot::Upgrade(game::Plant* plant) {
         TapAndPause("DisplayAutoTapPopup");
         TapAndPause("AutoTapClicked");
         WatchVideo();
-        while (HandleInterruptions(game_.Now() + 60.0)) {
-        }
+        SettleDown();
         if (!ShowPlant(plant))
             return false;
     }

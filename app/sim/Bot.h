@@ -41,7 +41,10 @@ class Bot {
     // Repeats `act` with a pause until `done` holds, at most `tries` times.
     bool Until(const std::function<bool()>& done, const std::function<void()>& act, int tries,
                double pause);
+    // An advert on screen, a popup, a battle under way: deals with one; false when there is
+    // none. SettleDown deals with them until none is left (a bounded number of rounds).
     bool HandleInterruptions(double end);
+    void SettleDown();
     bool Fight(double end);
     bool TakeAds();
     bool WatchVideo();
