@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
             std::cerr << "grove-sim: cannot write " << path << '\n';
         return static_cast<bool>(out);
     };
-    std::ofstream csv, actions;
-    if (!open(options->csv, csv) || !open(options->actions, actions))
+    // Every output file is opened before the first game, so a bad path costs no play.
+    std::ofstream csv, actions, summaryFile;
+    if (!open(options->csv, csv) || !open(options->actions, actions) ||
+        !open(options->summary, summaryFile))
         return 2;
     if (csv)
         csv << sim::kCsvHeader << '\n';
@@ -166,14 +168,15 @@ int main(int argc, char** argv) {
             PrintSummary(std::cout, summary);
         strategies[name] = SummaryJson(summary);
     }
-    if (!options->summary.empty()) {
-        std::ofstream out(options->summary, std::ios::binary | std::ios::trunc);
+    if (summaryFile) {
+        std::ofstream& out = summaryFile;
         Json all{{"hours", options->hours},
                  {"seed", options->seed},
                  {"exact", options->exact},
                  {"ad_fill", options->adFillRate},
                  {"strategies", strategies}};
         out << all.dump(2) << '\n';
+        out.close();
         if (!out) {
             std::cerr << "grove-sim: cannot write " << options->summary << '\n';
             return 1;

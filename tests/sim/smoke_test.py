@@ -70,12 +70,19 @@ class Smoke(unittest.TestCase):
             (["--csv"], "--csv needs a value"),
             (["--frobnicate"], "unknown option --frobnicate"),
             (["--csv", os.path.join(folder, "missing", "rows.csv")], "cannot write"),
+            (["--summary", os.path.join(folder, "missing", "s.json")], "cannot write"),
         ]
         for args, message in cases:
             done = run(*args)
             self.assertEqual(done.returncode, 2, args)
             self.assertIn(message, done.stderr, args)
             self.assertEqual(done.stdout, "", args)
+
+    def test_a_content_folder_without_the_game_fails_with_a_reason(self):
+        folder = tempfile.mkdtemp(prefix="grove-sim-")
+        done = run("--strategy", "best-payback", "--hours", "0.01", "--content", folder)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("grove-sim: best-payback: the game did not start", done.stderr)
 
     def test_help_exits_zero(self):
         done = run("--help")
