@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     if (!open(options->csv, csv) || !open(options->actions, actions) ||
         !open(options->summary, summaryFile))
         return 2;
-    if (csv)
+    if (csv.is_open())
         csv << sim::kCsvHeader << '\n';
 
     Progress progress(isatty(STDERR_FILENO) != 0);
@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
             std::cerr << "grove-sim: " << name << ": " << error << '\n';
             return 1;
         }
-        sim::Recorder recorder(game, name, sim::ReadCatalogue(), csv ? &csv : nullptr,
-                               actions ? &actions : nullptr);
+        sim::Recorder recorder(game, name, sim::ReadCatalogue(), csv.is_open() ? &csv : nullptr,
+                               actions.is_open() ? &actions : nullptr);
         game.afterFrame = [&recorder] { recorder.Observe(); };
         recorder.Observe();
         sim::Bot bot(game, recorder, kind, sim::ReadCatalogue());
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
             PrintSummary(std::cout, summary);
         strategies[name] = SummaryJson(summary);
     }
-    if (summaryFile) {
+    if (summaryFile.is_open()) {
         std::ofstream& out = summaryFile;
         Json all{{"hours", options->hours},
                  {"seed", options->seed},

@@ -58,6 +58,13 @@ class Smoke(unittest.TestCase):
             self.assertGreater(s["game_seconds_per_wall_second"], 60.0, name)
             self.assertEqual(s["error_lines"], 0, name)
 
+    def test_without_output_files_only_the_summary_is_printed(self):
+        done = run("--strategy", "cheapest-first", "--hours", "0.05")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, "")
+        self.assertIn("cheapest-first: 0:03:", done.stdout)
+        self.assertIn("money peak:", done.stdout)
+
     def test_bad_flags_are_refused_with_status_2(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
         cases = [
