@@ -335,15 +335,12 @@ void Bot::WaitForMoney(const Move& move, double end) {
     } else {
         BackToMap();
     }
-    const auto at = game_.MoneyReachedAt(target);
-    double until = std::min(end, at ? *at : minute);
-
     std::function<bool()> done = enough;
     if (kind_ == StrategyKind::AdWatcher) {
         game::GameAdsManager& ads = *Hub().GameAdsManager();
         done = [&, enough] { return enough() || ads.BalloonShown() || !ads.IsHappyTime(); };
     }
-    game_.WaitUntil(until, done);
+    game_.WaitForMoney(target, std::min(end, minute), done);
 }
 
 // ---- The game ----

@@ -183,6 +183,20 @@ void SimGame::WaitUntil(double until, const std::function<bool()>& done) {
     }
 }
 
+void SimGame::WaitForMoney(int64_t target, double until, const std::function<bool()>& done) {
+    game::GameManager* hub = game::GameManager::Instance();
+    while (Now() < until - 1e-9 && !runtime_->quitRequested() && hub->GameState().Money < target) {
+        if (settings_.exact) {
+            Frame(kFrame);
+        } else {
+            const std::optional<double> at = MoneyReachedAt(target);
+            Frame(NextChange(at ? std::min(*at, until) : until) - Now());
+        }
+        if (done && done())
+            return;
+    }
+}
+
 std::optional<double> SimGame::MoneyReachedAt(int64_t target) const {
     game::GameManager* hub = game::GameManager::Instance();
     const int64_t money = hub->GameState().Money;

@@ -69,6 +69,10 @@ class SimGame {
     // (a delayed call falling due, a boost running out, an advert's end, the next whole minute).
     void WaitUntil(double until, const std::function<bool()>& done = {});
     void Wait(double seconds) { WaitUntil(Now() + seconds); }
+    // Waits until the money reaches `target` (or `done` holds, or game time `until`). Jumps go
+    // to the moment the income brings the money there, foreseen again after every frame, since
+    // a level's reward or a boost changes it.
+    void WaitForMoney(int64_t target, double until, const std::function<bool()>& done);
     // Earliest moment after which the plants' income will have brought the money to at least
     // `target`; nullopt without income. Taps and rewards come on top.
     std::optional<double> MoneyReachedAt(int64_t target) const;
