@@ -85,7 +85,7 @@ std::vector<KindOffer> ReadCatalogue() {
     return kinds;
 }
 
-std::vector<Move> OpenMoves(const std::vector<KindOffer>& kinds, bool withReplacements) {
+std::vector<Move> OpenMoves(const std::vector<KindOffer>& kinds) {
     game::GameManager& hub = Hub();
     std::vector<Move> moves;
     const auto& plants = hub.PlantManager()->GetPlants();
@@ -115,7 +115,7 @@ std::vector<Move> OpenMoves(const std::vector<KindOffer>& kinds, bool withReplac
             m.cost = m.moneyNeeded = price;
             m.gain = income;
             moves.push_back(m);
-        } else if (withReplacements) {
+        } else {
             for (const auto& p : plants) {
                 if (p->Level() < p->MaxLevel() || k.incomeRaised <= p->CurrentPlantLevel().M_s ||
                     !p->GO())
@@ -136,7 +136,7 @@ std::vector<Move> OpenMoves(const std::vector<KindOffer>& kinds, bool withReplac
 }
 
 std::optional<Move> Choose(StrategyKind kind, const std::vector<KindOffer>& kinds) {
-    const std::vector<Move> moves = OpenMoves(kinds, true);
+    const std::vector<Move> moves = OpenMoves(kinds);
     const Move* best = nullptr;
     if (kind == StrategyKind::CheapestFirst) {
         // The cheapest thing on offer, upgrades first on a tie, then in grove and shop order.

@@ -56,7 +56,7 @@ std::vector<KindOffer> ReadCatalogue();
 // Every move open now: upgrades below the top level, purchases for the first free cell, and
 // (with no free cell) finished plants replaced by a kind that out-earns them within
 // kReplaceLevels upgrades.
-std::vector<Move> OpenMoves(const std::vector<KindOffer>& kinds, bool withReplacements);
+std::vector<Move> OpenMoves(const std::vector<KindOffer>& kinds);
 // The first free cell of the open islands, in island order then row by row.
 std::optional<Cell> FirstFreeCell();
 // The move the strategy takes next; nullopt when it has none.
