@@ -159,6 +159,8 @@ bool Bot::HandleInterruptions(double end) {
         return true;
     }
     if (!Hub().MenuManager()->OpenPopupNames().empty()) {
+        if (CollectWelcomeBack())
+            return true;
         if (!TapAndPause("Close"))
             Pause();
         return true;
@@ -218,6 +220,26 @@ bool Bot::TakeAds() {
         return happy;
     }
     return false;
+}
+
+bool Bot::CollectWelcomeBack() {
+    game::PopupMenu* popup = Hub().MenuManager()->welcomeBackPopup.get();
+    if (popup == nullptr || !popup->gameObject().activeInHierarchy())
+        return false;
+    const int64_t before = State().Money;
+    TapAndPause("CollectClicked");
+    recorder_.CountAwayEarnings(State().Money - before);
+    return true;
+}
+
+bool Bot::Sleep() {
+    bedtime_ += (kDayHours + kNightHours) * 3600.0;
+    if (!BackToMap() || !game_.Away(kNightHours * 3600.0))
+        return false;
+    recorder_.CountAway(kNightHours * 3600.0);
+    // The popup opens as the game comes back; a frame for it to show.
+    game_.Frame(SimGame::kFrame);
+    return CollectWelcomeBack();
 }
 
 // ---- Moves ----
@@ -311,7 +333,9 @@ bool Bot::Do(const Move& move) {
 void Bot::WaitForMoney(const Move& move, double end) {
     const int64_t target = move.moneyNeeded;
     auto enough = [&] { return State().Money >= target; };
-    const double minute = game_.Now() + 60.0;
+    double minute = game_.Now() + 60.0;
+    if (kind_ == StrategyKind::Overnight)
+        minute = std::min(minute, bedtime_);
     if (kind_ == StrategyKind::ActiveTapper) {
         // On the screen of the plant whose taps earn most, tapping while the money comes.
         game::Plant* plant = move.type == Move::Type::Upgrade ? move.plant : TapPlant();
@@ -474,6 +498,10 @@ bool Bot::Play(double end, std::string& error, const std::function<void(double)>
         }
         if (kind_ == StrategyKind::AdWatcher && TakeAds())
             continue;
+        if (kind_ == StrategyKind::Overnight && game_.Now() >= bedtime_) {
+            Sleep();
+            continue;
+        }
         const std::optional<Move> move = Choose(kind_, kinds_);
         if (!move) {
             // Nothing left to buy or upgrade: only time passes.

@@ -29,6 +29,9 @@ class Bot {
     static constexpr double kMaxBurst = 8.0;
     // A player's pause after each press, seconds.
     static constexpr double kPause = 0.25;
+    // The overnight player's day: hours of play, then hours with the game closed.
+    static constexpr double kDayHours = 16.0;
+    static constexpr double kNightHours = 8.0;
 
     Bot(SimGame& game, Recorder& recorder, StrategyKind kind, std::vector<KindOffer> kinds);
 
@@ -47,6 +50,9 @@ class Bot {
     void SettleDown();
     bool Fight(double end);
     bool TakeAds();
+    // Closes the game for the night and collects what the grove earned meanwhile.
+    bool Sleep();
+    bool CollectWelcomeBack();
     bool WatchVideo();
     bool Do(const Move& move);
     bool Upgrade(game::Plant* plant);
@@ -69,6 +75,7 @@ class Bot {
     std::vector<KindOffer> kinds_;
     double nextAdTry_ = 0.0;
     double nextBalloonTry_ = 0.0;
+    double bedtime_ = kDayHours * 3600.0;  // game time of the next night
 };
 
 }  // namespace sim

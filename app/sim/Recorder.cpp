@@ -7,6 +7,7 @@
 #include "app/sim/SimGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/data/UserLevel.h"
 #include "game/plants/PlantManager.h"
 #include "game/progression/LevelManager.h"
 
@@ -19,6 +20,8 @@ Recorder::Recorder(SimGame& game, std::string strategy, std::vector<KindOffer> k
                    std::ostream* csv, std::ostream* actions)
     : game_(game), kinds_(std::move(kinds)), csv_(csv), actions_(actions) {
     summary_.strategy = std::move(strategy);
+    while (game::UserLevelDatabase::Contains(topLevel_ + 1))
+        ++topLevel_;
 }
 
 bool Recorder::FreeCell() {
@@ -51,18 +54,24 @@ void Recorder::Observe() {
         summary_.islands.push_back(lastMap_ == 0 ? 0.0 : now);
     }
     summary_.moneyPeak = std::max<int64_t>(summary_.moneyPeak, s.Money);
+    if (s.Level < topLevel_)
+        summary_.moneyPeakBeforeTop = std::max<int64_t>(summary_.moneyPeakBeforeTop, s.Money);
     // Only once the tutorial is over: it decides what may be bought before that.
     if (s.TutorialViewed && s.BattleTutorialViewed) {
         const bool affordable = AnythingAffordable(kinds_, FreeCell());
         if (!affordable && waitingSince_ < 0.0)
             waitingSince_ = now;
         if (affordable && waitingSince_ >= 0.0) {
-            if (now - waitingSince_ > summary_.longestWait) {
-                summary_.longestWait = now - waitingSince_;
-                summary_.longestWaitFrom = waitingSince_;
-            }
+            EndWait(now);
             waitingSince_ = -1.0;
         }
+    }
+    if (s.Level >= topLevel_ && !reachedTop_) {
+        reachedTop_ = true;
+        // A wait under way counts up to the top level.
+        if (waitingSince_ >= 0.0)
+            summary_.longestWaitBeforeTop =
+                std::max(summary_.longestWaitBeforeTop, now - waitingSince_);
     }
     while (now >= static_cast<double>(nextRow_) * 60.0 - 1e-6) {
         Row();
@@ -93,12 +102,20 @@ void Recorder::Log(const std::string& what, int kind, const Cell& cell, int leve
               << cell.local.x << '\t' << cell.local.z << '\t' << level << '\n';
 }
 
-RunSummary Recorder::Finish(double wallSeconds) {
-    const double now = game_.Now();
-    if (waitingSince_ >= 0.0 && now - waitingSince_ > summary_.longestWait) {
-        summary_.longestWait = now - waitingSince_;
+void Recorder::EndWait(double now) {
+    const double wait = now - waitingSince_;
+    if (wait > summary_.longestWait) {
+        summary_.longestWait = wait;
         summary_.longestWaitFrom = waitingSince_;
     }
+    if (!reachedTop_)
+        summary_.longestWaitBeforeTop = std::max(summary_.longestWaitBeforeTop, wait);
+}
+
+RunSummary Recorder::Finish(double wallSeconds) {
+    const double now = game_.Now();
+    if (waitingSince_ >= 0.0)
+        EndWait(now);
     summary_.gameSeconds = now;
     summary_.wallSeconds = wallSeconds;
     summary_.errors = game_.errorLines();

@@ -8,6 +8,7 @@
 #include "content/levels/LoadingLevel.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/runtime/WallClock.h"
 #include "engine/services/AdNetwork.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr long long kMaxLoadingFrames = 100000;
 // A jump ends a hair after the moment it aims at, so that float clocks see it as passed.
 constexpr double kPastDue = 2e-3;
+// Where the calendar clock starts: 2026-01-01 00:00 UTC.
+constexpr double kWallClockStart = 1767225600.0;
 
 }  // namespace
 
@@ -54,6 +57,8 @@ bool SimGame::Start(std::string& error) {
     runtime_->GetService<engine::InputSystem>().SetTouchSupported(true);
     auto& ads = runtime_->GetService<engine::AdNetwork>();
     ads.SetFillRate(settings_.adFillRate);
+    if (settings_.wallClock)
+        runtime_->GetService<engine::WallClock>().Set(kWallClockStart);
     content::RegisterLevels(*runtime_);
     runtime_->LoadLevel(content::kLoadingLevelIndex);
     for (long long frame = 0; frame < kMaxLoadingFrames && !runtime_->quitRequested() &&
@@ -195,6 +200,16 @@ void SimGame::WaitForMoney(int64_t target, double until, const std::function<boo
         if (done && done())
             return;
     }
+}
+
+bool SimGame::Away(double seconds) {
+    auto& clock = runtime_->GetService<engine::WallClock>();
+    if (!clock.known())
+        return false;
+    runtime_->SetPaused(true);
+    clock.Advance(seconds);
+    runtime_->SetPaused(false);
+    return true;
 }
 
 std::optional<double> SimGame::MoneyReachedAt(int64_t target) const {

@@ -25,6 +25,9 @@ struct GameSettings {
     // Waits are cut at the balloon's earliest showing (only a player who takes balloons
     // cares when it shows).
     bool watchesBalloon = false;
+    // The calendar clock starts at a fixed moment, so absences can be played (and the same run
+    // gives the same figures); otherwise it stays unknown and nothing is earned while away.
+    bool wallClock = false;
 };
 
 class SimGame {
@@ -76,6 +79,9 @@ class SimGame {
     // Earliest moment after which the plants' income will have brought the money to at least
     // `target`; nullopt without income. Taps and rewards come on top.
     std::optional<double> MoneyReachedAt(int64_t target) const;
+    // The app goes to the background for `seconds` of calendar time (no frames, no game time)
+    // and comes back, as a phone's player closing the game; false without the wall clock.
+    bool Away(double seconds);
 
   private:
     double NextChange(double until) const;

@@ -10,7 +10,8 @@ const char* const kSimUsage =
     "usage: grove-sim [--strategy NAME|all] [--hours H] [--seed N] [--csv FILE]\n"
     "                 [--summary FILE] [--actions FILE] [--content DIR] [--ad-fill F]\n"
     "                 [--exact] [--quiet]\n"
-    "strategies: cheapest-first, best-payback, active-tapper, ad-watcher (all: every one)\n";
+    "strategies: cheapest-first, best-payback, active-tapper, ad-watcher, overnight\n"
+    "            (all: every one)\n";
 
 namespace {
 

@@ -36,6 +36,7 @@ const std::vector<std::pair<std::string, StrategyKind>>& StrategyNames() {
         {"best-payback", StrategyKind::BestPayback},
         {"active-tapper", StrategyKind::ActiveTapper},
         {"ad-watcher", StrategyKind::AdWatcher},
+        {"overnight", StrategyKind::Overnight},
     };
     return names;
 }

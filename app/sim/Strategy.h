@@ -17,7 +17,9 @@ class Plant;
 
 namespace sim {
 
-enum class StrategyKind { CheapestFirst, BestPayback, ActiveTapper, AdWatcher };
+// Overnight plays as BestPayback, but closes the game for the night (Bot::kNightHours after
+// every Bot::kDayHours of play) and collects the welcome-back money.
+enum class StrategyKind { CheapestFirst, BestPayback, ActiveTapper, AdWatcher, Overnight };
 
 // Names on the command line, in the order `all` plays them.
 const std::vector<std::pair<std::string, StrategyKind>>& StrategyNames();

@@ -53,8 +53,13 @@ void PrintSummary(std::ostream& out, const sim::RunSummary& r) {
     for (size_t i = 1; i < r.levels.size(); ++i)
         out << (i > 1 ? ", " : " ") << i + 1 << " at " << Hms(r.levels[i]);
     out << "\n  longest wait with nothing affordable: " << Hms(r.longestWait) << " (from "
-        << Hms(r.longestWaitFrom) << ")\n  money peak: " << Grouped(r.moneyPeak) << "\n  taps "
-        << Grouped(r.taps) << ", ads " << r.ads << ", battles " << r.battles << "\n";
+        << Hms(r.longestWaitFrom) << "), before the top level " << Hms(r.longestWaitBeforeTop)
+        << "\n  money peak: " << Grouped(r.moneyPeak) << " (before the top level "
+        << Grouped(r.moneyPeakBeforeTop) << ")\n  taps " << Grouped(r.taps) << ", ads " << r.ads
+        << ", battles " << r.battles << "\n";
+    if (r.awaySeconds > 0)
+        out << "  away " << Hms(r.awaySeconds) << ", welcome-back money " << Grouped(r.awayEarned)
+            << "\n";
     if (r.errors > 0)
         out << "  the game logged " << r.errors << " error lines\n";
 }
@@ -66,6 +71,10 @@ Json SummaryJson(const sim::RunSummary& r) {
         {"longest_wait", r.longestWait},
         {"longest_wait_from", r.longestWaitFrom},
         {"money_peak", r.moneyPeak},
+        {"longest_wait_before_top", r.longestWaitBeforeTop},
+        {"money_peak_before_top", r.moneyPeakBeforeTop},
+        {"away_seconds", r.awaySeconds},
+        {"away_earned", r.awayEarned},
         {"game_seconds", r.gameSeconds},
         {"wall_seconds", r.wallSeconds},
         {"game_seconds_per_wall_second", r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0},
@@ -144,6 +153,7 @@ int main(int argc, char** argv) {
         settings.exact = options->exact;
         settings.adFillRate = options->adFillRate;
         settings.watchesBalloon = kind == sim::StrategyKind::AdWatcher;
+        settings.wallClock = kind == sim::StrategyKind::Overnight;
         const auto started = Clock::now();
         sim::SimGame game(settings);
         if (!game.Start(error)) {
