@@ -268,15 +268,29 @@ def check(plants, levels, ads):
     return largest
 
 
+def render():
+    """The three files' text, checked against the rules above."""
+    plants, levels, ads = plants_table(), levels_table(), ads_table()
+    check(plants, levels, ads)
+    return {"Plants.json": dump(plants), "Levels.json": dump(levels), "Ads.json": dump(ads)}
+
+
+def write_tables(out_dir, quiet=False):
+    files = render()
+    os.makedirs(out_dir, exist_ok=True)
+    for name, text in files.items():
+        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        if not quiet:
+            print("wrote content/tables/" + name)
+
+
 def main(argv):
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     out_dir = os.path.join(root, "content", "tables")
-    plants, levels, ads = plants_table(), levels_table(), ads_table()
-    check(plants, levels, ads)
-    files = {"Plants.json": dump(plants), "Levels.json": dump(levels), "Ads.json": dump(ads)}
     if "--check" in argv:
         stale = []
-        for name, text in files.items():
+        for name, text in render().items():
             path = os.path.join(out_dir, name)
             if not os.path.exists(path):
                 stale.append(name)
@@ -286,11 +300,7 @@ def main(argv):
                     stale.append(name)
         print("out of date: " + ", ".join(stale) if stale else "tables up to date")
         return 1 if stale else 0
-    os.makedirs(out_dir, exist_ok=True)
-    for name, text in files.items():
-        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print("wrote content/tables/" + name)
+    write_tables(out_dir)
     return 0
 
 
