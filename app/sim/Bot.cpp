@@ -233,7 +233,7 @@ bool Bot::CollectWelcomeBack() {
 }
 
 bool Bot::Sleep() {
-    bedtime_ += (kDayHours + kNightHours) * 3600.0;
+    bedtime_ += dayHours_ * 3600.0;
     if (!BackToMap() || !game_.Away(kNightHours * 3600.0))
         return false;
     recorder_.CountAway(kNightHours * 3600.0);

@@ -29,11 +29,16 @@ class Bot {
     static constexpr double kMaxBurst = 8.0;
     // A player's pause after each press, seconds.
     static constexpr double kPause = 0.25;
-    // The overnight player's day: hours of play, then hours with the game closed.
+    // The overnight player's day: hours of play (by default), then hours with the game closed.
     static constexpr double kDayHours = 16.0;
     static constexpr double kNightHours = 8.0;
 
     Bot(SimGame& game, Recorder& recorder, StrategyKind kind, std::vector<KindOffer> kinds);
+    // Hours of play before each night of the overnight player.
+    void SetDayHours(double hours) {
+        dayHours_ = hours;
+        bedtime_ = hours * 3600.0;
+    }
 
     // The tutorial, then the strategy until game time `end`; false with `error` when the
     // player got stuck. `progress` is called now and then with the game time.
@@ -75,7 +80,8 @@ class Bot {
     std::vector<KindOffer> kinds_;
     double nextAdTry_ = 0.0;
     double nextBalloonTry_ = 0.0;
-    double bedtime_ = kDayHours * 3600.0;  // game time of the next night
+    double dayHours_ = kDayHours;
+    double bedtime_ = kDayHours * 3600.0;  // game time of the next night (nights take none)
 };
 
 }  // namespace sim

@@ -9,7 +9,7 @@ namespace sim {
 const char* const kSimUsage =
     "usage: grove-sim [--strategy NAME|all] [--hours H] [--seed N] [--csv FILE]\n"
     "                 [--summary FILE] [--actions FILE] [--content DIR] [--ad-fill F]\n"
-    "                 [--exact] [--quiet]\n"
+    "                 [--day-hours H] [--exact] [--quiet]\n"
     "strategies: cheapest-first, best-payback, active-tapper, ad-watcher, overnight\n"
     "            (all: every one)\n";
 
@@ -72,6 +72,13 @@ std::optional<SimOptions> ParseSimOptions(int argc, char** argv, std::string& er
                 return std::nullopt;
             }
             o.adFillRate = static_cast<float>(fill);
+        } else if (arg == "--day-hours") {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseDouble(v, o.dayHours) || !(o.dayHours > 0.0) || o.dayHours > kMaxHours) {
+                error = "--day-hours: expected game hours above 0 and up to 1000, got " + v;
+                return std::nullopt;
+            }
         } else if (arg == "--csv") {
             if (!value(o.csv))
                 return std::nullopt;

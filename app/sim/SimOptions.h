@@ -19,8 +19,9 @@ struct SimOptions {
     std::string actions;     // every purchase, upgrade, sale and battle
     std::string contentDir;  // empty: the built-in content folder
     float adFillRate = 1.0f;
-    bool exact = false;  // every frame at 1/60 s, no jumps
-    bool quiet = false;  // no summary on standard output
+    double dayHours = 16.0;  // the overnight player's hours of play before each night
+    bool exact = false;      // every frame at 1/60 s, no jumps
+    bool quiet = false;      // no summary on standard output
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error` (empty for --help).

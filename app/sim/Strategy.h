@@ -18,7 +18,7 @@ class Plant;
 namespace sim {
 
 // Overnight plays as BestPayback, but closes the game for the night (Bot::kNightHours after
-// every Bot::kDayHours of play) and collects the welcome-back money.
+// every Bot::kDayHours of play, or --day-hours) and collects the welcome-back money.
 enum class StrategyKind { CheapestFirst, BestPayback, ActiveTapper, AdWatcher, Overnight };
 
 // Names on the command line, in the order `all` plays them.

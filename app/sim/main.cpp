@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
         game.afterFrame = [&recorder] { recorder.Observe(); };
         recorder.Observe();
         sim::Bot bot(game, recorder, kind, sim::ReadCatalogue());
+        bot.SetDayHours(options->dayHours);
         const bool played =
             bot.Play(end, error, [&](double now) { progress.Show(name, now, end); });
         progress.Done();

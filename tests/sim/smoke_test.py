@@ -16,6 +16,13 @@ def run(*args):
                           timeout=200)
 
 
+def island1_level():
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "content", "tables", "Levels.json")
+    with open(path, encoding="utf-8") as f:
+        levels = json.load(f)
+    return min(int(k) for k, v in levels.items() if v["Map_ID_open"] >= 1)
+
+
 class Smoke(unittest.TestCase):
     def test_every_strategy_writes_its_rows_and_summary(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
@@ -24,7 +31,7 @@ class Smoke(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         # No terminal here, so no progress bar.
         self.assertEqual(done.stderr, "")
-        names = ["cheapest-first", "best-payback", "active-tapper", "ad-watcher"]
+        names = ["cheapest-first", "best-payback", "active-tapper", "ad-watcher", "overnight"]
         for name in names:
             # The move under way at the end is finished first.
             self.assertRegex(done.stdout, name + r": 0:15:0\d of play")
@@ -38,7 +45,8 @@ class Smoke(unittest.TestCase):
             last = mine[-1]
             self.assertGreater(int(last["plants"]), 2, name)
             self.assertGreaterEqual(int(last["islands"]), 2, name)
-            self.assertGreater(int(last["level"]), 5, name)
+            # Past the level that opens island 1 (the tables decide which).
+            self.assertGreater(int(last["level"]), island1_level(), name)
         taps = {r["strategy"]: int(r["taps"]) for r in table if r["minute"] == "15"}
         ads = {r["strategy"]: int(r["ads"]) for r in table if r["minute"] == "15"}
         self.assertGreater(taps["active-tapper"], taps["best-payback"] + 50)
@@ -58,6 +66,22 @@ class Smoke(unittest.TestCase):
             self.assertGreater(s["game_seconds_per_wall_second"], 60.0, name)
             self.assertEqual(s["error_lines"], 0, name)
 
+    def test_the_overnight_player_sleeps_and_collects_the_welcome_back_money(self):
+        folder = tempfile.mkdtemp(prefix="grove-sim-")
+        summary = os.path.join(folder, "summary.json")
+        # Two nights in 15 minutes of play: after minute 6 and minute 12.
+        done = run("--strategy", "overnight", "--hours", "0.25", "--day-hours", "0.1",
+                   "--summary", summary)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("away 16:00:00, welcome-back money", done.stdout)
+        with open(summary, encoding="utf-8") as f:
+            night = json.load(f)["strategies"]["overnight"]
+        self.assertEqual(night["away_seconds"], 2 * 8 * 3600)
+        self.assertGreater(night["away_earned"], 0)
+        # Nights take no game time: the run still ends after 15 minutes of play.
+        self.assertLess(night["game_seconds"], 0.26 * 3600)
+        self.assertEqual(night["error_lines"], 0)
+
     def test_without_output_files_only_the_summary_is_printed(self):
         done = run("--strategy", "cheapest-first", "--hours", "0.05")
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -74,6 +98,7 @@ class Smoke(unittest.TestCase):
             (["--hours", "1e9"], "--hours"),
             (["--seed", "-1"], "--seed"),
             (["--ad-fill", "1.5"], "--ad-fill"),
+            (["--day-hours", "0"], "--day-hours"),
             (["--csv"], "--csv needs a value"),
             (["--frobnicate"], "unknown option --frobnicate"),
             (["--csv", os.path.join(folder, "missing", "rows.csv")], "cannot write"),

@@ -48,8 +48,9 @@ RANGE_BONUS = 1.12          # growing into the next model adds another 12 %
 # that many seconds of the kind's own starting income.
 COST_GROWTH = 1.07          # per level; inside the usual 1.07-1.15 idle band
 EVOLVE_SURCHARGE = 1.6
-OAK_PAYBACK = 12.0          # first Oak upgrade: 12 s of a fresh Oak's income = 120
-KIND_PAYBACK_STEP = 1.9     # each kind's upgrades ask 1.9x as long: the late trees last a day
+OAK_PAYBACK = 48.0          # first Oak upgrade: 48 s of a fresh Oak's income = 480, so a player
+                            # waits for upgrades instead of pressing as fast as a finger can
+KIND_PAYBACK_STEP = 1.55    # each kind's upgrades ask 1.55x as long: the late trees last a day
 
 # Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind-1). Prices climb faster than income (x1.9),
 # so a new kind is a real purchase, and kinds arrive one after the other instead of being skipped.
@@ -75,10 +76,10 @@ LEVEL_EXP_GROWTH = 1.30     # the plain curve: each level needs 30 % more than t
 # None: the plain curve LEVEL1_EXP * LEVEL_EXP_GROWTH^(level-1). Fitted by hand at the end: the
 # late levels smoothed and levels 35-39 held level, so no late level drags.
 LEVEL_EXP = [
-    100, 530, 960, 2410, 2530, 2650, 2650, 3860, 3860, 19800, 32600, 32600, 32600, 32600, 32600,
-    114000, 124000, 134000, 146000, 158000, 172000, 186000, 202000, 219000, 215000, 240000,
-    265000, 290000, 330000, 358000, 388000, 421000, 457000, 496000, 500000, 520000, 520000,
-    520000, 520000,
+    100, 280, 670, 1790, 1870, 1870, 2220, 2220, 2220, 6060, 18600, 18600, 18600, 18600, 18600,
+    18600, 18600, 42400, 42400, 42400, 42400, 120000, 140000, 160000, 180000, 195000, 200000,
+    165000, 160000, 244000, 282000, 332000, 381000, 434000, 501000, 527000, 561000, 566000,
+    566000,
 ]
 # When a player level should be reached, game seconds, between which tune.py interpolates
 # linearly, with the gaps between levels growing slowly up to level 40 at about a day.
