@@ -93,10 +93,10 @@ ISLAND_LEVELS = {1: 4, 2: 10, 3: 16, 4: 23}
 # Reference income: the income per second a sensible player has when reaching a user level
 # (fitted to the simulator). Level-up rewards and ad money are expressed in seconds of
 # it, so they keep the same weight all game long.
-REF_INCOME_L1 = 85.0
-REF_INCOME_EARLY_GROWTH = 1.44  # per level up to REF_INCOME_KNEE, while the first trees fill up
+REF_INCOME_L1 = 30.0
+REF_INCOME_EARLY_GROWTH = 1.37  # per level up to REF_INCOME_KNEE, while the first trees fill up
 REF_INCOME_KNEE = 10
-REF_INCOME_GROWTH = 1.178        # per level after the knee
+REF_INCOME_GROWTH = 1.26        # per level after the knee
 REWARD_SECONDS = 45         # leaving a level pays 45 s of income
 BALLOON_SECONDS = 45        # a balloon (one video) pays 45 s of income
 RANDOM_SECONDS = 150        # the gift of the offers menu pays two and a half minutes
