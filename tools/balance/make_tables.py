@@ -73,8 +73,9 @@ LEVEL1_EXP = 100            # the tutorial's ten Oak upgrades leave level 1 exac
 LEVEL_EXP_GROWTH = 1.30     # the plain curve: each level needs 30 % more than the one before
 # Experience each level needs, fitted by `tools/balance/tune.py --fit-levels` to the experience
 # the simulated players earn (so each level comes at its planned moment, LEVEL_SCHEDULE).
-# None: the plain curve LEVEL1_EXP * LEVEL_EXP_GROWTH^(level-1). Fitted by hand at the end: the
-# late levels smoothed and levels 35-39 held level, so no late level drags.
+# None: the plain curve LEVEL1_EXP * LEVEL_EXP_GROWTH^(level-1). After three rounds of fitting,
+# levels 22-31 were smoothed by hand and 28-29 eased (the cheapest-first player earns little
+# experience there while it fills island 4), so no level after the first hour passes 90 minutes.
 LEVEL_EXP = [
     100, 280, 670, 1790, 1870, 1870, 2220, 2220, 2220, 6060, 18600, 18600, 18600, 18600, 18600,
     18600, 18600, 42400, 42400, 42400, 42400, 120000, 140000, 160000, 180000, 195000, 200000,
@@ -83,8 +84,8 @@ LEVEL_EXP = [
 ]
 # When a player level should be reached, game seconds, between which tune.py interpolates
 # linearly, with the gaps between levels growing slowly up to level 40 at about a day.
-LEVEL_SCHEDULE = {1: 0, 2: 10, 4: 270, 10: 1350, 16: 4800, 19: 8500, 22: 13500, 26: 24000, 30: 38000,
-                  40: 84000}
+LEVEL_SCHEDULE = {1: 0, 2: 10, 4: 270, 10: 1350, 16: 4800, 19: 8500, 22: 13500, 26: 24000,
+                  30: 38000, 40: 84000}
 LAST_LEVEL_EXP = 50_000_000 # the last level is the cap: far more than the rest of the game gives
 # First user level that opens each island. Every later level keeps the most recent island, so
 # Map_ID_open never goes down and the last levels all open island 4.
