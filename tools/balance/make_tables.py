@@ -56,6 +56,9 @@ KIND_PAYBACK_STEP = 1.55    # each kind's upgrades ask 1.55x as long: the late t
 # so a new kind is a real purchase, and kinds arrive one after the other instead of being skipped.
 OAK_PRICE = 500             # the tutorial's shop lesson buys an Oak after the upgrade lesson
 KIND_PRICE_STEP = 5.3
+# The last kind's step instead (None: the same). A finished Pine out-earns a fresh Baobab raised
+# ten levels, so the Baobab only comes in on free cells, and only if it pays back sooner there.
+LAST_KIND_PRICE_STEP = 2.0
 
 # Money per tap:  M_Tap = max(1, tap ratio(kind) * M_s), tap ratio = OAK_TAP_RATIO * step^(kind-1)
 OAK_TAP_RATIO = 12.0        # a tap earns 12 s of the plant's income: tapping is a visible gain
@@ -79,8 +82,8 @@ LEVEL_EXP_GROWTH = 1.30     # the plain curve: each level needs 30 % more than t
 LEVEL_EXP = [
     100, 280, 670, 1790, 1870, 1870, 2220, 2220, 2220, 6060, 18600, 18600, 18600, 18600, 18600,
     18600, 18600, 42400, 42400, 42400, 42400, 120000, 140000, 160000, 180000, 195000, 200000,
-    165000, 160000, 244000, 282000, 332000, 381000, 434000, 501000, 527000, 561000, 566000,
-    566000,
+    165000, 160000, 244000, 282000, 332000, 400000, 456000, 526000, 553000, 589000, 594000,
+    594000,
 ]
 # When a player level should be reached, game seconds, between which tune.py interpolates
 # linearly, with the gaps between levels growing slowly up to level 40 at about a day.
@@ -139,6 +142,8 @@ def kind_payback(i):
 
 
 def kind_price(i):
+    if i == len(KINDS) - 1 and LAST_KIND_PRICE_STEP is not None:
+        return nice(OAK_PRICE * KIND_PRICE_STEP ** (i - 1) * LAST_KIND_PRICE_STEP)
     return nice(OAK_PRICE * KIND_PRICE_STEP ** i)
 
 
