@@ -52,12 +52,13 @@ OAK_PAYBACK = 48.0          # first Oak upgrade: 48 s of a fresh Oak's income = 
                             # waits for upgrades instead of pressing as fast as a finger can
 KIND_PAYBACK_STEP = 1.55    # each kind's upgrades ask 1.55x as long: the late trees last a day
 
-# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind-1). Prices climb faster than income (x1.9),
+# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind-1). Prices climb faster than income (x2.2),
 # so a new kind is a real purchase, and kinds arrive one after the other instead of being skipped.
 OAK_PRICE = 500             # the tutorial's shop lesson buys an Oak after the upgrade lesson
 KIND_PRICE_STEP = 5.3
 # The last kind's step instead (None: the same). A finished Pine out-earns a fresh Baobab raised
-# ten levels, so the Baobab only comes in on free cells, and only if it pays back sooner there.
+# ten levels, so the Baobab comes in on free cells or for finished Palms, and only if it pays
+# back sooner there than a Pine.
 LAST_KIND_PRICE_STEP = 2.0
 
 # Money per tap:  M_Tap = max(1, tap ratio(kind) * M_s), tap ratio = OAK_TAP_RATIO * step^(kind-1)
