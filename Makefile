@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all bootstrap configure-release configure-asan configure-fuzz build build-fuzz test test-release test-asan fuzz fuzz-smoke play play-headless bench soak format clean
-.PHONY: bootstrap-web web serve test-web web-test-deps
+.PHONY: bootstrap-web web serve test-web web-test-deps sim
 
 all: build
 
@@ -62,6 +62,19 @@ bench: bootstrap configure-release
 	./build/release/bench/grove-bench
 	@if [ -n "$$DISPLAY" ]; then ./build/release/bench/grove-render-bench; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench/grove-render-bench; fi
+
+# The balancing simulator: every strategy for SIM_HOURS of game time; rows, summary and plots
+# in build/sim. The plots need Debian's python3-matplotlib (the bootstrap installs it).
+SIM_HOURS ?= 8
+SIM_SEED ?= 1
+SIM_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+sim: bootstrap configure-release
+	cmake --build --preset release -j $(JOBS) --target grove-sim
+	@mkdir -p build/sim
+	./build/release/app/grove-sim --strategy all --hours $(SIM_HOURS) --seed $(SIM_SEED) \
+	  --csv build/sim/rows.csv --summary build/sim/summary.json > build/sim/summary.txt
+	@cat build/sim/summary.txt
+	$(SIM_PYTHON) -B tools/balance/plot.py build/sim/rows.csv build/sim --summary build/sim/summary.json
 
 # kill -9 at 1,000 random moments of a save-heavy game; `make test` runs 40.
 SOAK_KILLS ?= 1000

@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  # the balancing plots (tools/balance/plot.py)
+  python3-matplotlib
   # {fmt} (header-only): the save's float text, the same on every platform
   libfmt-dev
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for stacks

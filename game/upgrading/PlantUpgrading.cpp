@@ -266,12 +266,17 @@ void PlantUpgrading::TapInput() {
         if (n < 1)
             return;
         Hub().GameAnalyticsManager()->ClickPlant(n);
+        // Asked once a frame: the pointer, and so the answer, is the same for every touch
+        // (a raycast over the whole interface, too slow to repeat per finger).
+        std::optional<bool> overButton;
         for (int i = 0; i < n; ++i) {
             const engine::Touch touch = engine::Input::GetTouch(i);
             if (touch.phase != engine::TouchPhase::Ended)
                 continue;
             const bool isTutorial = Tutorial().IsStage(States::PlantUpgrading03);
-            if (!isTutorial && Hub().IsButtonPressed())
+            if (!isTutorial && !overButton)
+                overButton = Hub().IsButtonPressed();
+            if (!isTutorial && *overButton)
                 continue;
             AcceptTap(glm::vec3(touch.position, 0.0f), isTutorial);
         }

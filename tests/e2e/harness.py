@@ -21,6 +21,12 @@ SAVE_NAME = "game-save.json"
 LOG_NAME = "log.txt"
 ANALYTICS_NAME = "analytics.jsonl"
 
+
+def read_table(name):
+    """A shipped content table as read from its file."""
+    with open(os.path.join(CONTENT, "tables", name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
 class Run:
     """One finished run of the game."""
 
@@ -72,8 +78,7 @@ class GameCase(unittest.TestCase):
 
     def shipped_table(self, name):
         """A shipped content table as read from its file."""
-        with open(os.path.join(CONTENT, "tables", name + ".json"), encoding="utf-8") as f:
-            return json.load(f)
+        return read_table(name)
 
     # Files of a data folder.
 

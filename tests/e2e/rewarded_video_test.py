@@ -6,8 +6,12 @@ import json
 import harness
 from core_loop_test import prepared_save
 
-OAK_TAP = 10     # money per tap of a new oak
-OAK_INCOME = 10  # money per second of a new oak
+
+
+def new_oak():
+    """A new Oak's money per tap and per second, by the shipped plant table."""
+    row = harness.read_table("Plants")["1"]["data"][0]
+    return row["M_Tap"], row["M_s"]
 
 
 class RewardedVideo(harness.GameCase):
@@ -35,7 +39,8 @@ class RewardedVideo(harness.GameCase):
         gained = b["state"]["Money"] - a["state"]["Money"]
         # Three seconds, their ends clear of a landing coin or an income second: twelve coins
         # landing plus three income seconds.
-        self.assertEqual(gained, 3 * 4 * OAK_TAP + 3 * OAK_INCOME)
+        oak_tap, oak_income = new_oak()
+        self.assertEqual(gained, 3 * 4 * oak_tap + 3 * oak_income)
         self.assertEqual([e["name"] for e in self.events()].count("buy_autotap"), 1)
 
     def test_closing_the_ad_early_gives_nothing(self):

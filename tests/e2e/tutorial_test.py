@@ -9,6 +9,18 @@ import harness
 TAP_SCREEN = "tap_at 0.5 0.6"  # over the plant on its upgrade screen, clear of the controls
 
 
+def taps_before_upgrades(start_money=1000):
+    """How many taps to make before each upgrade of the free Oak from level 1 to 10."""
+    rows = harness.read_table("Plants")["1"]["data"]
+    money, out = start_money, []
+    for level in range(1, 10):
+        cost, tap = rows[level]["UpgradeCost"], rows[level]["M_Tap"]
+        taps = 0 if money > cost else (cost - money) // tap + 1
+        money += taps * tap - cost
+        out.append(taps)
+    return out
+
+
 def first_part():
     s = ["frames 5",
          "tap introCutscene",            # skips the introduction
@@ -17,11 +29,10 @@ def first_part():
          "wait 3",                       # an income second flies: PlantUpgrading03
          TAP_SCREEN,                     # the tutorial tap
          "wait 1.5"]                     # its coin lands: PlantUpgrading05
-    # To the first range level: six upgrades from the money there is, three more after taps.
-    for _ in range(6):
-        s += ["tap btnUpgrade", "wait 0.2"]
-    for _ in range(3):
-        s += [TAP_SCREEN] * 20 + ["tap btnUpgrade", "wait 0.2"]
+    # To the first range level: each upgrade once the money covers it, tapping for what the
+    # tutorial's 1000 lacks (by the shipped plant table; income and the lesson's tap come on top).
+    for taps in taps_before_upgrades():
+        s += [TAP_SCREEN] * taps + ["tap btnUpgrade", "wait 0.2"]
     s += ["wait 6",                      # the level-up popup closes, the back button shows
           "tap backPlantUpgradingHide",  # Map01, then Map04 a second later
           "wait 4",                      # the balloon comes in

@@ -8,8 +8,18 @@ from core_loop_test import prepared_save
 
 NOW = 1767225600  # 2026-01-01 00:00:00 UTC
 LAST_SEEN = "last-seen.json"
-OAK_INCOME = 10
-HOUR_AWAY = OAK_INCOME * 3600 // 4  # a quarter of the income for an hour, by the shipped table
+
+
+def oak_income():
+    """A new Oak's money per second, by the shipped plant table."""
+    return harness.read_table("Plants")["1"]["data"][0]["M_s"]
+
+
+def away_earnings(seconds):
+    """What a new Oak earns in `seconds` away, by the shipped tables (the offers table's share
+    and cap are the same at every level)."""
+    away = harness.read_table("Ads")["1"]
+    return oak_income() * away["away_percent"] * min(seconds, away["away_hours"] * 3600) // 100
 
 
 class WelcomeBack(harness.GameCase):
@@ -56,10 +66,11 @@ class WelcomeBack(harness.GameCase):
         self.assertEqual(d["open"]["popups"], ["welcomeBackPopup"])
         self.assertIn("CollectClicked", d["open"]["visible"])
         self.assertEqual(d["after"]["popups"], [])
-        self.assertEqual(d["after"]["state"]["Money"] - d["open"]["state"]["Money"], HOUR_AWAY)
+        self.assertEqual(d["after"]["state"]["Money"] - d["open"]["state"]["Money"],
+                         away_earnings(3600))
         money = d["after"]["state"]["Money"]
         self.assertEqual(self.collected(), [[["seconds_away", 3600], ["money", money],
-                                             ["result", HOUR_AWAY], ["doubled", 0]]])
+                                             ["result", away_earnings(3600)], ["doubled", 0]]])
         # The quit save wrote when the game was last seen: --now plus the run's real time.
         seen = json.loads(self.read_bytes(LAST_SEEN))["lastSeen"]
         self.assertGreater(seen, NOW)
@@ -74,10 +85,10 @@ class WelcomeBack(harness.GameCase):
                                    "--now", NOW, "--ads", "fill=1,video=2")
                 self.assertEqual(d["after"]["popups"], [])
                 gained = d["after"]["state"]["Money"] - d["open"]["state"]["Money"]
-                reward = HOUR_AWAY * (2 if doubled else 1)
+                reward = away_earnings(3600) * (2 if doubled else 1)
                 # Besides the reward only whole income seconds came while the video played.
-                self.assertEqual((gained - reward) % OAK_INCOME, 0)
-                self.assertLess(gained - reward, OAK_INCOME * 5)
+                self.assertEqual((gained - reward) % oak_income(), 0)
+                self.assertLess(gained - reward, oak_income() * 5)
                 params = dict(self.collected()[0])
                 self.assertEqual((params["result"], params["doubled"]), (reward, int(doubled)))
 
@@ -91,7 +102,7 @@ class WelcomeBack(harness.GameCase):
         self.assertEqual(d["night"]["popups"], ["welcomeBackPopup"])
         # Eight hours count, however long the night.
         self.assertEqual(d["after"]["state"]["Money"] - d["night"]["state"]["Money"],
-                         OAK_INCOME * 8 * 3600 // 4)
+                         away_earnings(100000))
         self.assertEqual(dict(self.collected()[0])["seconds_away"], 100000)
 
     def test_old_folder_first_then_a_reward_at_the_next_start(self):

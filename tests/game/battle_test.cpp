@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "game/ads/GameAdsManager.h"
+#include "game/data/UserLevel.h"
 #include "game/progression/LevelManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
@@ -45,14 +46,19 @@ class BattleTest : public GameTest {
 };
 
 TEST_F(BattleTest, OutcomeFollowsTheRowOfThePlayersLevel) {
-    // Levels 1-4 open island 0, 5-15 island 1, 16-24 island 2.
+    // The shipped levels' first levels for islands 1 and 2, as the table has them.
+    Start(1, 0);
+    const int island1 = game::UserLevelDatabase::GetLevelToUnlockMap(1);
+    const int island2 = game::UserLevelDatabase::GetLevelToUnlockMap(2);
+    ASSERT_GT(island1, 1);
+    ASSERT_GT(island2, island1);
     struct Case {
         int level, unlockMap;
         bool won;
         int unlockAfter;
     };
-    for (const Case c :
-         {Case{5, 0, true, 1}, Case{16, 0, true, 2}, Case{5, 1, false, 1}, Case{1, 0, false, 0}}) {
+    for (const Case c : {Case{island1, 0, true, 1}, Case{island2, 0, true, 2},
+                         Case{island1, 1, false, 1}, Case{1, 0, false, 0}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " unlock " << c.unlockMap);
         MakeRuntime();
         Start(c.level, c.unlockMap);

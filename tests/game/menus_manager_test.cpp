@@ -172,7 +172,9 @@ TEST_F(MenuManagerTest, MapUnlockAsksForAnInterstitialSevenSecondsAfterOpening) 
 }
 
 TEST_F(MenuManagerTest, BattleConfirmationShowsTheRequiredLevelInItsColour) {
-    const int required = 5;  // the shipped levels: 1-4 open island 0, 5 and up island 1
+    // The shipped levels' first level for island 1.
+    const int required = game::UserLevelDatabase::GetLevelToUnlockMap(1);
+    ASSERT_GT(required, 1);
     const glm::vec4 red = glm::vec4(255, 0, 94, 255) / 255.0f;
     const glm::vec4 green = glm::vec4(58, 255, 0, 255) / 255.0f;
     struct Case {

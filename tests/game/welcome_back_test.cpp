@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "engine/services/AnalyticsSdk.h"
 #include "game/core/AwayEarnings.h"
 #include "game/core/LastSeenFile.h"
+#include "game/data/UserLevel.h"
+#include "game/plants/Currency.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/WelcomeBack.h"
 #include "game/util/ShortDuration.h"
@@ -150,7 +153,7 @@ TEST_F(LastSeenFileTest, WrittenTimesReadBackExactly) {
 // ---- The popup in the game ----
 
 // A returning player with one new Oak (10 a second) on the first island, on the shipped tables
-// (a quarter of the income, for at most 8 hours).
+// (their share of the income, for at most 8 hours).
 class WelcomeBackTest : public game::testing::GameTest {
   protected:
     static constexpr int kOakIncome = 10;
@@ -176,6 +179,13 @@ class WelcomeBackTest : public game::testing::GameTest {
     std::string LastSeenPath() const { return dataDir + "/last-seen.json"; }
     void WriteLastSeen(const std::string& text) {
         std::ofstream(LastSeenPath(), std::ios::binary) << text;
+    }
+    // What the Oak earns in `seconds` away by the shipped offers table (read once it is loaded).
+    int Earned(double seconds) {
+        const game::Offer row = game::OffersDatabase::GetOffer(state().Level);
+        const double paid = std::min(seconds, row.AwayHours * 3600.0);
+        return static_cast<int>(int64_t{kOakIncome} * row.AwayPercent * static_cast<int64_t>(paid) /
+                                100);
     }
     engine::WallClock& clock() { return runtime->GetService<engine::WallClock>(); }
     engine::AdNetwork& net() { return runtime->GetService<engine::AdNetwork>(); }
@@ -221,10 +231,12 @@ class WelcomeBackTest : public game::testing::GameTest {
     }
 };
 
-TEST_F(WelcomeBackTest, AnHourAwayOffersAQuarterOfTheIncomeAndCollectAddsIt) {
+TEST_F(WelcomeBackTest, AnHourAwayOffersTheTablesShareOfTheIncomeAndCollectAddsIt) {
     Launch(3600.0);
     ASSERT_TRUE(Open());
-    EXPECT_EQ(popup().moneyValue->text, "9,000");
+    const int earned = Earned(3600.0);
+    ASSERT_GT(earned, 0);
+    EXPECT_EQ(popup().moneyValue->text, game::Currency::KiloFormat(earned));
     EXPECT_EQ(popup().awayTime->text, "You were away for 1h");
     EXPECT_FALSE(popup().capNote->gameObject().activeSelf());
     EXPECT_EQ(hub().MenuManager()->OpenPopupNames(), std::vector<std::string>{"welcomeBackPopup"});
@@ -232,8 +244,8 @@ TEST_F(WelcomeBackTest, AnHourAwayOffersAQuarterOfTheIncomeAndCollectAddsIt) {
     Tap("CollectClicked");
     EXPECT_FALSE(Open());
     // The tap took two frames, in which no income second came.
-    EXPECT_EQ(state().Money - before, kOakIncome * 3600 / 4);
-    ExpectCollected(3600, 9000, false);
+    EXPECT_EQ(state().Money - before, earned);
+    ExpectCollected(3600, earned, false);
 }
 
 TEST_F(WelcomeBackTest, ThePopupCoversTheHeadUpDisplay) {
@@ -330,10 +342,11 @@ TEST_F(WelcomeBackTest, DoubleItGrantsTwiceOnlyForAVideoWatchedToTheEnd) {
             Frames(2);
         }
         EXPECT_FALSE(Open());
-        const int income = state().Money - before - (c.doubled ? 18000 : 9000);
+        const int reward = Earned(3600.0) * (c.doubled ? 2 : 1);
+        const int income = state().Money - before - reward;
         EXPECT_EQ(income % kOakIncome, 0) << "only whole income seconds besides the reward";
         EXPECT_LT(income, kOakIncome * 8);
-        ExpectCollected(3600, c.doubled ? 18000 : 9000, c.doubled);
+        ExpectCollected(3600, reward, c.doubled);
     }
 }
 
@@ -342,14 +355,14 @@ TEST_F(WelcomeBackTest, ComingBackFromThePauseOffersTheTimeAway) {
         const char* what;
         double away;
         bool inTutorial;  // the tutorial's first part under way
-        int amount;       // 0: no popup
+        bool paid;        // false: no popup
         bool capped;
     };
-    for (const Case& c : {Case{"under a minute", 30.0, false, 0, false},
-                          Case{"the clock set back", -3600.0, false, 0, false},
-                          Case{"two hours", 7200.0, false, 18000, false},
-                          Case{"two hours in the tutorial", 7200.0, true, 0, false},
-                          Case{"past the cap", 20 * 3600.0, false, 72000, true}}) {
+    for (const Case& c : {Case{"under a minute", 30.0, false, false, false},
+                          Case{"the clock set back", -3600.0, false, false, false},
+                          Case{"two hours", 7200.0, false, true, false},
+                          Case{"two hours in the tutorial", 7200.0, true, false, false},
+                          Case{"past the cap", 20 * 3600.0, false, true, true}}) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
@@ -360,17 +373,18 @@ TEST_F(WelcomeBackTest, ComingBackFromThePauseOffersTheTimeAway) {
         clock().Advance(c.away);
         runtime->SetPaused(false);
         Frames(1);
-        EXPECT_EQ(Open(), c.amount > 0);
-        if (c.amount == 0)
+        EXPECT_EQ(Open(), c.paid);
+        if (!c.paid)
             continue;
-        EXPECT_EQ(popup().earnings().amount, c.amount);
+        const int amount = Earned(c.away);  // past the cap, the cap's 8 hours
+        EXPECT_EQ(popup().earnings().amount, amount);
         EXPECT_EQ(popup().capNote->gameObject().activeSelf(), c.capped);
         if (c.capped) {
             EXPECT_EQ(popup().capNote->text, "Only the first 8h count");
         }
         const int before = state().Money;
         Tap("CollectClicked");
-        EXPECT_EQ(state().Money - before, c.amount);
+        EXPECT_EQ(state().Money - before, amount);
     }
 }
 

@@ -8,7 +8,7 @@ Run from the repository root:
 
 Standard library only. The output is deterministic (no randomness, fixed key order, fixed
 formatting): running the script twice gives byte-identical files. The reasoning behind every
-knob is in content/tables/README.md; tools/balance/simulate.py plays the tables to check the
+knob is in content/tables/README.md; tools/balance/tune.py plays them in grove-sim to check the
 pacing.
 """
 
@@ -37,45 +37,66 @@ THEME = 0                   # a single visual theme for now; no game rule reads 
 #                                     * LEVEL_GROWTH^lv * RANGE_BONUS^(lv // RANGE_LV)
 # (an ordinary upgrade adds at least 1, which only matters for the cheap Oak and Birch levels)
 OAK_INCOME = 10             # a fresh Oak earns 10 a second
-KIND_INCOME_STEP = 1.9      # each kind starts at 1.9x the income of the one before
-LEVEL_GROWTH = 1.05         # an ordinary upgrade adds 5 %
-RANGE_BONUS = 1.25          # growing into the next model adds another 25 %
+KIND_INCOME_STEP = 2.2      # each kind starts at 2.2x: two kinds on, a fresh tree at level 10
+                            # out-earns a finished one, so replacing always leads somewhere
+LEVEL_GROWTH = 1.02         # an ordinary upgrade adds 2 %: upgrades are mostly for experience
+RANGE_BONUS = 1.12          # growing into the next model adds another 12 %
 
 # Upgrade cost:  UpgradeCost(kind, lv) = payback(kind) * base income(kind) * COST_GROWTH^lv,
 # times EVOLVE_SURCHARGE for the upgrade that grows the next model (level 9->10, 19->20, ...).
 # payback(kind) = OAK_PAYBACK * KIND_PAYBACK_STEP^(kind-1): the first upgrade of a kind costs
 # that many seconds of the kind's own starting income.
-COST_GROWTH = 1.08          # per level; inside the usual 1.07-1.15 idle band
+COST_GROWTH = 1.07          # per level; inside the usual 1.07-1.15 idle band
 EVOLVE_SURCHARGE = 1.6
-OAK_PAYBACK = 12.0          # first Oak upgrade: 12 s of a fresh Oak's income = 120
-KIND_PAYBACK_STEP = 2.1     # each kind asks the player to wait about twice as long
+OAK_PAYBACK = 48.0          # first Oak upgrade: 48 s of a fresh Oak's income = 480, so a player
+                            # waits for upgrades instead of pressing as fast as a finger can
+KIND_PAYBACK_STEP = 1.55    # each kind's upgrades ask 1.55x as long: the late trees last a day
 
-# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind-1). Prices climb faster than income (x1.9),
+# Shop price = OAK_PRICE * KIND_PRICE_STEP^(kind-1). Prices climb faster than income (x2.2),
 # so a new kind is a real purchase, and kinds arrive one after the other instead of being skipped.
 OAK_PRICE = 500             # the tutorial's shop lesson buys an Oak after the upgrade lesson
 KIND_PRICE_STEP = 5.3
+# The last kind's step instead (None: the same). A finished Pine out-earns a fresh Baobab raised
+# ten levels, so the Baobab comes in on free cells or for finished Palms, and only if it pays
+# back sooner there than a Pine.
+LAST_KIND_PRICE_STEP = 2.0
 
 # Money per tap:  M_Tap = max(1, tap ratio(kind) * M_s), tap ratio = OAK_TAP_RATIO * step^(kind-1)
-OAK_TAP_RATIO = 1.0         # a tap on an Oak earns one second of its income
-KIND_TAP_RATIO_STEP = 0.8   # taps matter most early; later the whole grove out-earns a finger
+OAK_TAP_RATIO = 12.0        # a tap earns 12 s of the plant's income: tapping is a visible gain
+KIND_TAP_RATIO_STEP = 1.0   # the same for every kind; later the whole grove out-earns a finger
 
 # Experience one upgrade gives:  Exp(kind) = OAK_EXP * KIND_EXP_STEP^(kind-1)
 OAK_EXP = 10
-KIND_EXP_STEP = 2.5
+KIND_EXP_STEP = 2.3
 
 SELL_FRACTION = 0.3         # selling returns 30 % of the money put into the plant
 
 # --- User levels --------------------------------------------------------------------------------
 USER_LEVELS = 40
 LEVEL1_EXP = 100            # the tutorial's ten Oak upgrades leave level 1 exactly
-LEVEL_EXP_GROWTH = 1.29     # each level needs 29 % more experience than the one before
+LEVEL_EXP_GROWTH = 1.30     # the plain curve: each level needs 30 % more than the one before
+# Experience each level needs, fitted by `tools/balance/tune.py --fit-levels` to the experience
+# the simulated players earn (so each level comes at its planned moment, LEVEL_SCHEDULE).
+# None: the plain curve LEVEL1_EXP * LEVEL_EXP_GROWTH^(level-1). After three rounds of fitting,
+# levels 22-31 were smoothed by hand and 28-29 eased (the cheapest-first player earns little
+# experience there while it fills island 4), so no level after the first hour passes 90 minutes.
+LEVEL_EXP = [
+    100, 280, 670, 1790, 1870, 1870, 2220, 2220, 2220, 6060, 18600, 18600, 18600, 18600, 18600,
+    18600, 18600, 42400, 42400, 42400, 42400, 120000, 140000, 160000, 180000, 195000, 200000,
+    165000, 160000, 244000, 282000, 332000, 400000, 456000, 526000, 553000, 589000, 594000,
+    594000,
+]
+# When a player level should be reached, game seconds, between which tune.py interpolates
+# linearly, with the gaps between levels growing slowly up to level 40 at about a day.
+LEVEL_SCHEDULE = {1: 0, 2: 10, 4: 270, 10: 1350, 16: 4800, 19: 8500, 22: 13500, 26: 24000,
+                  30: 38000, 40: 84000}
 LAST_LEVEL_EXP = 50_000_000 # the last level is the cap: far more than the rest of the game gives
 # First user level that opens each island. Every later level keeps the most recent island, so
 # Map_ID_open never goes down and the last levels all open island 4.
-ISLAND_LEVELS = {1: 5, 2: 16, 3: 25, 4: 32}
+ISLAND_LEVELS = {1: 4, 2: 10, 3: 16, 4: 23}
 
 # Reference income: the income per second a sensible player has when reaching a user level
-# (fitted to tools/balance/simulate.py). Level-up rewards and ad money are expressed in seconds of
+# (fitted to the simulator). Level-up rewards and ad money are expressed in seconds of
 # it, so they keep the same weight all game long.
 REF_INCOME_L1 = 30.0
 REF_INCOME_EARLY_GROWTH = 1.37  # per level up to REF_INCOME_KNEE, while the first trees fill up
@@ -86,7 +107,8 @@ BALLOON_SECONDS = 45        # a balloon (one video) pays 45 s of income
 RANDOM_SECONDS = 150        # the gift of the offers menu pays two and a half minutes
 AUTOTAP_BASE, AUTOTAP_STEP, AUTOTAP_MAX = 30, 2, 90     # seconds of automatic tapping
 HAPPY_BASE, HAPPY_STEP, HAPPY_MAX = 120, 10, 600        # seconds of doubled income
-AWAY_PERCENT = 25          # while the game is closed the grove earns a quarter of its income
+AWAY_PERCENT = 5           # while the game is closed the grove earns 5 % of its income (a night
+                            # of a late grove then stays under a quarter of the int32 limit)
 AWAY_HOURS = 8             # for at most one night's absence
 
 INT32_BUDGET = 1_500_000_000  # every value, and every total below, stays under this
@@ -121,6 +143,8 @@ def kind_payback(i):
 
 
 def kind_price(i):
+    if i == len(KINDS) - 1 and LAST_KIND_PRICE_STEP is not None:
+        return nice(OAK_PRICE * KIND_PRICE_STEP ** (i - 1) * LAST_KIND_PRICE_STEP)
     return nice(OAK_PRICE * KIND_PRICE_STEP ** i)
 
 
@@ -193,11 +217,16 @@ def ref_income(level):
     return REF_INCOME_L1 * REF_INCOME_EARLY_GROWTH ** early * REF_INCOME_GROWTH ** late
 
 
+def level_exp(level):
+    if LEVEL_EXP is not None:
+        return LEVEL_EXP[level - 1]
+    return LEVEL1_EXP * LEVEL_EXP_GROWTH ** (level - 1)
+
+
 def levels_table():
     return {
         str(lv): {
-            "Exp": (LAST_LEVEL_EXP if lv == USER_LEVELS
-                    else nice(LEVEL1_EXP * LEVEL_EXP_GROWTH ** (lv - 1))),
+            "Exp": LAST_LEVEL_EXP if lv == USER_LEVELS else nice(level_exp(lv)),
             "Map_ID_open": map_open(lv),
             "Reward": nice(ref_income(lv) * REWARD_SECONDS),
         }
@@ -268,15 +297,29 @@ def check(plants, levels, ads):
     return largest
 
 
+def render():
+    """The three files' text, checked against the rules above."""
+    plants, levels, ads = plants_table(), levels_table(), ads_table()
+    check(plants, levels, ads)
+    return {"Plants.json": dump(plants), "Levels.json": dump(levels), "Ads.json": dump(ads)}
+
+
+def write_tables(out_dir, quiet=False):
+    files = render()
+    os.makedirs(out_dir, exist_ok=True)
+    for name, text in files.items():
+        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        if not quiet:
+            print("wrote content/tables/" + name)
+
+
 def main(argv):
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     out_dir = os.path.join(root, "content", "tables")
-    plants, levels, ads = plants_table(), levels_table(), ads_table()
-    check(plants, levels, ads)
-    files = {"Plants.json": dump(plants), "Levels.json": dump(levels), "Ads.json": dump(ads)}
     if "--check" in argv:
         stale = []
-        for name, text in files.items():
+        for name, text in render().items():
             path = os.path.join(out_dir, name)
             if not os.path.exists(path):
                 stale.append(name)
@@ -286,11 +329,7 @@ def main(argv):
                     stale.append(name)
         print("out of date: " + ", ".join(stale) if stale else "tables up to date")
         return 1 if stale else 0
-    os.makedirs(out_dir, exist_ok=True)
-    for name, text in files.items():
-        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print("wrote content/tables/" + name)
+    write_tables(out_dir)
     return 0
 
 
