@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using grove::fuzz::Check;
     static const std::set<std::string> kCommands = {
-        "wait",      "frames",     "tap",        "hold", "tap_at", "drag",      "tap_ground",
-        "tap_plant", "hold_plant", "move_plant", "dump", "quit",   "screenshot"};
+        "wait",      "frames",     "tap",        "hold", "tap_at", "drag",       "tap_ground",
+        "tap_plant", "hold_plant", "move_plant", "dump", "quit",   "screenshot", "away"};
     std::istringstream in{std::string(grove::fuzz::AsText(data, size))};
     app::ScriptError error;
     const std::optional<std::vector<app::ScriptCommand>> commands = app::ParseScript(in, error);
