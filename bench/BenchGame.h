@@ -126,15 +126,23 @@ class BenchGame {
     engine::HeadlessHost& host() { return *host_; }
 
     // `count` plants of every kind in turn, spread over the islands' cells, bought as the
-    // shop does (recorded in the save), without the purchase effect.
+    // shop does (recorded in the save), without the purchase effect. Each new plant's record
+    // is appended as the shop's lookup by instance id would (a new plant has none yet), so the
+    // set-up stays linear.
     void SpawnPlants(int count) {
         game::PlantManager& plants = *hub().PlantManager();
         game::PlantSpawnManager& spawner = *hub().PlantSpawnManager();
-        const auto& islands = hub().LevelManager()->GetIslandBlocks();
+        game::LevelManager& levels = *hub().LevelManager();
+        game::GameState& state = hub().GameState();
+        const auto& islands = levels.GetIslandBlocks();
         for (int i = 0; i < count; ++i) {
             const PlantSpot spot = SpotOf(i, static_cast<int>(islands.size()));
-            spawner.SpawnPlant(plants.GetPlantSOByID(spot.kind), islands[spot.island]->transform(),
-                               spot.at, false);
+            const game::PlantSORef so = plants.GetPlantSOByID(spot.kind);
+            engine::Transform& island = islands[spot.island]->transform();
+            game::Plant& plant =
+                spawner.SpawnPlant(so, island, spot.at, so->currentLevel, 0, false);
+            plant.SetMap(levels.GetMapIDByInstanceID(island.gameObject().GetInstanceID()));
+            state.AddPlant(plant);
         }
     }
 

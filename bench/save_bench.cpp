@@ -20,8 +20,9 @@ namespace {
 using bench::BenchGame;
 using bench::MinMedian;
 
-// Writing the save: serialise the whole state, write it to a temp file, flush, keep the file it
-// replaces as the backup (link, rename), rename, flush the folder. The money changes between
+// Writing the save: serialise the whole state, write it over the spare file, flush, keep the
+// file it replaces as the backup and the backup before as the spare (links, renames), flush the
+// folder. The money changes between
 // saves, so every one is written.
 void BM_SaveGame(benchmark::State& st) {
     BenchGame game;
@@ -43,14 +44,16 @@ BENCHMARK(BM_SaveGame)->Arg(1000)->Arg(10000)->Apply([](auto* b) {
                                              }) -> Unit(benchmark::kMicrosecond) -> UseRealTime();
 
 // The floor BM_SaveGame is measured against: the same bytes written to a temp file, flushed and
-// renamed, nothing else.
-void BM_SaveRawWrite(benchmark::State& st) {
+// renamed, nothing else; with `folder`, the folder is flushed too, the least that makes the
+// rename itself last.
+void SaveRawWrite(benchmark::State& st, bool folder) {
     BenchGame game;
     game.SpawnPlants(static_cast<int>(st.range(0)));
     game::SaveManager& saves = *game.hub().SaveManager();
     const std::string text = engine::WriteRecord(game.hub().GameState());
     const std::string path = saves.GetGameSavePath() + ".raw";
     const std::string temp = path + ".tmp";
+    const std::string dir = std::filesystem::path(path).parent_path().string();
     for (auto _ : st) {
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         bool ok =
@@ -58,14 +61,31 @@ void BM_SaveRawWrite(benchmark::State& st) {
         ok = ok && ::fsync(fd) == 0;
         if (fd >= 0)
             ok = ::close(fd) == 0 && ok;
-        if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+        if (ok && folder) {
+            const int dirfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ok = dirfd >= 0 && ::fsync(dirfd) == 0;
+            if (dirfd >= 0)
+                ::close(dirfd);
+        }
+        if (!ok) {
             st.SkipWithError("raw write failed");
             break;
         }
     }
     st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(text.size()));
 }
+void BM_SaveRawWrite(benchmark::State& st) {
+    SaveRawWrite(st, false);
+}
+void BM_SaveRawDurable(benchmark::State& st) {
+    SaveRawWrite(st, true);
+}
 BENCHMARK(BM_SaveRawWrite)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Apply([](auto* b) { MinMedian(b, 5); }) -> Unit(benchmark::kMicrosecond) -> UseRealTime();
+BENCHMARK(BM_SaveRawDurable)
     ->Arg(1000)
     ->Arg(10000)
     ->Apply([](auto* b) { MinMedian(b, 5); }) -> Unit(benchmark::kMicrosecond) -> UseRealTime();

@@ -1,10 +1,17 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentCast.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Log.h"
 
 namespace engine {
+
+uint32_t detail::NextComponentClass() {
+    static uint32_t last = 0;
+    return ++last;
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

@@ -17,6 +17,10 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class Component;
+
+template <class T>
+T* ComponentCast(Component* c);
 
 class Component : public Object {
   public:
@@ -68,6 +72,8 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     friend class ComponentList;
+    template <class T>
+    friend T* ComponentCast(Component* c);
 
     // Its place in each of the world's lists: every component, then one per step.
     static constexpr int kListCount = 4;
@@ -79,6 +85,7 @@ class Component : public Object {
 
     GameObject* owner_ = nullptr;
     ListSlot listSlots_[kListCount];
+    uint32_t componentClass_ = 0;  // see ComponentCast
     uint8_t steps_ = kEveryStep;
     bool enabled_ = true;
     bool created_ = false;

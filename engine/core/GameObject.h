@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -43,6 +44,7 @@ class GameObject : public Object {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         static_cast<Component&>(ref).steps_ = StepsOf<T>();
+        static_cast<Component&>(ref).componentClass_ = detail::ComponentClassOf<T>();
         AttachComponent(std::move(component));
         return ref;
     }
@@ -50,7 +52,7 @@ class GameObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 return t;
         return nullptr;
     }
@@ -59,7 +61,7 @@ class GameObject : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         return out;
     }
@@ -85,7 +87,7 @@ class GameObject : public Object {
         if (!includeInactive && !activeInHierarchy())
             return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         for (const auto& child : transform_.children_)
             child->GetComponentsInChildren(out, includeInactive);

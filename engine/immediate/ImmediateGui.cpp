@@ -15,7 +15,7 @@ void Collect(GameObject& object, std::vector<Ref<Component>>& out) {
     if (!object.activeSelf())
         return;
     for (const auto& c : object.components())
-        if (dynamic_cast<IImmediateGui*>(c.get()) != nullptr)
+        if (ComponentCast<IImmediateGui>(c.get()) != nullptr)
             out.emplace_back(c.get());
     const Transform& t = object.transform();
     for (size_t i = 0; i < t.childCount(); ++i)
@@ -48,7 +48,7 @@ void ImmediateGui::RunPass(World& world) {
         Component* c = ref.get();
         if (c == nullptr || !c->created() || !c->isActiveAndEnabled())
             continue;
-        auto* drawer = dynamic_cast<IImmediateGui*>(c);
+        auto* drawer = ComponentCast<IImmediateGui>(c);
         Guarded("OnImmediateGui", [&] { drawer->OnImmediateGui(*this); });
         groups_.clear();
     }

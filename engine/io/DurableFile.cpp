@@ -31,38 +31,56 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// Writes all of `text` to the open file `fd` (named `target`), sized to it and flushed to disk;
+// closes `fd`. On failure `target` is removed.
+std::string WriteFlushedTo(int fd, const std::string& target, std::string_view text,
+                           bool truncate) {
+    const char* data = text.data();
+    size_t left = text.size();
+    std::string why;
+    while (left > 0 && why.empty()) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = Errno("cannot write " + target);
+            break;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (why.empty() && truncate && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        why = Errno("cannot size " + target);
+    if (why.empty() && ::fsync(fd) != 0)
+        why = Errno("cannot flush " + target);
+    if (::close(fd) != 0 && why.empty())
+        why = Errno("cannot close " + target);
+    if (!why.empty())
+        ::unlink(target.c_str());
+    return why;
+}
+
 // Writes all of `text` to a new file at `target`, flushed to disk.
 std::string WriteFlushed(const std::string& target, std::string_view text) {
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return Errno("cannot create " + target);
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            std::string why = Errno("cannot write " + target);
-            ::close(fd);
-            ::unlink(target.c_str());
-            return why;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        std::string why = Errno("cannot flush " + target);
+    return WriteFlushedTo(fd, target, text, false);
+}
+
+// The spare file opened for writing over, or -1 when there is none fit for it: only a regular
+// file with no other name is written over, so no other file's content can change.
+int OpenSpare(const std::string& spare) {
+    // Non-blocking, so that a FIFO put there cannot hold the save.
+    int fd = ::open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
         ::close(fd);
-        ::unlink(target.c_str());
-        return why;
+        return -1;
     }
-    if (::close(fd) != 0) {
-        std::string why = Errno("cannot close " + target);
-        ::unlink(target.c_str());
-        return why;
-    }
-    return {};
+    return fd;
 }
 
 // Makes the current `path` the backup: a hard link (or a copy of its known content) under a
@@ -183,19 +201,54 @@ void SetAfterWriteHook(std::function<void(const std::string& path)> hook) {
 
 std::string WriteFileAtomically(const std::string& path, std::string_view text,
                                 const BackupStep& backup, std::string* backupError) {
-    const std::string temp = TemporaryPathFor(path);
-    if (std::string why = WriteFlushed(temp, text); !why.empty())
+    // The new content goes into the spare file where one is fit for it, else into a new
+    // temporary file.
+    const bool keepsBackup = !backup.path.empty();
+#ifdef __EMSCRIPTEN__
+    // The browser's files live in memory and are copied whole to lasting storage: nothing to
+    // spare there, and a spare would be one more file to copy.
+    const bool spares = false;
+#else
+    const bool spares = keepsBackup && !backup.sparePath.empty();
+#endif
+    int spareFd = spares ? OpenSpare(backup.sparePath) : -1;
+    const std::string temp = spareFd >= 0 ? backup.sparePath : TemporaryPathFor(path);
+    if (std::string why =
+            spareFd >= 0 ? WriteFlushedTo(spareFd, temp, text, true) : WriteFlushed(temp, text);
+        !why.empty())
         return why;
-    if (!backup.path.empty()) {
+    // The backup about to be replaced stays as the next spare, under a temporary name until
+    // the new content has left the spare's name.
+    std::string keptSpare;
+    struct stat oldBackup {};
+    if (spares) {
+        keptSpare = TemporaryPathFor(backup.sparePath);
+        ::unlink(keptSpare.c_str());
+        if (::lstat(backup.path.c_str(), &oldBackup) != 0 || !S_ISREG(oldBackup.st_mode) ||
+            ::link(backup.path.c_str(), keptSpare.c_str()) != 0)
+            keptSpare.clear();
+    }
+    if (keepsBackup) {
         std::string why = SwapInBackup(path, backup);
         if (backupError != nullptr)
             *backupError = std::move(why);
     }
+    // Where the backup is still that file (no swap, or the current file was the backup too),
+    // it is no spare.
+    if (struct stat now{}; !keptSpare.empty() && ::lstat(backup.path.c_str(), &now) == 0 &&
+                           now.st_ino == oldBackup.st_ino && now.st_dev == oldBackup.st_dev) {
+        ::unlink(keptSpare.c_str());
+        keptSpare.clear();
+    }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::string why = Errno("cannot replace " + path);
         ::unlink(temp.c_str());
+        if (!keptSpare.empty())
+            ::unlink(keptSpare.c_str());
         return why;
     }
+    if (!keptSpare.empty() && std::rename(keptSpare.c_str(), backup.sparePath.c_str()) != 0)
+        ::unlink(keptSpare.c_str());
     // The renames themselves reach the disk with the folder.
     FlushFolderOf(path);
     if (const auto& hook = AfterWriteHook())

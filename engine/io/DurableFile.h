@@ -33,13 +33,18 @@ struct BackupStep {
     // The current content of the file being replaced, written to `path` when the platform cannot
     // hard-link it there. Null: the file is linked or, where that fails, not backed up.
     const std::string* previousText = nullptr;
+    // Where the backup being replaced is kept, to be written over by the next replacement in
+    // place of a new temporary file: no file is then made or freed on the way, which costs the
+    // disk more than the writing itself. Empty: none kept.
+    std::string sparePath;
 };
 
-// Replaces `path` with `text`: a temporary file in the same folder is written and flushed; the
-// current `path`, if it is a regular file, then becomes `backup.path` (hard link, or a copy of
-// `previousText`, swapped in by rename); last the temporary file is renamed over `path` and the
-// folder is flushed. Returns an empty string on success, else what failed (the old `path` is
-// then untouched). A failed backup step is no failure: it is reported in `backupError`.
+// Replaces `path` with `text`: a temporary file in the same folder (the spare, when it is a
+// regular file of one name) is written and flushed; the current `path`, if it is a regular
+// file, then becomes `backup.path` (hard link, or a copy of `previousText`, swapped in by
+// rename), the backup it replaces becoming the spare; last the temporary file is renamed over
+// `path` and the folder is flushed. Returns an empty string on success, else what failed (the old
+// `path` is then untouched). A failed backup step is no failure: it is reported in `backupError`.
 std::string WriteFileAtomically(const std::string& path, std::string_view text,
                                 const BackupStep& backup = {}, std::string* backupError = nullptr);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -95,32 +96,70 @@ void JsonNode::ForEachMember(
         fn(it.key(), JsonNode(doc_, &it.value()));
 }
 
+namespace {
+
+// Builds the tree as the library's own builder does, and notes the first member name an
+// object repeats: the tree would keep only one of two equal names. (The library's builder with
+// a callback walks the whole enclosing list at the end of every object, which makes a list of
+// many objects quadratic.)
+class CheckedBuilder {
+  public:
+    using number_integer_t = Tree::number_integer_t;
+    using number_unsigned_t = Tree::number_unsigned_t;
+    using number_float_t = Tree::number_float_t;
+    using string_t = Tree::string_t;
+    using binary_t = Tree::binary_t;
+
+    explicit CheckedBuilder(Tree& root) : dom_(root) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        seen_.emplace_back();
+        return dom_.start_object(n);
+    }
+    bool key(string_t& k) {
+        if (!seen_.empty() && !seen_.back().insert(k).second && duplicate_.empty())
+            duplicate_ = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        if (!seen_.empty())
+            seen_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+    const std::string& duplicate() const { return duplicate_; }
+
+  private:
+    nlohmann::detail::json_sax_dom_parser<Tree> dom_;
+    std::vector<std::set<std::string>> seen_;
+    std::string duplicate_;
+};
+
+}  // namespace
+
 JsonNode ParseJson(std::string_view text) {
-    // The tree would keep only one of two equal member names; refuse them instead.
-    std::vector<std::set<std::string>> seen;
-    std::string duplicate;
-    auto callback = [&](int, nlohmann::json::parse_event_t event, Tree& parsed) {
-        using E = nlohmann::json::parse_event_t;
-        if (event == E::object_start) {
-            seen.emplace_back();
-        } else if (event == E::object_end) {
-            if (!seen.empty())
-                seen.pop_back();
-        } else if (event == E::key && !seen.empty()) {
-            const auto& key = parsed.get_ref<const std::string&>();
-            if (!seen.back().insert(key).second && duplicate.empty())
-                duplicate = key;
-        }
-        return true;
-    };
     auto doc = std::make_shared<Tree>();
+    CheckedBuilder builder(*doc);
     try {
-        *doc = Tree::parse(text.begin(), text.end(), callback);
+        Tree::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(e.what());
     }
-    if (!duplicate.empty())
-        throw JsonError("duplicate member \"" + duplicate + "\"");
+    if (!builder.duplicate().empty())
+        throw JsonError("duplicate member \"" + builder.duplicate() + "\"");
     const Tree* root = doc.get();
     return JsonNode(std::move(doc), root);
 }

@@ -110,7 +110,9 @@ class RecordWriter {
     void String(std::string_view s);
     // `"name": `
     void Name(const char* name);
-    void Member(const char* name, float v, bool last);
+    // `{` then one member per value, named by one character of `names` each, on lines one
+    // level deeper; `}` on a line of its own. What Newline, Name and Value would write.
+    void FloatObject(const float* values, const char* names, size_t count);
 
     std::string own_;
     std::string& out_;

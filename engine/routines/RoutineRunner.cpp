@@ -21,6 +21,19 @@ void RoutineRunner::DestroySlot(Slot& slot) {
     slot.stack.clear();
 }
 
+void RoutineRunner::EndListed(size_t i) {
+    Slot& slot = slots_[i];
+    DestroySlot(slot);
+    slot.running = false;
+    compactPending_ = true;
+    if (slot.ownerAddress == nullptr)
+        return;
+    auto it = owned_.find(slot.ownerAddress);
+    if (it != owned_.end() && --it->second == 0)
+        owned_.erase(it);
+    slot.ownerAddress = nullptr;
+}
+
 RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h)
@@ -28,6 +41,7 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
     Slot slot;
     slot.id = nextId_++;
     slot.owner = Ref<Component>(&owner);
+    slot.ownerAddress = &owner;
     slot.stack.push_back(h);
     RoutineId id{slot.id};
     // The first step runs now. Meanwhile the slot is listed as running (like a routine resumed
@@ -37,42 +51,44 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
     Slot& placeholder = slots_.emplace_back();
     placeholder.id = slot.id;
     placeholder.owner = slot.owner;
+    placeholder.ownerAddress = &owner;
     placeholder.running = true;
+    ++owned_[&owner];
     bool alive = Advance(slot);
     if (alive && !slots_[index].stopRequested && owner.gameObject().activeInHierarchy()) {
         slots_[index] = std::move(slot);
     } else {
-        slots_[index].running = false;
         DestroySlot(slot);
-        compactPending_ = true;
+        EndListed(index);
     }
     return id;
 }
 
 void RoutineRunner::Stop(RoutineId id) {
-    for (auto& slot : slots_) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
         if (slot.id != id.value)
             continue;
-        if (slot.running) {
+        if (slot.running)
             slot.stopRequested = true;
-        } else if (!slot.stack.empty()) {
-            DestroySlot(slot);
-            compactPending_ = true;
-        }
+        else if (!slot.stack.empty())
+            EndListed(i);
     }
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
-    for (auto& slot : slots_) {
+    // A routine whose owner is gone ends at the next resumption point.
+    if (owned_.find(&owner) == owned_.end())
+        return;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
         Component* o = slot.owner.get();
         if (o != &owner && o != nullptr)
             continue;
-        if (slot.running) {
+        if (slot.running)
             slot.stopRequested = true;
-        } else if (!slot.stack.empty()) {
-            DestroySlot(slot);
-            compactPending_ = true;
-        }
+        else if (!slot.stack.empty())
+            EndListed(i);
     }
 }
 
@@ -140,8 +156,7 @@ void RoutineRunner::ResumeAt(Point point) {
         if (slots_[i].stack.empty())
             continue;
         if (!slots_[i].owner) {
-            DestroySlot(slots_[i]);
-            compactPending_ = true;
+            EndListed(i);
             continue;
         }
         if (!Ready(slots_[i].stack.back().promise().wait, point))
@@ -150,15 +165,15 @@ void RoutineRunner::ResumeAt(Point point) {
         slots_[i] = Slot{};
         slots_[i].id = slot.id;
         slots_[i].owner = slot.owner;
+        slots_[i].ownerAddress = slot.ownerAddress;
         slots_[i].running = true;
         bool alive = Advance(slot);
         // A routine may have stopped itself or its owner meanwhile.
         if (alive && !slots_[i].stopRequested && slot.owner) {
             slots_[i] = std::move(slot);
         } else {
-            slots_[i].running = false;
             DestroySlot(slot);
-            compactPending_ = true;
+            EndListed(i);
         }
     }
     if (compactPending_)

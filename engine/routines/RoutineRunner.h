@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the world's running routines and resumes them at the frame's resumption points.
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -35,9 +37,10 @@ class RoutineRunner {
     struct Slot {
         long long id = 0;
         Ref<Component> owner;
-        std::vector<Routine::Handle> stack;  // innermost routine last
-        bool running = false;                // taken out of the list while its step runs
-        bool stopRequested = false;          // stopped during its own step
+        const Component* ownerAddress = nullptr;  // counted in owned_ while listed
+        std::vector<Routine::Handle> stack;       // innermost routine last
+        bool running = false;                     // taken out of the list while its step runs
+        bool stopRequested = false;               // stopped during its own step
     };
 
     enum class Point { Frame, EndOfFrame };
@@ -47,9 +50,14 @@ class RoutineRunner {
     bool Advance(Slot& slot);
     void Prepare(Routine::Handle h);
     static void DestroySlot(Slot& slot);
+    // Ends the listed slot `i` (its routine destroyed, or none running): no longer counted.
+    void EndListed(size_t i);
     void Compact();
 
     std::vector<Slot> slots_;
+    // How many listed slots (running, or with a routine) each owner has, so that stopping the
+    // routines of a component without any costs no walk over every routine.
+    std::unordered_map<const Component*, uint32_t> owned_;
     long long nextId_ = 1;
     bool compactPending_ = false;
 };

@@ -16,6 +16,11 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
+size_t detail::NextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), random_(options_.seed), world_(std::make_unique<World>()) {
     previous_ = g_current;
@@ -35,7 +40,7 @@ Runtime::~Runtime() {
     world_->Clear(false);
     world_.reset();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
-        services_.erase(*it);
+        services_[*it].reset();
     g_current = previous_;
 }
 

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -28,6 +27,16 @@ struct RuntimeOptions {
 };
 
 using LevelBuilder = std::function<void(World&)>;
+
+namespace detail {
+// A number for each service class, from 0, so that a service is found by index.
+size_t NextServiceSlot();
+template <class T>
+size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 // One named part of a level's building; a level loading in the background runs one per frame.
 // A step whose work spreads over several frames gives `runPart` instead of `run`: it runs once
@@ -143,26 +152,31 @@ class Runtime {
 
     template <class T>
     T& GetService() {
-        auto key = std::type_index(typeid(T));
-        auto it = services_.find(key);
-        if (it == services_.end()) {
-            serviceOrder_.push_back(key);
-            it = services_.emplace(key, std::make_unique<T>()).first;
+        const size_t slot = detail::ServiceSlot<T>();
+        if (slot >= services_.size())
+            services_.resize(slot + 1);
+        if (!services_[slot]) {
+            serviceOrder_.push_back(slot);
+            // Made first: its constructor may ask for other services, which grows the list.
+            auto made = std::make_unique<T>();
+            services_[slot] = std::move(made);
         }
-        return static_cast<T&>(*it->second);
+        return static_cast<T&>(*services_[slot]);
     }
     template <class T>
     T* FindService() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = detail::ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     template <class T>
     T& SetService(std::unique_ptr<T> service) {
-        auto key = std::type_index(typeid(T));
+        const size_t slot = detail::ServiceSlot<T>();
+        if (slot >= services_.size())
+            services_.resize(slot + 1);
         T& ref = *service;
-        if (services_.count(key) == 0)
-            serviceOrder_.push_back(key);
-        services_[key] = std::move(service);
+        if (!services_[slot])
+            serviceOrder_.push_back(slot);
+        services_[slot] = std::move(service);
         return ref;
     }
 
@@ -180,8 +194,9 @@ class Runtime {
     RandomSource random_;
     Logger log_;
     ResourceStore resources_;
-    std::map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<std::type_index> serviceOrder_;
+    // By the class's slot; the order they were made in.
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<size_t> serviceOrder_;
     std::unique_ptr<World> world_;
     std::map<int, Level> levels_;
     std::function<void()> pendingLoad_;

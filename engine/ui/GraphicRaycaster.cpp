@@ -28,23 +28,35 @@ struct Walk {
     void Visit(GameObject& object) {
         if (!object.activeSelf())
             return;
-        for (const CanvasGroup* g : object.GetComponents<CanvasGroup>())
-            if (g->enabled() && !g->blocksRaycasts)
-                return;
-        for (const RectMask2D* m : object.GetComponents<RectMask2D>()) {
-            if (!m->enabled())
+        const auto& components = object.components();
+        const RectTransform* rect = nullptr;
+        for (const auto& c : components) {
+            if (const auto* g = ComponentCast<CanvasGroup>(c.get())) {
+                if (g->enabled() && !g->blocksRaycasts)
+                    return;
+            } else if (!rect) {
+                rect = ComponentCast<RectTransform>(c.get());
+            }
+        }
+        int inside = -1;  // the point in the object's rectangle: not yet known
+        auto contains = [&] {
+            if (inside < 0)
+                inside = rect != nullptr && ui::RectangleContainsScreenPoint(*rect, point) ? 1 : 0;
+            return inside == 1;
+        };
+        for (const auto& c : components) {
+            const auto* m = ComponentCast<RectMask2D>(c.get());
+            if (m == nullptr || !m->enabled())
                 continue;
-            const RectTransform* rt = object.GetComponent<RectTransform>();
-            if (rt == nullptr || !ui::RectangleContainsScreenPoint(*rt, point))
+            if (!contains())
                 return;
         }
-        for (const auto& c : object.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+        for (const auto& c : components) {
+            auto* g = ComponentCast<Graphic>(c.get());
             if (g == nullptr || !g->enabled())
                 continue;
             ++depth;
-            const RectTransform* rt = g->rectTransform();
-            if (!g->raycastTarget || rt == nullptr || !ui::RectangleContainsScreenPoint(*rt, point))
+            if (!g->raycastTarget || !contains())
                 continue;
             RaycastResult r;
             r.gameObject = &object;

@@ -86,7 +86,7 @@ bool HasEventHandler(const GameObject& object) {
     if (!object.activeInHierarchy())
         return false;
     for (const auto& c : object.components())
-        if (c->enabled() && dynamic_cast<Handler*>(c.get()) != nullptr)
+        if (c->enabled() && ComponentCast<Handler>(c.get()) != nullptr)
             return true;
     return false;
 }
@@ -107,7 +107,7 @@ template <class Handler, class Call>
 bool ExecuteEvent(GameObject& target, Call call) {
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target.components())
-        if (dynamic_cast<Handler*>(c.get()) != nullptr)
+        if (ComponentCast<Handler>(c.get()) != nullptr)
             handlers.emplace_back(c.get());
     bool any = false;
     for (const auto& ref : handlers) {
@@ -115,7 +115,7 @@ bool ExecuteEvent(GameObject& target, Call call) {
         if (c == nullptr || !c->isActiveAndEnabled())
             continue;
         any = true;
-        Guarded("pointer event", [&] { call(*dynamic_cast<Handler*>(c)); });
+        Guarded("pointer event", [&] { call(*ComponentCast<Handler>(c)); });
     }
     return any;
 }

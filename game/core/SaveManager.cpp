@@ -86,6 +86,10 @@ void SaveManager::ReadLastSeen() {
                            read.error);
 }
 
+std::string SaveManager::GetSparePath() const {
+    return GetGameSavePath() + s_spareSuffix;
+}
+
 SaveManager::FileStamp SaveManager::StampOf(const std::string& path) {
     std::error_code ec;
     FileStamp stamp;
@@ -119,6 +123,7 @@ bool SaveManager::SaveGame() {
     if (saveFileIsGood_) {
         backup.path = GetBackupPath();
         backup.previousText = &savedText_;
+        backup.sparePath = GetSparePath();
     }
     std::string backupError;
     const std::string error = engine::WriteFileAtomically(savePath, text, backup, &backupError);
@@ -153,7 +158,7 @@ void SaveManager::KeepAside(const std::string& path) {
 GameState SaveManager::LoadGame() {
     const std::string path = GetGameSavePath();
     const std::string backupPath = GetBackupPath();
-    for (const std::string& p : {path, backupPath, GetLastSeenPath()})
+    for (const std::string& p : {path, backupPath, GetSparePath(), GetLastSeenPath()})
         if (std::string removed = engine::RemoveStaleTemporary(p); !removed.empty())
             engine::Log::Info("Removed " + removed + " left by an interrupted save");
     ReadLastSeen();

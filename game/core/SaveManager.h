@@ -19,6 +19,8 @@ class SaveManager : public engine::Component {
     static constexpr const char* s_gameSaveFilename = "/game-save.json";
     static constexpr const char* s_backupSuffix = ".bak";
     static constexpr const char* s_lastSeenFilename = "/last-seen.json";
+    // The generation before the backup, written over by the next save (see BackupStep).
+    static constexpr const char* s_spareSuffix = ".spare";
 
     void OnFrame() override;
     // A phone may end a paused app without notice, so pausing is the last moment to save.
@@ -28,6 +30,7 @@ class SaveManager : public engine::Component {
     std::string GetGameSavePath() const;
     std::string GetBackupPath() const;
     std::string GetLastSeenPath() const;
+    std::string GetSparePath() const;
     // Writes the hub's state; the file it replaces becomes the backup. A failed write is
     // logged and changes nothing on disk. Returns whether the file now holds the state: when
     // the save and its backup already hold that very text, nothing is written. Once the state

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/rig/VirtualCamera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
@@ -56,14 +57,20 @@ void PlantManager::OnFirstEnable() {
 
 void PlantManager::OnFrame() {
     const Plant::IncomeTick tick = Plant::CurrentTick();
-    for (const auto& plant : plants)
+    int64_t income = 0;
+    for (const auto& plant : plants) {
         plant->Update(tick);
+        income += plant->GetMoneyPerSecond();
+    }
+    _tickIncome = income;
+    _tickIncomeFrame = engine::Time::frameCount();
     InputUpdate();
 }
 
 void PlantManager::AddPlant(std::unique_ptr<Plant> plant, bool borned) {
     Plant& p = *plant;
     plants.push_back(std::move(plant));
+    _tickIncomeFrame = -1;
     if (borned) {
         if (engine::GameObject* vfx = _vfxPlantBuild.get()) {
             if (p.GO())
@@ -137,6 +144,7 @@ bool PlantManager::RemovePlantByInstanceID(int id) {
     if (it == plants.end())
         return false;
     plants.erase(it);
+    _tickIncomeFrame = -1;
     return true;
 }
 
@@ -156,9 +164,15 @@ PlantSORef PlantManager::GetPlantSOByID(int id) const {
 }
 
 int32_t PlantManager::GetTotalMoneyPerSecond() const {
-    int64_t sum = 0;
-    for (const auto& plant : plants)
-        sum += plant->CurrentPlantLevel().M_s;
+    // Within a frame, the tick's sum holds unless the list changed since: a plant's level
+    // changes only through its upgrade button, which the event system runs before the steps.
+    const engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    const bool tickHolds =
+        runtime && runtime->inFrame() && _tickIncomeFrame == engine::Time::frameCount();
+    int64_t sum = tickHolds ? _tickIncome : 0;
+    if (!tickHolds)
+        for (const auto& plant : plants)
+            sum += plant->CurrentPlantLevel().M_s;
     GameManager* hub = GameManager::Instance();
     if (hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime())
         sum *= 2;
@@ -170,6 +184,7 @@ void PlantManager::Reset() {
         if (engine::GameObject* go = plant->GO())
             go->world().Destroy(*go);
     plants.clear();
+    _tickIncomeFrame = -1;
 }
 
 // ---- Placement ----

@@ -176,6 +176,9 @@ class PlantManager : public engine::Component {
     engine::Ref<engine::GameObject> _treeViewMini;
     std::optional<PlantBuilding> _plantBuilding;
     bool _plantUpgradingSelected = false;
+    // The plants' income per second as this frame's tick summed it; frame -1: none.
+    int64_t _tickIncome = 0;
+    long long _tickIncomeFrame = -1;
 };
 
 }  // namespace game

@@ -144,3 +144,55 @@ TEST_F(Objects, FindInHierarchyIsDepthFirstFromTheObjectAndSeesInactiveOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lookups by a base or a second base (at an offset inside the object), asked many times: every
+// component of a class answers as its first one did.
+struct Speaker {
+    virtual ~Speaker() = default;
+    virtual int Say() const = 0;
+};
+struct Base : Component {
+    int weight = 1;
+};
+struct Loud : Base, Speaker {
+    int Say() const override { return 7; }
+};
+struct Soft : Component, Speaker {
+    double pad = 0.0;  // another layout: Speaker sits elsewhere than in Loud
+    int Say() const override { return 3; }
+};
+struct Plain : Component {};
+
+TEST_F(Objects, ComponentLookupsByBaseAndInterfaceAgreeWithTheObjectsClasses) {
+    GameObject& a = world().CreateObject("a");
+    Plain& plain = a.AddComponent<Plain>();
+    Loud& loud1 = a.AddComponent<Loud>();
+    Soft& soft = a.AddComponent<Soft>();
+    Loud& loud2 = a.AddComponent<Loud>();
+    GameObject& b = world().CreateObject("b");
+    Soft& other = b.AddComponent<Soft>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<Speaker*> speakers = a.GetComponents<Speaker>();
+        ASSERT_EQ(speakers, (std::vector<Speaker*>{&loud1, &soft, &loud2}));
+        std::vector<int> said;
+        for (const Speaker* s : speakers)
+            said.push_back(s->Say());
+        EXPECT_EQ(said, (std::vector<int>{7, 3, 7}));
+        EXPECT_EQ(a.GetComponents<Base>(), (std::vector<Base*>{&loud1, &loud2}));
+        EXPECT_EQ(a.GetComponent<Plain>(), &plain);
+        EXPECT_EQ(b.GetComponent<Speaker>(), static_cast<Speaker*>(&other));
+        EXPECT_EQ(b.GetComponent<Base>(), nullptr);
+        EXPECT_EQ(b.GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(a.GetComponents<Component>().size(), a.components().size());
+    }
+    // A component made outside an object has no known class and is cast as it is.
+    Loud loose;
+    EXPECT_EQ(engine::ComponentCast<Speaker>(static_cast<Component*>(&loose)),
+              static_cast<Speaker*>(&loose));
+    EXPECT_EQ(engine::ComponentCast<Soft>(static_cast<Component*>(&loose)), nullptr);
+}
+
+}  // namespace

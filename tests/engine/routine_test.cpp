@@ -223,6 +223,39 @@ TEST_F(Routines, ARoutineCanStopItselfDuringItsStep) {
     EXPECT_EQ(routines().count(), 0u);
 }
 
+// Stopping one component's routines leaves the others' running, however its routines came and
+// went before: ended by themselves, stopped one by one, stopped during their own step.
+TEST_F(Routines, StopAllStopsOnlyThatComponentsRoutinesAfterAnyHistory) {
+    Runner* other = nullptr;
+    other = &rt.world().CreateObject("other").AddComponent<Runner>(journal);
+    host.Frame();  // frame 2
+    runner->StartRoutine(Forever(journal, "kept"));
+    runner->StartRoutine(Steps(journal, "short", 2));  // ends by itself at frame 3
+    RoutineId one = runner->StartRoutine(Forever(journal, "one"));
+    other->StartRoutine(Forever(journal, "theirs"));
+    RoutineId self;
+    self = runner->StartRoutine([](Lines& j, engine::Component& owner, RoutineId& id) -> Routine {
+        co_await NextFrame{};
+        owner.StopRoutine(id);  // during its own step
+        j.push_back(At("self stopped"));
+        co_await NextFrame{};
+    }(journal, *runner, self));
+    host.Frame();  // frame 3
+    runner->StopRoutine(one);
+    host.Frame();  // frame 4
+    journal.clear();
+    runner->StopAllRoutines();
+    host.Frame();  // frame 5
+    EXPECT_THAT(journal, ElementsAre("kept freed", "theirs@5"));
+    journal.clear();
+    runner->StartRoutine(Forever(journal, "again"));
+    other->StopAllRoutines();
+    runner->StopAllRoutines();
+    host.Frame();
+    EXPECT_THAT(journal, ElementsAre("again@5", "theirs freed", "again freed"));
+    EXPECT_EQ(routines().count(), 0u);
+}
+
 // A restart (stop all, start anew) asked from inside a routine's first step ends that routine
 // too, once the step is done.
 TEST_F(Routines, StopAllDuringAFirstStepEndsThatRoutineToo) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "GameFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/services/AnalyticsSdk.h"
@@ -50,6 +53,40 @@ TEST_F(RegistryTest, IncomePerSecondSumsEveryPlantAndDoublesInHappyTime) {
     EXPECT_EQ(plants().GetTotalMoneyPerSecond(), 22);
     hub().GameAdsManager()->RewardedVideoAdRewarded("happy_time", 30, false);
     EXPECT_EQ(plants().GetTotalMoneyPerSecond(), 44);
+}
+
+// A step that runs after the registry's tick in every frame.
+struct LateReader : engine::Component {
+    std::function<void()> step;
+    int ExecutionOrder() const override { return 100; }
+    void OnFrame() override {
+        if (step)
+            step();
+    }
+};
+
+// The total read later in a frame than the tick that summed it, or between frames, follows
+// plants bought, sold and upgraded since.
+TEST_F(RegistryTest, IncomePerSecondFollowsChangesAfterTheFramesTick) {
+    StartReturningPlayer();
+    game::Plant& first = Spawn(1, 0, false);  // 5 a second
+    std::vector<int> seen;
+    auto& reader = runtime->world().CreateObject("reader").AddComponent<LateReader>();
+    reader.step = [&] {
+        seen.push_back(plants().GetTotalMoneyPerSecond());
+        game::Plant& bought = Spawn(3, 0, false);  // 10 more
+        seen.push_back(plants().GetTotalMoneyPerSecond());
+        plants().RemovePlantByInstanceID(bought.GetInstanceId());
+        seen.push_back(plants().GetTotalMoneyPerSecond());
+        reader.step = nullptr;
+    };
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<int>{5, 15, 5}));
+    first.SetLevel(1);  // a row earning nothing
+    EXPECT_EQ(plants().GetTotalMoneyPerSecond(), 0);
+    reader.step = [&] { seen.push_back(plants().GetTotalMoneyPerSecond()); };
+    Frames(1);
+    EXPECT_EQ(seen.back(), 0);
 }
 
 TEST_F(RegistryTest, PurchaseShowsTheBuildEffectForTwoSecondsAndLogsOnce) {

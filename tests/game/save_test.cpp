@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "GameFixture.h"
 #include "engine/io/DurableFile.h"
@@ -123,6 +128,74 @@ TEST(AtomicWrite, ReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_NE(engine::WriteFileAtomically(dir + "/missing/file.json", "x"), "");
     fs::remove_all(dir);
+}
+
+namespace {
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+}  // namespace
+
+// Each replacement keeps the backup it replaces as the spare, and the next one writes over
+// that file instead of making one: the save is always the newest text, the backup the one
+// before, and no temporary is left.
+TEST(AtomicWrite, TheReplacedBackupIsTheFileTheNextReplacementWritesOver) {
+    const std::string dir = game::testing::MakeTempFolder();
+    const std::string path = dir + "/save.json", backup = path + ".bak", spare = path + ".spare";
+    const engine::BackupStep step{backup, nullptr, spare};
+    const std::vector<std::string> texts = {"first", "second, longer", "3", "fourth", "fifth!"};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const ino_t spareBefore = InodeOf(spare);
+        std::string backupError = "unset";
+        ASSERT_EQ(engine::WriteFileAtomically(path, texts[i], step, &backupError), "");
+        EXPECT_EQ(backupError, "");
+        EXPECT_EQ(engine::ReadTextFile(path).value_or("<none>"), texts[i]);
+        EXPECT_EQ(engine::ReadTextFile(backup).value_or("<none>"),
+                  i >= 1 ? texts[i - 1] : "<none>");
+        EXPECT_EQ(engine::ReadTextFile(spare).value_or("<none>"), i >= 2 ? texts[i - 2] : "<none>");
+        if (spareBefore != 0) {
+            EXPECT_EQ(InodeOf(path), spareBefore);
+        }
+        for (const std::string& temp : {path + ".tmp", backup + ".tmp", spare + ".tmp"})
+            EXPECT_FALSE(fs::exists(temp)) << temp;
+    }
+    fs::remove_all(dir);
+}
+
+// A spare that is another name of the save, a link to it or no file is never written over:
+// the replacement goes through a new temporary file and the backup is the old save.
+TEST(AtomicWrite, ASpareThatIsNoFileOfItsOwnIsNotWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, const std::string& spare)> make;
+    };
+    const Case cases[] = {
+        {"a second name of the save",
+         [](const std::string& path, const std::string& spare) {
+             ASSERT_EQ(::link(path.c_str(), spare.c_str()), 0);
+         }},
+        {"a symbolic link to the save",
+         [](const std::string& path, const std::string& spare) {
+             ASSERT_EQ(::symlink(path.c_str(), spare.c_str()), 0);
+         }},
+        {"a folder",
+         [](const std::string&, const std::string& spare) { fs::create_directory(spare); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = game::testing::MakeTempFolder();
+        const std::string path = dir + "/save.json", backup = path + ".bak";
+        const std::string spare = path + ".spare";
+        std::ofstream(path) << "old";
+        c.make(path, spare);
+        ASSERT_EQ(engine::WriteFileAtomically(path, "new", {backup, nullptr, spare}), "");
+        EXPECT_EQ(engine::ReadTextFile(path).value_or("<none>"), "new");
+        EXPECT_EQ(engine::ReadTextFile(backup).value_or("<none>"), "old");
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        fs::remove_all(dir);
+    }
 }
 
 // The browser copies a save to lasting storage from this hook: it hears of each finished write,
