@@ -208,6 +208,22 @@ function hundredPlantSave() {
   return JSON.stringify(s);
 }
 
+// How many taps to make before each upgrade of the free Oak from level 1 to 10, by the shipped
+// plant table (tests/e2e/tutorial_test.py works it out the same way); the income on top only
+// leaves spare money.
+function tapsBeforeUpgrades(startMoney = 1000) {
+  const rows = JSON.parse(fs.readFileSync(path.join(root, 'content', 'tables', 'Plants.json')))['1'].data;
+  let money = startMoney;
+  const out = [];
+  for (let level = 1; level < 10; level++) {
+    const cost = rows[level].UpgradeCost, tap = rows[level].M_Tap;
+    const taps = money > cost ? 0 : Math.floor((cost - money) / tap) + 1;
+    money += taps * tap - cost;
+    out.push(taps);
+  }
+  return out;
+}
+
 const tutorialAt = (page, state) =>
   waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
 
@@ -219,12 +235,8 @@ async function playFirstPart(page) {
   await tapScreen();
   await tutorialAt(page, 'PlantUpgrading05');
   await page.waitForTimeout(300);
-  for (let i = 0; i < 6; i++) {
-    await touch(page, 'btnUpgrade');
-    await page.waitForTimeout(200);
-  }
-  for (let i = 0; i < 3; i++) {
-    for (let t = 0; t < 20; t++) await tapScreen();
+  for (const taps of tapsBeforeUpgrades()) {
+    for (let t = 0; t < taps; t++) await tapScreen();
     await touch(page, 'btnUpgrade');
     await page.waitForTimeout(200);
   }
