@@ -13,6 +13,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+import harness  # noqa: E402
 import tutorial_test  # noqa: E402  (the tutorial's script, shared)
 
 NATIVE = NODE = CONTENT = None
@@ -56,5 +57,6 @@ if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     NATIVE, NODE, CONTENT = (os.path.abspath(a) for a in sys.argv[1:4])
+    harness.CONTENT = CONTENT  # the tutorial's script reads the plant table through it
     result = unittest.main(argv=[sys.argv[0]] + sys.argv[4:], exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
