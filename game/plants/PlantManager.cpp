@@ -17,6 +17,7 @@
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/economy/Income.h"
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/progression/LevelManager.h"
@@ -156,13 +157,11 @@ PlantSORef PlantManager::GetPlantSOByID(int id) const {
 }
 
 int32_t PlantManager::GetTotalMoneyPerSecond() const {
-    int64_t sum = 0;
+    economy::IncomeTotal total;
     for (const auto& plant : plants)
-        sum += plant->CurrentPlantLevel().M_s;
+        total.Add(plant->CurrentPlantLevel().M_s);
     GameManager* hub = GameManager::Instance();
-    if (hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime())
-        sum *= 2;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    return total.PerSecond(hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime());
 }
 
 void PlantManager::Reset() {

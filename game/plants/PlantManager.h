@@ -111,7 +111,6 @@ class PlantManager : public engine::Component {
 
     // The pending build cell for the shop: empty until a tap on ground, cleared after a purchase.
     const std::optional<PlantBuilding>& GetPlantBuilding() const { return _plantBuilding; }
-    const std::optional<PlantBuilding>& PendingBuild() const { return _plantBuilding; }
     void SetPendingBuild(std::optional<PlantBuilding> building) {
         _plantBuilding = std::move(building);
     }
