@@ -22,6 +22,7 @@
 #include "game/feedback/GameSoundManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/CounterFlight.h"
 #include "game/ui/MenuManager.h"
 #include "game/upgrading/PlantUpgrading.h"
 #include "game/util/Timer.h"
@@ -574,22 +575,11 @@ engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go
     if (!coin || !canvas)
         co_return;
     const glm::vec2 from = rect->anchoredPosition();
-    glm::vec2 target = from;
-    if (engine::RectTransform* m = money.get())
-        target = glm::vec2(canvas->transform().InverseTransformPoint(m->transform().position()));
-    // Speeding up towards the counter along a slight arc, shrinking into it.
-    for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) {
-        if (!coin)
-            co_return;
-        const float p = t / duration;
-        const float ease = p * p;
-        const glm::vec2 side(-(target - from).y, (target - from).x);
-        place(from + (target - from) * ease + side * (0.15f * std::sin(p * 3.1415927f)),
-              1.0f - 0.35f * ease);
-        co_await engine::NextFrame{};
-    }
-    if (engine::GameObject* c = coin.get())
-        c->world().Destroy(*c);
+    const glm::vec2 target = money ? CanvasPointOf(*canvas, money->transform()) : from;
+    co_await FlyToCounter(coin, from, target, duration, FlightPath::Swoop, [coin] {
+        if (engine::GameObject* c = coin.get())
+            c->world().Destroy(*c);
+    });
 }
 
 engine::Routine PlantManager::LerpRectTransform(engine::Ref<engine::GameObject> go, float duration,

@@ -24,6 +24,7 @@
 #include "game/plants/PlantManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/CounterFlight.h"
 #include "game/ui/MenuManager.h"
 #include "game/util/SaturatingMath.h"
 #include "game/util/Timer.h"
@@ -639,7 +640,7 @@ void PlantUpgrading::ClearEffects() {
 glm::vec2 PlantUpgrading::CanvasPointOf(const engine::Transform& t) const {
     if (!mainUICanvas)
         return {0.0f, 0.0f};
-    return glm::vec2(mainUICanvas->transform().InverseTransformPoint(t.position()));
+    return game::CanvasPointOf(*mainUICanvas, t);
 }
 
 glm::vec2 PlantUpgrading::CanvasPointOfWorld(const glm::vec3& world) const {
@@ -776,21 +777,11 @@ engine::Routine PlantUpgrading::LerpRectTransform(engine::Ref<engine::GameObject
         co_return;
     if (auto* sound = go->GetComponent<SoundHandler>())
         sound->SetEnabled(audio);
-    auto* rect = go->GetComponent<engine::RectTransform>();
-    if (rect)
+    if (auto* rect = go->GetComponent<engine::RectTransform>())
         rect->SetAnchoredPosition(start);
     co_await engine::WaitSeconds{delay};
-    float t = 0.0f;
-    while (t < duration) {
-        if (!go)
-            co_return;
-        if (rect)
-            rect->SetAnchoredPosition(start + (target - start) * (t / duration));
-        t += engine::Time::deltaTime();
-        co_await engine::NextFrame{};
-    }
-    if (finishCallback)
-        finishCallback();
+    co_await FlyToCounter(go, start, target, duration, FlightPath::Straight,
+                          std::move(finishCallback));
 }
 
 engine::Routine PlantUpgrading::CreateThenLerpRectTransform(
