@@ -20,4 +20,10 @@ bool LevelUpOnce(PlayerProgress& progress, const std::optional<UserLevel>& row) 
     return true;
 }
 
+float LevelProgress(int32_t exp, const std::optional<UserLevel>& row) {
+    if (!row)
+        return 1.0f;
+    return static_cast<float>(exp) / static_cast<float>(row->Exp);
+}
+
 }  // namespace game::economy

@@ -25,4 +25,8 @@ std::optional<UserLevel> LevelUpRow(int32_t level);
 // changed.
 bool LevelUpOnce(PlayerProgress& progress, const std::optional<UserLevel>& row);
 
+// How far `exp` is towards leaving the level of `row` (LevelUpRow of the level): 1 when there
+// is no row to leave it by, so the bar never asks the table for a row it lacks.
+float LevelProgress(int32_t exp, const std::optional<UserLevel>& row);
+
 }  // namespace game::economy

@@ -150,6 +150,23 @@ TEST(Economy, LevelUpGainsOneLevelCarriesTheSurplusAndPaysTheReward) {
     }
 }
 
+TEST(Economy, LevelProgressIsTheShareOfTheRowsExperience) {
+    using game::UserLevel;
+    struct Case {
+        int32_t exp;
+        std::optional<UserLevel> row;
+        float progress;
+    };
+    const Case cases[] = {
+        {0, UserLevel(100, 0, 0), 0.0f},
+        {25, UserLevel(100, 0, 0), 0.25f},
+        {150, UserLevel(100, 0, 0), 1.5f},  // the image keeps the fill within 0 to 1
+        {7, std::nullopt, 1.0f},            // the last row: a full bar
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(economy::LevelProgress(c.exp, c.row), c.progress) << c.exp;
+}
+
 TEST(Economy, SalePaysTheRowsSellValue) {
     struct Case {
         int32_t money, sellValue, after;
