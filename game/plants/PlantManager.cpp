@@ -576,10 +576,13 @@ engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go
         co_return;
     const glm::vec2 from = rect->anchoredPosition();
     const glm::vec2 target = money ? CanvasPointOf(*canvas, money->transform()) : from;
-    co_await FlyToCounter(coin, from, target, duration, FlightPath::Swoop, [coin] {
+    // Made before the co_await: GCC 12 destroys a capturing lambda built inside a co_await
+    // expression twice, and with it the coin's reference.
+    engine::Routine flight = FlyToCounter(coin, from, target, duration, FlightPath::Swoop, [coin] {
         if (engine::GameObject* c = coin.get())
             c->world().Destroy(*c);
     });
+    co_await flight;
 }
 
 engine::Routine PlantManager::LerpRectTransform(engine::Ref<engine::GameObject> go, float duration,
