@@ -241,8 +241,9 @@ void BuildSellConfirm(game::PlantUpgrading& screen, RectTransform& parent) {
     Label("Title", card, {0.0f, 190.0f}, {760.0f, 90.0f}, "Sell this plant?", 62, palette::kInk);
     Sprite("ValueWell", card, {0.0f, 50.0f}, {520.0f, 130.0f}, sprite::kPill, palette::kCardInset);
     CoinIcon("Coin", card, {-170.0f, 50.0f}, 96.0f);
-    screen.sellValuelInfo = &Label("sellValuelInfo", card, {50.0f, 50.0f}, {380.0f, 110.0f}, "0",
-                                   76, palette::kOrangeDark);
+    // The object keeps its authored name, typo included: object names are a contract.
+    screen.sellValueInfo = &Label("sellValuelInfo", card, {50.0f, 50.0f}, {380.0f, 110.0f}, "0", 76,
+                                  palette::kOrangeDark);
     MakeButton("SellClicked", card, {-190.0f, -160.0f}, {340.0f, 156.0f}, kGreenButton, "Sell", 60,
                [&screen] { screen.SellClicked(); });
     MakeButton("HideSellConfirmPopup", card, {190.0f, -160.0f}, {340.0f, 156.0f}, kSlateButton,

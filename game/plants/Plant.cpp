@@ -6,7 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/PlantDatabase.h"
-#include "game/util/SaturatingMath.h"
+#include "game/economy/Income.h"
 
 namespace game {
 
@@ -68,14 +68,12 @@ void Plant::Update(const IncomeTick& tick) {
     _percentMPS = tick.time - startTime;
     if (!(tick.time - startTime >= 1.0f))
         return;  // most frames: no whole second yet
-    const int32_t m = _currentPlantLevel.M_s;
-    const int64_t perSecond = tick.happyTime ? static_cast<int64_t>(m) * 2 : m;
-    while (tick.time - startTime >= 1.0f) {
-        startTime += 1.0f;
-        if (tick.hub) {
-            GameState& state = tick.hub->GameState();
-            state.Money = SaturatingAdd(state.Money, perSecond);
-        }
+    const int64_t perSecond = economy::IncomePerSecond(_currentPlantLevel.M_s, tick.happyTime);
+    if (tick.hub) {
+        GameState& state = tick.hub->GameState();
+        state.Money = economy::PayWholeSeconds(startTime, tick.time, perSecond, state.Money);
+    } else {
+        economy::PayWholeSeconds(startTime, tick.time, perSecond, 0);  // the clock goes on
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Template.h"
 #include "game/data/PlantInfo.h"
 #include "game/data/PlantLevel.h"
+#include "game/economy/Upgrade.h"
 #include "game/plants/Purchaseable.h"
 
 namespace game {
@@ -46,7 +47,9 @@ class Plant : public Purchaseable {
     // How far the level is into its range, in [0, 1).
     float GetOffsetPercent() const;
     // The level is the first of its range.
-    bool NeedToLevelUp() const { return _level % _currentPlantInfo.RangeLevel() == 0; }
+    bool NeedToLevelUp() const {
+        return economy::StartsRange(_level, _currentPlantInfo.RangeLevel());
+    }
     int32_t MaxLevel() const { return _currentPlantInfo.MaxLevel() - 1; }
     void AddPlantPrefabLevel(engine::TemplateRef prefab) {
         plantsPrefab.push_back(std::move(prefab));

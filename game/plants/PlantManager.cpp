@@ -18,10 +18,12 @@
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/economy/Income.h"
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/CounterFlight.h"
 #include "game/ui/MenuManager.h"
 #include "game/upgrading/PlantUpgrading.h"
 #include "game/util/Timer.h"
@@ -57,10 +59,10 @@ void PlantManager::OnFirstEnable() {
 
 void PlantManager::OnFrame() {
     const Plant::IncomeTick tick = Plant::CurrentTick();
-    int64_t income = 0;
+    economy::IncomeTotal income;
     for (const auto& plant : plants) {
         plant->Update(tick);
-        income += plant->GetMoneyPerSecond();
+        income.Add(plant->GetMoneyPerSecond());
     }
     _tickIncome = income;
     _tickIncomeFrame = engine::Time::frameCount();
@@ -169,14 +171,12 @@ int32_t PlantManager::GetTotalMoneyPerSecond() const {
     const engine::Runtime* runtime = engine::Runtime::TryCurrent();
     const bool tickHolds =
         runtime && runtime->inFrame() && _tickIncomeFrame == engine::Time::frameCount();
-    int64_t sum = tickHolds ? _tickIncome : 0;
+    economy::IncomeTotal total = tickHolds ? _tickIncome : economy::IncomeTotal{};
     if (!tickHolds)
         for (const auto& plant : plants)
-            sum += plant->CurrentPlantLevel().M_s;
+            total.Add(plant->CurrentPlantLevel().M_s);
     GameManager* hub = GameManager::Instance();
-    if (hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime())
-        sum *= 2;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    return total.PerSecond(hub && hub->GameAdsManager() && hub->GameAdsManager()->IsHappyTime());
 }
 
 void PlantManager::Reset() {
@@ -590,22 +590,14 @@ engine::Routine PlantManager::CreateThenLerpRectTransform(engine::TemplateRef go
     if (!coin || !canvas)
         co_return;
     const glm::vec2 from = rect->anchoredPosition();
-    glm::vec2 target = from;
-    if (engine::RectTransform* m = money.get())
-        target = glm::vec2(canvas->transform().InverseTransformPoint(m->transform().position()));
-    // Speeding up towards the counter along a slight arc, shrinking into it.
-    for (float t = 0.0f; t < duration; t += engine::Time::deltaTime()) {
-        if (!coin)
-            co_return;
-        const float p = t / duration;
-        const float ease = p * p;
-        const glm::vec2 side(-(target - from).y, (target - from).x);
-        place(from + (target - from) * ease + side * (0.15f * std::sin(p * 3.1415927f)),
-              1.0f - 0.35f * ease);
-        co_await engine::NextFrame{};
-    }
-    if (engine::GameObject* c = coin.get())
-        c->world().Destroy(*c);
+    const glm::vec2 target = money ? CanvasPointOf(*canvas, money->transform()) : from;
+    // Made before the co_await: GCC 12 destroys a capturing lambda built inside a co_await
+    // expression twice, and with it the coin's reference.
+    engine::Routine flight = FlyToCounter(coin, from, target, duration, FlightPath::Swoop, [coin] {
+        if (engine::GameObject* c = coin.get())
+            c->world().Destroy(*c);
+    });
+    co_await flight;
 }
 
 engine::Routine PlantManager::LerpRectTransform(engine::Ref<engine::GameObject> go, float duration,

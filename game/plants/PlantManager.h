@@ -22,6 +22,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/economy/Income.h"
 #include "game/plants/Plant.h"
 #include "game/plants/PlantSO.h"
 #include "game/world/ProductionTile.h"
@@ -111,7 +112,6 @@ class PlantManager : public engine::Component {
 
     // The pending build cell for the shop: empty until a tap on ground, cleared after a purchase.
     const std::optional<PlantBuilding>& GetPlantBuilding() const { return _plantBuilding; }
-    const std::optional<PlantBuilding>& PendingBuild() const { return _plantBuilding; }
     void SetPendingBuild(std::optional<PlantBuilding> building) {
         _plantBuilding = std::move(building);
     }
@@ -177,7 +177,7 @@ class PlantManager : public engine::Component {
     std::optional<PlantBuilding> _plantBuilding;
     bool _plantUpgradingSelected = false;
     // The plants' income per second as this frame's tick summed it; frame -1: none.
-    int64_t _tickIncome = 0;
+    economy::IncomeTotal _tickIncome;
     long long _tickIncomeFrame = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/PlantDatabase.h"
+#include "game/economy/Purchase.h"
 #include "game/plants/Currency.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
@@ -137,14 +138,11 @@ void ShopMenu::UpdatePurchaseInfo() {
         t->text = PaybackLabel(info.Price(), income);
     if (engine::Text* name = TreeName.get())
         name->text = info.Name();
-    buy->interactable = GameManager::Instance()->GameState().Money >= info.Price();
+    buy->interactable = economy::CanBuy(GameManager::Instance()->GameState().Money, info.Price());
 }
 
 int64_t ShopMenu::PaybackSeconds(int32_t price, int32_t income) {
-    if (income <= 0)
-        return -1;
-    const int64_t p = std::max<int64_t>(price, 0);
-    return (p + income - 1) / income;
+    return economy::PaybackSeconds(price, income);
 }
 
 std::string ShopMenu::IncomeLabel(int32_t income) {
@@ -213,25 +211,25 @@ void ShopMenu::OnPurchase() {
     // The shop is meant to open only with a pending tile, but the price is taken before the
     // tile is looked up: without one (or with its ground gone) nothing is bought, so no money
     // can vanish.
-    const auto& pending = hub->PlantManager()->PendingBuild();
+    const auto& pending = hub->PlantManager()->GetPlantBuilding();
     if (!pending || !pending->ground)
         return;
     const int32_t price = PlantDatabase::GetPlantDataset(entry->id).GetPlantInfo().Price();
     GameState& state = hub->GameState();
-    if (state.Money < price)
+    if (!economy::CanBuy(state.Money, price))
         return;
-    state.Money -= price;
+    state.Money = economy::AfterPurchase(state.Money, price);
     SpawnPlant(entry);
 }
 
 void ShopMenu::SpawnPlant(const PlantSORef& plantSO) {
     GameManager* hub = GameManager::Instance();
     PlantManager* plants = hub->PlantManager();
-    if (const auto& pending = plants->PendingBuild(); pending && pending->ground)
+    if (const auto& pending = plants->GetPlantBuilding(); pending && pending->ground)
         hub->PlantSpawnManager()->SpawnPlant(plantSO, pending->ground->transform(),
                                              pending->localPosition, true);
     hub->MenuManager()->DisplayMainMenu();
-    plants->SetPendingBuild(std::nullopt);
+    plants->PlantBuildFinished();
 }
 
 void ShopMenu::NextClicked() {

@@ -6,7 +6,7 @@
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
-#include "game/data/UserLevel.h"
+#include "game/economy/PlayerLevel.h"
 #include "game/plants/Currency.h"
 #include "game/plants/PlantManager.h"
 #include "game/ui/MenuManager.h"
@@ -49,11 +49,7 @@ std::string HeadMenu::HappyTimeLabel(float seconds) {
 }
 
 float HeadMenu::LevelProgress(int level, int exp) {
-    // The last row is final (no level-up from it), and a level without a row reads as final too,
-    // so the bar never asks the table for a row it lacks.
-    if (!UserLevelDatabase::Contains(level) || !UserLevelDatabase::Contains(level + 1))
-        return 1.0f;
-    return static_cast<float>(exp) / static_cast<float>(UserLevelDatabase::GetUserLevel(level).Exp);
+    return economy::LevelProgress(exp, economy::LevelUpRow(level));
 }
 
 void HeadMenu::SettingClicked() {

@@ -1,15 +1,14 @@
 #include "game/upgrading/ObjectPool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game {
 
 ObjectPool::ObjectPool(engine::TemplateRef templ, int initialSize, engine::Transform* parent)
     : _template(std::move(templ)),
       _initialSize(initialSize),
-      _parent(parent ? &parent->gameObject() : nullptr) {}
-
-void ObjectPool::InitializePool() {
+      _parent(parent ? &parent->gameObject() : nullptr) {
     for (int i = 0; i < _initialSize; ++i)
         AllocateInstance();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Last-in first-out pools of copies of one template, for the effects that taps and auto-tap
 // start several times a second. Pools only grow: an instance is never destroyed, so a pool
-// settles at the largest number of its objects ever out at once.
+// settles at the largest number of its objects ever out at once. One pool class serves every
+// effect kind; the owner keeps one pool per kind.
 
-#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,9 +14,9 @@ namespace game {
 
 class ObjectPool {
   public:
-    // Copies of `templ` are made under `parent` (nullptr: as roots).
+    // Copies of `templ` are made under `parent` (nullptr: as roots); `initialSize` of them at
+    // once.
     ObjectPool(engine::TemplateRef templ, int initialSize, engine::Transform* parent);
-    virtual ~ObjectPool() = default;
 
     // The most recently returned instance (a new one when none is free), made active.
     engine::GameObject* GetInstance();
@@ -27,9 +27,8 @@ class ObjectPool {
     size_t AvailableCount() const { return _pool.size(); }
     size_t CreatedCount() const { return _created; }
 
-  protected:
-    virtual void AllocateInstance();
-    void InitializePool();
+  private:
+    void AllocateInstance();
 
     engine::TemplateRef _template;
     int _initialSize;
@@ -37,22 +36,5 @@ class ObjectPool {
     std::vector<engine::Ref<engine::GameObject>> _pool;
     size_t _created = 0;
 };
-
-// One pool class per effect kind; each fills itself to its initial size when made.
-template <class Kind>
-class EffectPool : public ObjectPool {
-  public:
-    EffectPool(engine::TemplateRef templ, int initialSize, engine::Transform* parent)
-        : ObjectPool(std::move(templ), initialSize, parent) {
-        InitializePool();
-    }
-};
-
-using CreateExpPool = EffectPool<struct CreateExpKind>;
-using CreateMoneyPool = EffectPool<struct CreateMoneyKind>;
-using CreateMoneyBarPool = EffectPool<struct CreateMoneyBarKind>;
-using CreateMoneyAmountPool = EffectPool<struct CreateMoneyAmountKind>;
-using UpgradeParticlePool = EffectPool<struct UpgradeParticleKind>;
-using LevelUpParticlePool = EffectPool<struct LevelUpParticleKind>;
 
 }  // namespace game

@@ -14,13 +14,17 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/data/PlantDatabase.h"
-#include "game/data/UserLevel.h"
+#include "game/economy/Income.h"
+#include "game/economy/PlayerLevel.h"
+#include "game/economy/Sale.h"
+#include "game/economy/Upgrade.h"
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/SoundHandler.h"
 #include "game/plants/Currency.h"
 #include "game/plants/PlantManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/CounterFlight.h"
 #include "game/ui/MenuManager.h"
 #include "game/util/SaturatingMath.h"
 #include "game/util/Timer.h"
@@ -115,15 +119,19 @@ void PlantUpgrading::OnFirstEnable() {
 }
 
 void PlantUpgrading::EnsurePools() {
-    if (_createExpPool)
+    if (_pools[0])
         return;
     engine::Transform* canvas = mainUICanvas ? &mainUICanvas->transform() : nullptr;
-    _createExpPool = std::make_unique<CreateExpPool>(createExp, 0, canvas);
-    _createMoneyPool = std::make_unique<CreateMoneyPool>(createMoney, 0, canvas);
-    _createMoneyBarPool = std::make_unique<CreateMoneyBarPool>(createMoneyBar, 0, canvas);
-    _upgradeParticlePool = std::make_unique<UpgradeParticlePool>(upgradeParticle, 0, nullptr);
-    _levelUpParticlePool = std::make_unique<LevelUpParticlePool>(levelUpParticle, 0, nullptr);
-    _createMoneyAmountPool = std::make_unique<CreateMoneyAmountPool>(createMoneyAmount, 0, canvas);
+    // Indexed by the kind. Interface effects live on the canvas, particles in the world.
+    const engine::TemplateRef templates[PoolEffectCount] = {createMoney,     createMoneyBar,
+                                                            createExp,       createMoneyAmount,
+                                                            upgradeParticle, levelUpParticle};
+    for (size_t i = 0; i < PoolEffectCount; ++i) {
+        const auto kind = static_cast<PoolEffect>(i);
+        const bool particle =
+            kind == PoolEffect::UpgradeParticle || kind == PoolEffect::LevelUpParticle;
+        _pools[i] = std::make_unique<ObjectPool>(templates[i], 0, particle ? nullptr : canvas);
+    }
 }
 
 void PlantUpgrading::ReloadUI(Plant* plant) {
@@ -237,8 +245,8 @@ void PlantUpgrading::DisplaySellConfirmPopup() {
     if (_plant == nullptr || !sellConfirmPopup)
         return;
     sellConfirmPopup->gameObject().SetActive(true);
-    if (sellValuelInfo)
-        sellValuelInfo->text = Money(_plant->CurrentPlantLevel().SellValue);
+    if (sellValueInfo)
+        sellValueInfo->text = Money(economy::SaleValue(_plant->CurrentPlantLevel()));
 }
 
 void PlantUpgrading::HideSellConfirmPopup() {
@@ -294,7 +302,7 @@ void PlantUpgrading::AcceptTap(glm::vec3 position, bool isTutorial, bool mouse) 
     Hub().GameHapticManager()->PlantTap();
     GameState& state = State();
     const int32_t amount = _plant->CurrentPlantLevel().M_tap;
-    state.Money = SaturatingAdd(state.Money, amount);
+    state.Money = economy::AfterTap(state.Money, amount);
     // With a mouse each accepted click is one "click_plant"; touches were counted per frame.
     if (mouse)
         Hub().GameAnalyticsManager()->ClickPlant(1);
@@ -324,8 +332,8 @@ void PlantUpgrading::PlantDisplay() {
         // At the top level the button stays where it is, showing MAX, so that quick taps on
         // it land on a dead button rather than on whatever replaced it.
         button->gameObject().SetActive(true);
-        button->interactable = level < _plant->MaxLevel() && State().Money >= row.UpgradeCost &&
-                               !_ignoreLevelUpUpgrade;
+        button->interactable = economy::UpgradeButtonLive(level, _plant->MaxLevel(), State().Money,
+                                                          row.UpgradeCost, _ignoreLevelUpUpgrade);
     }
     SetActive(btnPlantSell, level >= _plant->MaxLevel());
 
@@ -418,12 +426,11 @@ bool PlantUpgrading::CanRepeatUpgrade() const {
     if (static_cast<int>(tutorial.State()) != _holdStage ||
         tutorial.IsStage(States::PlantUpgrading01))
         return false;
-    return State().Money > _plant->CurrentPlantLevel().UpgradeCost;
+    return economy::CanPayUpgrade(State().Money, _plant->CurrentPlantLevel().UpgradeCost);
 }
 
 int PlantUpgrading::RangeCount(const Plant& plant) {
-    const int rangeLevel = plant.CurrentPlantInfo().RangeLevel();
-    return rangeLevel > 0 ? plant.MaxLevel() / rangeLevel + 1 : 1;
+    return economy::RangeCount(plant.MaxLevel(), plant.CurrentPlantInfo().RangeLevel());
 }
 
 void PlantUpgrading::AutoTap() {
@@ -460,13 +467,12 @@ void PlantUpgrading::UpgradeClicked() {
     GameState& state = State();
     const bool free = tutorial.IsStage(States::PlantUpgrading01);
     const int32_t cost = _plant->CurrentPlantLevel().UpgradeCost;
-    // Strictly more money than the cost, although the button is live at equality.
-    if (!free && state.Money <= cost)
+    if (!free && !economy::CanPayUpgrade(state.Money, cost))
         return;
     if (free) {
         tutorial.IncreaseState();
     } else {
-        state.Money = SaturatingSub(state.Money, cost);
+        state.Money = economy::AfterUpgrade(state.Money, cost);
         Hub().GameAnalyticsManager()->PlantUpgrade(_plant->ID(), _plant->Level());
     }
     UpdateUserExp();
@@ -484,7 +490,7 @@ void PlantUpgrading::UpgradeButtonClicked() {
 
 void PlantUpgrading::UpdateUserExp() {
     GameState& state = State();
-    state.Exp = SaturatingAdd(state.Exp, _plant->CurrentPlantInfo().Exp());
+    state.Exp = economy::ExpAfterUpgrade(state.Exp, _plant->CurrentPlantInfo().Exp());
     if (Tutorial().TutorialViewed() ||
         static_cast<int>(Tutorial().CurrentStage()) >= static_cast<int>(States::PlantUpgrading02))
         AddExpEffect();
@@ -493,7 +499,7 @@ void PlantUpgrading::UpdateUserExp() {
 void PlantUpgrading::UpdatePlantLevelRender() {
     const int level = _plant->Level();
     const int rangeLevel = _plant->CurrentPlantInfo().RangeLevel();
-    if (level % rangeLevel != 0) {
+    if (!economy::StartsRange(level, rangeLevel)) {
         PlayUpgradeAnimator();
         return;
     }
@@ -509,7 +515,7 @@ void PlantUpgrading::PlayUpgradeAnimator() {
     Hub().GameHapticManager()->PlantUpgrade();
     EnsurePools();
     engine::GameObject* go = _plant->GO();
-    engine::Ref<engine::GameObject> particle = _upgradeParticlePool->GetInstance();
+    engine::Ref<engine::GameObject> particle = Pool(PoolEffect::UpgradeParticle)->GetInstance();
     if (particle && go) {
         particle->transform().SetParent(go->transform().parent(), false);
         particle->transform().SetLocalPosition(go->transform().localPosition());
@@ -520,7 +526,7 @@ void PlantUpgrading::PlayUpgradeAnimator() {
     Timer::DelayedCall(
         UpgradeFeedbackTime,
         [this, particle] {
-            _upgradeParticlePool->ReturnInstance(particle.get());
+            Pool(PoolEffect::UpgradeParticle)->ReturnInstance(particle.get());
             UpdateUserLevelUp();
         },
         this, true);
@@ -544,7 +550,7 @@ void PlantUpgrading::PlayLevelUpAnimator() {
     _plant->SetGO(&fresh);
     State().UpdatePlant(*_plant, oldId);
 
-    engine::Ref<engine::GameObject> particle = _levelUpParticlePool->GetInstance();
+    engine::Ref<engine::GameObject> particle = Pool(PoolEffect::LevelUpParticle)->GetInstance();
     if (particle) {
         particle->transform().SetParent(fresh.transform().parent(), false);
         particle->transform().SetLocalPosition(fresh.transform().localPosition());
@@ -554,7 +560,7 @@ void PlantUpgrading::PlayLevelUpAnimator() {
     Timer::DelayedCall(
         LevelUpFeedbackTime,
         [this, particle] {
-            _levelUpParticlePool->ReturnInstance(particle.get());
+            Pool(PoolEffect::LevelUpParticle)->ReturnInstance(particle.get());
             _ignoreLevelUpUpgrade = false;
             UpdateUserLevelUp();
         },
@@ -563,15 +569,12 @@ void PlantUpgrading::PlayLevelUpAnimator() {
 
 void PlantUpgrading::UpdateUserLevelUp() {
     GameState& state = State();
-    // The last row is final: there is no row to go on to, so the player stays.
-    if (!UserLevelDatabase::Contains(state.Level) || !UserLevelDatabase::Contains(state.Level + 1))
+    economy::PlayerProgress progress{state.Level, state.Exp, state.Money};
+    if (!economy::LevelUpOnce(progress, economy::LevelUpRow(state.Level)))
         return;
-    const UserLevel row = UserLevelDatabase::GetUserLevel(state.Level);
-    if (state.Exp < row.Exp)
-        return;
-    state.Money = SaturatingAdd(state.Money, row.Reward);
-    state.Level += 1;
-    state.Exp -= row.Exp;
+    state.Level = progress.level;
+    state.Exp = progress.exp;
+    state.Money = progress.money;
     Hub().MenuManager()->DisplayLevelUpPopup();
 }
 
@@ -582,7 +585,7 @@ void PlantUpgrading::SellClicked() {
     const int32_t id = _plant->GetInstanceId();
     _soldPlant.emplace(*_plant);
     state.RemovePlant(id);
-    state.Money = SaturatingAdd(state.Money, _soldPlant->CurrentPlantLevel().SellValue);
+    state.Money = economy::AfterSale(state.Money, _soldPlant->CurrentPlantLevel());
     Hub().PlantManager()->RemovePlantByInstanceID(id);  // the registry's plant is gone now
     _plant = &*_soldPlant;
     Hub().GameAnalyticsManager()->PlantSell(_plant->ID(), _plant->Level());
@@ -602,21 +605,8 @@ std::vector<engine::GameObject*> PlantUpgrading::Effects(PoolEffect kind) const 
 }
 
 ObjectPool* PlantUpgrading::Pool(PoolEffect kind) const {
-    switch (kind) {
-        case PoolEffect::CreateMoney:
-            return _createMoneyPool.get();
-        case PoolEffect::CreateMoneyBar:
-            return _createMoneyBarPool.get();
-        case PoolEffect::CreateExp:
-            return _createExpPool.get();
-        case PoolEffect::CreateMoneyAmount:
-            return _createMoneyAmountPool.get();
-        case PoolEffect::UpgradeParticle:
-            return _upgradeParticlePool.get();
-        case PoolEffect::LevelUpParticle:
-            return _levelUpParticlePool.get();
-    }
-    return nullptr;
+    const size_t i = static_cast<size_t>(kind);
+    return i < _pools.size() ? _pools[i].get() : nullptr;
 }
 
 void PlantUpgrading::AddToDict(PoolEffect key, engine::GameObject* go) {
@@ -655,7 +645,7 @@ void PlantUpgrading::ClearEffects() {
 glm::vec2 PlantUpgrading::CanvasPointOf(const engine::Transform& t) const {
     if (!mainUICanvas)
         return {0.0f, 0.0f};
-    return glm::vec2(mainUICanvas->transform().InverseTransformPoint(t.position()));
+    return game::CanvasPointOf(*mainUICanvas, t);
 }
 
 glm::vec2 PlantUpgrading::CanvasPointOfWorld(const glm::vec3& world) const {
@@ -666,7 +656,7 @@ glm::vec2 PlantUpgrading::CanvasPointOfWorld(const glm::vec3& world) const {
 
 void PlantUpgrading::AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial, int amount) {
     EnsurePools();
-    engine::GameObject* coin = _createMoneyPool->GetInstance();
+    engine::GameObject* coin = Pool(PoolEffect::CreateMoney)->GetInstance();
     if (coin == nullptr || !mainUICanvas)
         return;
     AddToDict(PoolEffect::CreateMoney, coin);
@@ -689,7 +679,7 @@ void PlantUpgrading::AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial
         },
         true));
 
-    engine::GameObject* label = _createMoneyAmountPool->GetInstance();
+    engine::GameObject* label = Pool(PoolEffect::CreateMoneyAmount)->GetInstance();
     if (label == nullptr)
         return;
     AddToDict(PoolEffect::CreateMoneyAmount, label);
@@ -708,7 +698,7 @@ void PlantUpgrading::AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial
 
 void PlantUpgrading::AddAutoTapEffect() {
     EnsurePools();
-    engine::GameObject* coin = _createMoneyPool->GetInstance();
+    engine::GameObject* coin = Pool(PoolEffect::CreateMoney)->GetInstance();
     if (coin == nullptr || !mainUICanvas)
         return;
     AddToDict(PoolEffect::CreateMoney, coin);
@@ -721,14 +711,14 @@ void PlantUpgrading::AddAutoTapEffect() {
             Land(PoolEffect::CreateMoney, coin.get());
             // The money per tap of the level at landing time.
             if (_plant)
-                State().Money = SaturatingAdd(State().Money, _plant->GetMoneyPerTap());
+                State().Money = economy::AfterTap(State().Money, _plant->GetMoneyPerTap());
         },
         false));
 }
 
 void PlantUpgrading::AddMoneyPerSecondEffect(bool isTutorial) {
     EnsurePools();
-    engine::GameObject* bar = _createMoneyBarPool->GetInstance();
+    engine::GameObject* bar = Pool(PoolEffect::CreateMoneyBar)->GetInstance();
     if (bar == nullptr)
         return;
     AddToDict(PoolEffect::CreateMoneyBar, bar);
@@ -760,7 +750,7 @@ void PlantUpgrading::AddMoneyRewardEffect(bool isTutorial) {
 
 void PlantUpgrading::AddExpEffect() {
     EnsurePools();
-    engine::GameObject* orb = _createExpPool->GetInstance();
+    engine::GameObject* orb = Pool(PoolEffect::CreateExp)->GetInstance();
     if (orb == nullptr)
         return;
     AddToDict(PoolEffect::CreateExp, orb);
@@ -792,21 +782,11 @@ engine::Routine PlantUpgrading::LerpRectTransform(engine::Ref<engine::GameObject
         co_return;
     if (auto* sound = go->GetComponent<SoundHandler>())
         sound->SetEnabled(audio);
-    auto* rect = go->GetComponent<engine::RectTransform>();
-    if (rect)
+    if (auto* rect = go->GetComponent<engine::RectTransform>())
         rect->SetAnchoredPosition(start);
     co_await engine::WaitSeconds{delay};
-    float t = 0.0f;
-    while (t < duration) {
-        if (!go)
-            co_return;
-        if (rect)
-            rect->SetAnchoredPosition(start + (target - start) * (t / duration));
-        t += engine::Time::deltaTime();
-        co_await engine::NextFrame{};
-    }
-    if (finishCallback)
-        finishCallback();
+    co_await FlyToCounter(go, start, target, duration, FlightPath::Straight,
+                          std::move(finishCallback));
 }
 
 engine::Routine PlantUpgrading::CreateThenLerpRectTransform(

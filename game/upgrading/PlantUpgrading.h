@@ -10,6 +10,7 @@
 //
 // Sections: fields; opening and leaving; per-frame step; upgrade, level-up and sale; effects.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,7 @@ class PlantUpgrading : public Menu {
         UpgradeParticle = 4,
         LevelUpParticle = 5,
     };
+    static constexpr size_t PoolEffectCount = 6;
 
     // How often auto-tap starts a coin, and how long flights and particles last (seconds).
     static constexpr float AutoTapPeriod = 0.25f;
@@ -83,7 +85,7 @@ class PlantUpgrading : public Menu {
     engine::Ref<engine::GameObject> uiExpParticle;
     engine::Ref<engine::Animation> uiExpAnimation;
     engine::Ref<PopupMenu> sellConfirmPopup;
-    engine::Ref<engine::Text> sellValuelInfo;
+    engine::Ref<engine::Text> sellValueInfo;
     engine::Ref<engine::RectTransform> moneyAmountAnchor;
     // The plant's name, "Lv n / max", its income now and (hidden at the top level) after the
     // next upgrade.
@@ -187,12 +189,8 @@ class PlantUpgrading : public Menu {
     std::optional<Plant> _soldPlant;
     bool _ignoreLevelUpUpgrade = false;
     std::map<PoolEffect, std::vector<engine::Ref<engine::GameObject>>> _effects;
-    std::unique_ptr<CreateExpPool> _createExpPool;
-    std::unique_ptr<CreateMoneyPool> _createMoneyPool;
-    std::unique_ptr<CreateMoneyBarPool> _createMoneyBarPool;
-    std::unique_ptr<UpgradeParticlePool> _upgradeParticlePool;
-    std::unique_ptr<LevelUpParticlePool> _levelUpParticlePool;
-    std::unique_ptr<CreateMoneyAmountPool> _createMoneyAmountPool;
+    // One pool per effect kind, indexed by the kind; empty until the first enable.
+    std::array<std::unique_ptr<ObjectPool>, PoolEffectCount> _pools;
     engine::Ref<LevelManager> _levelManager;
     float _startTime = 0.0f;         // auto-tap clock; 0: not running
     float _startPlantInfo = 0.0f;    // when the info popup opened; 0: not shown

@@ -202,7 +202,7 @@ TEST_F(ShopTest, PurchasePlantsOnThePendingTileAndReturnsToTheMap) {
     EXPECT_EQ(hub().PlantManager()->GetPlants()[0]->ID(), Catalogue()[1]->id);
     EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
     EXPECT_TRUE(hub().MenuManager()->CameraHandleEnabled());
-    EXPECT_FALSE(hub().PlantManager()->PendingBuild().has_value());
+    EXPECT_FALSE(hub().PlantManager()->GetPlantBuilding().has_value());
 
     // Buying again needs a new tile.
     hub().MenuManager()->DisplayShopMenu(true);

@@ -456,7 +456,7 @@ TEST_F(UpgradeScreenTest, LeavingTakesEveryEffectInFlightBackToItsPool) {
 
 TEST_F(UpgradeScreenTest, APoolHandsOutTheInstanceReturnedLast) {
     auto templ = engine::MakeTemplate("fx", [](engine::GameObject&) {});
-    game::CreateMoneyPool pool(templ, 2, nullptr);
+    game::ObjectPool pool(templ, 2, nullptr);
     EXPECT_EQ(pool.CreatedCount(), 2u);
     engine::GameObject* a = pool.GetInstance();
     engine::GameObject* b = pool.GetInstance();
@@ -703,7 +703,7 @@ TEST_F(UpgradeScreenTest, SellingPaysTheTopLevelValueRecordsAndClosesTheScreen) 
     const int id = p.GetInstanceId();
     const int before = state().Money;
     screen().DisplaySellConfirmPopup();
-    EXPECT_EQ(screen().sellValuelInfo->text, "711");
+    EXPECT_EQ(screen().sellValueInfo->text, "711");
     screen().SellClicked();
     EXPECT_EQ(state().Money - before, 711);
     EXPECT_EQ(hub().PlantManager()->GetPlantByInstanceID(id), nullptr);
@@ -904,7 +904,7 @@ TEST_F(UpgradeDetailsTest, NameLevelIncomeNowAndNextAndTheCost) {
 TEST_F(UpgradeDetailsTest, PopupsAndTheTapLabelUseTheSameFormat) {
     Open(2);
     screen().DisplaySellConfirmPopup();
-    EXPECT_EQ(screen().sellValuelInfo->text, "7,800");
+    EXPECT_EQ(screen().sellValueInfo->text, "7,800");
     screen().HideSellConfirmPopup();
     screen().PlantInfoClicked(screen().plantLevelCurrentNode[1]->transform());
     EXPECT_EQ(screen().plantInfoMPS->text, "99K /sec");

@@ -191,7 +191,7 @@ TEST_F(WorldPlacementTest, AGroundTapChoosesTheSnappedCellAndOpensTheShop) {
     EXPECT_TRUE(ShopShown());
 
     plants().PlantBuildFinished();
-    EXPECT_FALSE(plants().PendingBuild().has_value());
+    EXPECT_FALSE(plants().GetPlantBuilding().has_value());
 }
 
 TEST_F(WorldPlacementTest, CellsRoundHalvesToTheEvenNeighbour) {
