@@ -36,8 +36,8 @@ struct GameLevelContext {
     engine::Canvas& canvas;           // the main screen-space canvas
     engine::GameObject& islandsRoot;  // parent of the islands' ground objects
     // Built by one part for the parts after it; empty until built.
-    engine::Ref<engine::GameObject> headMenu;    // the head-up strip (upgrade screen)
-    engine::Ref<engine::GameObject> popupsRoot;  // parent of the popups (menus)
+    engine::Ref<engine::GameObject> headMenu{};    // the head-up strip (upgrade screen)
+    engine::Ref<engine::GameObject> popupsRoot{};  // parent of the popups (menus)
 };
 
 }  // namespace content

@@ -146,19 +146,19 @@ class GameTutorialManager : public engine::Component {
     // Objects a state shows together after `delay` seconds of real time.
     struct Later {
         float delay = 0.0f;
-        std::vector<ObjectField> show;
+        std::vector<ObjectField> show{};
     };
-    // What a state does. Enter: `first`, then `show`, `hide`, each of `later`, then `then`.
+    // What a state does. Enter: `first`, then `hide`, `show`, each of `later`, then `then`.
     // Exit: `exit`, then `remove`, then the "_exit" event when `logExit`.
     struct StateScript {
         Step first = nullptr;
-        std::vector<ObjectField> show;
-        std::vector<ObjectField> hide;
-        std::vector<Later> later;
+        std::vector<ObjectField> show{};
+        std::vector<ObjectField> hide{};
+        std::vector<Later> later{};
         Step then = nullptr;
         Step update = nullptr;
         Step exit = nullptr;
-        std::vector<ObjectField> remove;
+        std::vector<ObjectField> remove{};
         bool logExit = true;
     };
     static const std::array<StateScript, kStateCount>& Scripts();
