@@ -38,6 +38,7 @@ struct GameLevelContext {
     // Built by one part for the parts after it; empty until built.
     engine::Ref<engine::GameObject> headMenu{};    // the head-up strip (upgrade screen)
     engine::Ref<engine::GameObject> popupsRoot{};  // parent of the popups (menus)
+    engine::Ref<engine::GameObject> shopCard{};    // the shop's card (menus)
 };
 
 }  // namespace content

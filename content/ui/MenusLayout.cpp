@@ -159,7 +159,8 @@ engine::TemplateRef ShopItemTemplate() {
     });
 }
 
-void BuildShop(RectTransform& parent, game::MenuManager& menus) {
+// Returns the shop's card, for the parts that add to it.
+RectTransform& BuildShop(RectTransform& parent, game::MenuManager& menus) {
     auto& shop = ScreenObject<game::ShopMenu>("shopMenu", parent);
     RectTransform& card = Screen(RectOf(shop), {980.0f, 1420.0f}, "Shop", palette::kGreen, -70.0f);
     shop.layoutPlantPrefab = ShopItemTemplate();
@@ -187,6 +188,7 @@ void BuildShop(RectTransform& parent, game::MenuManager& menus) {
     shop.Price = &Outlined(Label("Price", face, {50.0f, 0.0f}, {380.0f, 140.0f}, "", 68), 2.5f);
     BackButton(card, menus, -580.0f);
     menus.shopMenu = &shop;
+    return card;
 }
 
 // One face of a toggle: a pill switch with its knob at one end and its word at the other.
@@ -522,7 +524,7 @@ void BuildMenus(GameLevelContext& ctx) {
     // Later siblings draw on top: menus over the head-up display, popups over the menus.
     RectTransform& menusRoot = Stretch("Menus", canvas);
     BuildMainMenu(menusRoot, menus, ctx.tutorial);
-    BuildShop(menusRoot, menus);
+    ctx.shopCard = &BuildShop(menusRoot, menus).gameObject();
     BuildSettings(menusRoot, menus);
     BuildSpecialOffers(menusRoot, menus);
     // The head-up display goes over the menus, so the money shows while shopping, and under
