@@ -34,7 +34,9 @@
 #include "engine/services/SoundLibrary.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GameManager.h"
+#include "game/loading/LoadingScreenManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/world/CameraDebugging.h"
 
 namespace {
 
@@ -171,16 +173,19 @@ void OnKey(GLFWwindow* window, int key, int, int action, int) {
 
 // How far the loading screen's bar has filled; below 0 when there is no bar.
 float LoadingProgress(const engine::World& world) {
-    if (engine::GameObject* bar = world.Find("progressBar"))
-        if (auto* slider = bar->GetComponent<engine::Slider>())
+    if (auto* loading = world.FindObjectOfType<game::LoadingScreenManager>())
+        if (engine::Slider* slider = loading->progressBar.get();
+            slider != nullptr && slider->gameObject().activeInHierarchy())
             return slider->value();
     return -1.0f;
 }
 
 // The camera debugging panel is authored inactive on the interface; F2 shows and hides it.
 void ToggleCameraPanel(engine::World& world) {
-    if (engine::GameObject* panel = world.Find("CameraDebugging", true))
-        panel->SetActive(!panel->activeSelf());
+    if (auto* debugging = world.FindObjectOfType<game::CameraDebugging>(true)) {
+        engine::GameObject& panel = debugging->gameObject();
+        panel.SetActive(!panel.activeSelf());
+    }
 }
 
 void OnGlfwError(int code, const char* text) {

@@ -11,6 +11,7 @@
 #include "game/feedback/GameSoundManager.h"
 #include "game/feedback/SoundHandler.h"
 #include "game/progression/LevelManager.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/upgrading/PlantUpgrading.h"
 
@@ -56,7 +57,7 @@ void BuildSoundHooks(GameLevelContext& ctx) {
         AddSound(&popup->gameObject(), SoundClip(sound, clips::kLevelUp));
     if (game::PopupMenu* popup = ctx.menus.mapUnlockPopup.get())
         AddSound(&popup->gameObject(), SoundClip(sound, clips::kWin));
-    AddSound(canvas.FindInHierarchy("loseConversation"), SoundClip(sound, clips::kLose));
+    AddSound(ctx.tutorial.loseConversation.get(), SoundClip(sound, clips::kLose));
     for (const auto* views : {&ctx.levels.FightWinIsland, &ctx.levels.FightLoseIsland})
         for (const auto& view : *views)
             AddSound(view.get(), SoundClip(sound, clips::kBattle));

@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/UI.h"
 
@@ -34,6 +35,10 @@ struct GameLevelContext {
     engine::Camera& mainCamera;
     engine::Canvas& canvas;           // the main screen-space canvas
     engine::GameObject& islandsRoot;  // parent of the islands' ground objects
+    // Built by one part for the parts after it; empty until built.
+    engine::Ref<engine::GameObject> headMenu{};    // the head-up strip (upgrade screen)
+    engine::Ref<engine::GameObject> popupsRoot{};  // parent of the popups (menus)
+    engine::Ref<engine::GameObject> shopCard{};    // the shop's card (menus)
 };
 
 }  // namespace content

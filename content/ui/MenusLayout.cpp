@@ -12,6 +12,7 @@
 #include "engine/io/Application.h"
 #include "engine/modelview/UIModelView.h"
 #include "game/core/GameManager.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
 #include "game/ui/SettingMenu.h"
@@ -35,14 +36,6 @@ using namespace layout;
 
 RectTransform& RectOf(engine::Component& c) {
     return *c.gameObject().GetComponent<RectTransform>();
-}
-
-engine::GameObject* FindChild(RectTransform& parent, const std::string& name) {
-    for (size_t i = 0; i < parent.transform().childCount(); ++i)
-        if (engine::GameObject& child = parent.transform().GetChild(i).gameObject();
-            child.name() == name)
-            return &child;
-    return nullptr;
 }
 
 template <class T>
@@ -109,28 +102,33 @@ void VideoBadge(RectTransform& parent, vec2 at, vec4 mark) {
 
 // A banner over the map's buttons; it goes with the main menu. The tutorial hides it during
 // its first part and shows it again at the end. It never takes the pointer.
-void BuildComingSoon(RectTransform& mainMenu) {
+engine::GameObject& BuildComingSoon(RectTransform& mainMenu) {
     RectTransform& panel = Element("comingSoon", mainMenu, {0.0f, -680.0f}, {720.0f, 84.0f});
     RectTransform& banner = Element("banner", panel, {0.0f, 0.0f}, {720.0f, 84.0f});
     AddSprite(banner, sprite::kPill, palette::kGlass);
     Label("Star", banner, {-300.0f, 2.0f}, {60.0f, 60.0f}, "\u2605", 44, palette::kGold);
     Outlined(FillLabel("Label", banner, "More islands coming soon!", 42), 2.0f);
     panel.gameObject().AddComponent<game::CommingSoon>().banner = &banner.gameObject();
+    return panel.gameObject();
 }
 
-void BuildMainMenu(RectTransform& parent, game::MenuManager& menus) {
+void BuildMainMenu(RectTransform& parent, game::MenuManager& menus,
+                   game::GameTutorialManager& tutorial) {
     auto& menu = ScreenObject<game::MainMenu>("mainMenu", parent);
     RectTransform& root = RectOf(menu);
     // Shop from here only browses: buying needs a tapped tile, which opens the shop itself.
-    IconButton(
-        "DisplayShopMenu", root, {-250.0f, -824.0f}, {460.0f, 172.0f}, kGreenButton, "Shop", 66,
-        [&menus] { menus.DisplayShopMenu(false); },
-        [](RectTransform& face, vec2 at) { CoinIcon("Icon", face, at, 100.0f); });
+    // The tutorial hides the shop entry until the map part offers it.
+    tutorial.shopHide =
+        &IconButton(
+             "DisplayShopMenu", root, {-250.0f, -824.0f}, {460.0f, 172.0f}, kGreenButton, "Shop",
+             66, [&menus] { menus.DisplayShopMenu(false); },
+             [](RectTransform& face, vec2 at) { CoinIcon("Icon", face, at, 100.0f); })
+             .gameObject();
     IconButton(
         "DisplaySpecialOfferMenu", root, {250.0f, -824.0f}, {460.0f, 172.0f}, kPurpleButton,
         "Offers", 66, [&menus] { menus.DisplaySpecialOfferMenu(); },
         [](RectTransform& face, vec2 at) { icons::Gift(face, at, 100.0f); });
-    BuildComingSoon(root);
+    tutorial.comingSoon = &BuildComingSoon(root);
     menus.mainMenu = &menu;
 }
 
@@ -161,7 +159,8 @@ engine::TemplateRef ShopItemTemplate() {
     });
 }
 
-void BuildShop(RectTransform& parent, game::MenuManager& menus) {
+// Returns the shop's card, for the parts that add to it.
+RectTransform& BuildShop(RectTransform& parent, game::MenuManager& menus) {
     auto& shop = ScreenObject<game::ShopMenu>("shopMenu", parent);
     RectTransform& card = Screen(RectOf(shop), {980.0f, 1420.0f}, "Shop", palette::kGreen, -70.0f);
     shop.layoutPlantPrefab = ShopItemTemplate();
@@ -189,6 +188,7 @@ void BuildShop(RectTransform& parent, game::MenuManager& menus) {
     shop.Price = &Outlined(Label("Price", face, {50.0f, 0.0f}, {380.0f, 140.0f}, "", 68), 2.5f);
     BackButton(card, menus, -580.0f);
     menus.shopMenu = &shop;
+    return card;
 }
 
 // One face of a toggle: a pill switch with its knob at one end and its word at the other.
@@ -487,9 +487,9 @@ RectTransform& ConversationPage(const std::string& name, RectTransform& parent,
     return page;
 }
 
-// The tutorial's conversations, found by the tutorial by their names. The backdrop takes every
-// press: on the lose conversation a press turns the page; the final one ends on a release.
-void BuildConversations(RectTransform& parent) {
+// The tutorial's conversations. The backdrop takes every press: on the lose conversation a
+// press turns the page; the final one ends on a release.
+void BuildConversations(RectTransform& parent, game::GameTutorialManager& tutorial) {
     auto& lose = ScreenObject<game::BattleLoseConvension>("loseConversation", parent);
     RectTransform& loseRoot = RectOf(lose);
     Backdrop(loseRoot);
@@ -500,9 +500,11 @@ void BuildConversations(RectTransform& parent) {
         "explain", loseRoot, "Grow and upgrade your plants to level up, then fight again!");
     explain.gameObject().SetActive(false);
     lose.explain = &explain.gameObject();
+    tutorial.loseConversation = &lose.gameObject();
 
     RectTransform& finalRoot = Stretch("finalConversation", parent);
     finalRoot.gameObject().SetActive(false);
+    tutorial.finalConversation = &finalRoot.gameObject();
     Backdrop(finalRoot);
     ConversationPage("page", finalRoot, "Level up to open the next island. Good luck, grower!");
 }
@@ -521,24 +523,25 @@ void BuildMenus(GameLevelContext& ctx) {
 
     // Later siblings draw on top: menus over the head-up display, popups over the menus.
     RectTransform& menusRoot = Stretch("Menus", canvas);
-    BuildMainMenu(menusRoot, menus);
-    BuildShop(menusRoot, menus);
+    BuildMainMenu(menusRoot, menus, ctx.tutorial);
+    ctx.shopCard = &BuildShop(menusRoot, menus).gameObject();
     BuildSettings(menusRoot, menus);
     BuildSpecialOffers(menusRoot, menus);
     // The head-up display goes over the menus, so the money shows while shopping, and under
     // the popups: taken out and put back, it becomes the canvas's last child so far.
-    if (engine::GameObject* head = FindChild(canvas, "HeadMenu")) {
+    if (engine::GameObject* head = ctx.headMenu.get()) {
         head->transform().SetParent(&menusRoot.transform(), false);
         head->transform().SetParent(&canvas.transform(), false);
     }
     RectTransform& popupsRoot = Stretch("Popups", canvas);
+    ctx.popupsRoot = &popupsRoot.gameObject();
     BuildBattlePopup(popupsRoot, menus);
     BuildLevelUpPopup(popupsRoot, menus);
     BuildRewardPopup(popupsRoot, menus);
     BuildOfferPopups(popupsRoot, menus);
     BuildResetPopup(popupsRoot, *menus.settingMenu);
     BuildQuitPopup(popupsRoot, menus);
-    BuildConversations(popupsRoot);
+    BuildConversations(popupsRoot, ctx.tutorial);
     BuildNotice(popupsRoot, menus);
     BuildCameraDebugging(ctx);
 }

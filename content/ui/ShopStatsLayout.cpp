@@ -21,15 +21,6 @@ constexpr float kRowY = -395.0f;
 constexpr float kWellX = 392.0f;
 constexpr vec2 kWellSize{172.0f, 160.0f};
 
-RectTransform* FindChild(RectTransform& parent, const std::string& name) {
-    for (size_t i = 0; i < parent.transform().childCount(); ++i) {
-        engine::GameObject& child = parent.transform().GetChild(i).gameObject();
-        if (child.name() == name)
-            return child.GetComponent<RectTransform>();
-    }
-    return nullptr;
-}
-
 // A well with a caption over a value; returns the value.
 engine::Text& StatWell(const std::string& name, RectTransform& parent, float x,
                        const std::string& caption) {
@@ -45,9 +36,9 @@ engine::Text& StatWell(const std::string& name, RectTransform& parent, float x,
 
 void BuildShopStats(GameLevelContext& ctx) {
     game::ShopMenu* shop = ctx.menus.shopMenu.get();
-    RectTransform* shopRoot = shop ? shop->gameObject().GetComponent<RectTransform>() : nullptr;
-    RectTransform* card = shopRoot ? FindChild(*shopRoot, "Card") : nullptr;
-    if (card == nullptr)
+    engine::GameObject* cardObject = ctx.shopCard.get();
+    RectTransform* card = cardObject ? cardObject->GetComponent<RectTransform>() : nullptr;
+    if (shop == nullptr || card == nullptr)
         return;
     // Centred on the card and as large, so the wells keep the card's coordinates.
     RectTransform& stats = Stretch("stats", *card);

@@ -180,24 +180,15 @@ void BuildIntro(RectTransform& root, game::GameTutorialManager& t) {
     t.introCutscene = &panel.gameObject();
 }
 
-// The battle elements of the map under one group the tutorial can hide, unless the islands
-// already provide one: the battle buttons keep their places in the world.
+// The battle elements of the map under one group the tutorial can hide: the battle buttons
+// keep their places in the world.
 engine::GameObject& BattleMap(GameLevelContext& ctx) {
-    if (engine::GameObject* found = ctx.world.Find("battleMap", true))
-        return *found;
     engine::GameObject& group = ctx.world.CreateObject("battleMap", &ctx.islandsRoot.transform());
     for (const auto* list : {&ctx.levels.BattleButton, &ctx.levels.MiniFightingButton})
         for (const auto& ref : *list)
             if (engine::GameObject* go = ref.get())
                 go->transform().SetParent(&group.transform(), true);
     return group;
-}
-
-engine::GameObject* FindEither(engine::World& world, const std::string& name,
-                               const std::string& fallback) {
-    if (engine::GameObject* go = world.Find(name, true))
-        return go;
-    return world.Find(fallback, true);
 }
 
 }  // namespace
@@ -207,15 +198,15 @@ void BuildTutorial(GameLevelContext& ctx) {
     RectTransform& canvas = *ctx.canvas.rectTransform();
     RectTransform& root = Stretch("TutorialHints", canvas);
     // The popups go over the hints, and the hints that point into them over the popups.
-    engine::Transform* popups = canvas.transform().Find("Popups");
+    engine::GameObject* popups = ctx.popupsRoot.get();
     if (popups)
-        popups->SetAsLastSibling();
+        popups->transform().SetAsLastSibling();
     RectTransform& overPopups = Stretch("TutorialPopupHints", canvas);
     BuildHints(root, overPopups, t);
     BuildIntro(overPopups, t);
     auto& layers = ctx.canvas.gameObject().AddComponent<CanvasLayers>();
     if (popups)
-        layers.top.emplace_back(&popups->gameObject());
+        layers.top.emplace_back(popups);
     layers.top.emplace_back(&overPopups.gameObject());
 
     t.mainUICanvas = &ctx.canvas;
@@ -223,9 +214,9 @@ void BuildTutorial(GameLevelContext& ctx) {
     if (!ctx.levels.IslandBlock.empty() && ctx.levels.IslandBlock[0])
         t.plantParent = ctx.levels.IslandBlock[0].get();
     t.battleMap = &BattleMap(ctx);
-    // The map's shop entry and battle icon, by their own names where the layout gives them.
-    t.shopHide = FindEither(ctx.world, "shopHide", "DisplayShopMenu");
-    t.battleIcon = FindEither(ctx.world, "battleIcon", "BattleButton0");
+    // The hint points at the first battle's button.
+    if (!ctx.levels.BattleButton.empty())
+        t.battleIcon = ctx.levels.BattleButton[0];
     // The battle hint's camera move ends with the icon in the middle of the view.
     if (engine::GameObject* icon = t.battleIcon.get()) {
         const glm::vec3 at = icon->transform().position();
@@ -237,8 +228,6 @@ void BuildTutorial(GameLevelContext& ctx) {
         if (forward.y < -0.1f && ahead > 0.1f && rig.y > at.y)
             t.battleCameraZ = at.z - (rig.y - at.y) * ahead / -forward.y;
     }
-    // Everything else is named after the field that refers to it.
-    t.FindReferencesByName();
 }
 
 }  // namespace content

@@ -15,6 +15,7 @@
 #include "engine/services/AudioClip.h"
 #include "engine/ui/UI.h"
 #include "game/feedback/SoundHandler.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
 #include "game/upgrading/HeadMenu.h"
@@ -117,6 +118,7 @@ engine::ParticleSystem& AddUiBurst(engine::GameObject& go, vec4 color, bool play
 game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& screen) {
     RectTransform& canvas = *ctx.canvas.rectTransform();
     RectTransform& strip = engine::ui::MakeElement("HeadMenu", canvas);
+    ctx.headMenu = &strip.gameObject();
     strip.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     strip.SetPivot({0.5f, 1.0f});
     strip.SetSizeDelta({0.0f, 200.0f});
@@ -125,7 +127,9 @@ game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& scree
     AddSprite(strip, sprite::kGradient, {0.02f, 0.08f, 0.20f, 0.5f});
     auto& head = strip.gameObject().AddComponent<game::HeadMenu>();
 
+    game::GameTutorialManager& tutorial = ctx.tutorial;
     RectTransform& money = Element("headerMoneyHide", strip, {-300.0f, 0.0f}, {440.0f, 170.0f});
+    tutorial.headerMoneyHide = &money.gameObject();
     Sprite("MoneyPill", money, {30.0f, 24.0f}, {390.0f, 92.0f}, sprite::kPill, palette::kGlass);
     RectTransform& coin = Element("moneyAnchor", money, {-165.0f, 24.0f}, {116.0f, 116.0f});
     AddSprite(coin, sprite::kCoin, palette::kWhite);
@@ -146,6 +150,7 @@ game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& scree
     happy.gameObject().SetActive(false);
 
     RectTransform& level = Element("headerLevelHide", strip, {150.0f, 0.0f}, {420.0f, 170.0f});
+    tutorial.headerLevelHide = &level.gameObject();
     RectTransform& track = Element("userLevelBar", level, {50.0f, 24.0f}, {290.0f, 56.0f});
     head.userLevelImage = &Bar(track, "userLevelImage", palette::kGlass, kCyan, 8.0f);
     RectTransform& star = Element("expAnchor", level, {-125.0f, 24.0f}, {136.0f, 136.0f});
@@ -161,6 +166,7 @@ game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& scree
         &Outlined(Label("userLevelValue", star, {0.0f, -8.0f}, {110.0f, 80.0f}, "1", 46), 3.0f);
 
     RectTransform& setting = Element("headerSettingHide", strip, {440.0f, 24.0f}, {150.0f, 150.0f});
+    tutorial.headerSettingHide = &setting.gameObject();
     MakeButton("SettingClicked", setting, {0.0f, 0.0f}, {130.0f, 130.0f},
                {palette::kSlate, palette::kSlateDark, sprite::kCircle}, "\u2699", 72,
                [&head] { head.SettingClicked(); });
@@ -271,7 +277,8 @@ engine::Text& Aligned(engine::Text& text, engine::Text::Alignment alignment) {
 
 // The plant's name and level on the left of the panel's top row; SELL, at the top level only,
 // on its right, far from UPGRADE.
-void BuildHeader(game::PlantUpgrading& screen, RectTransform& panel) {
+void BuildHeader(game::PlantUpgrading& screen, game::GameTutorialManager& tutorial,
+                 RectTransform& panel) {
     using Align = engine::Text::Alignment;
     screen.plantNameText = &Aligned(
         Label("plantNameText", panel, {-250.0f, 282.0f}, {460.0f, 76.0f}, "", 60, palette::kInk),
@@ -283,6 +290,7 @@ void BuildHeader(game::PlantUpgrading& screen, RectTransform& panel) {
 
     RectTransform& sell =
         Element("sellPlantUpgradingHide", panel, {320.0f, 252.0f}, {320.0f, 130.0f});
+    tutorial.sellPlantUpgradingHide = &sell.gameObject();
     engine::Button& btnSell =
         MakeButton("btnPlantSell", sell, {0.0f, 0.0f}, {320.0f, 130.0f}, kRedButton, "", 0,
                    [&screen] { screen.DisplaySellConfirmPopup(); });
@@ -295,10 +303,12 @@ void BuildHeader(game::PlantUpgrading& screen, RectTransform& panel) {
 
 // The income row: the bar of the current income second, then the income now and after the
 // next upgrade.
-void BuildIncome(game::PlantUpgrading& screen, RectTransform& panel) {
+void BuildIncome(game::PlantUpgrading& screen, game::GameTutorialManager& tutorial,
+                 RectTransform& panel) {
     using Align = engine::Text::Alignment;
     RectTransform& income =
         Element("moneyTimePlantUpgradingHide", panel, {0.0f, 152.0f}, {960.0f, 70.0f});
+    tutorial.moneyTimePlantUpgradingHide = &income.gameObject();
     CoinIcon("Coin", income, {-440.0f, 0.0f}, 70.0f);
     screen.moneyGen = &Bar(Element("moneyGenBar", income, {-205.0f, 0.0f}, {380.0f, 36.0f}),
                            "moneyGen", palette::kTrack, palette::kGold, 6.0f);
@@ -344,17 +354,20 @@ void BuildUpgradeFaces(game::PlantUpgrading& screen, RectTransform& face) {
 }
 
 // The bottom panel's content: name and level (and SELL), income, ranges, upgrade, auto-tap.
-void BuildPanel(game::PlantUpgrading& screen, RectTransform& panel) {
-    BuildHeader(screen, panel);
-    BuildIncome(screen, panel);
+void BuildPanel(game::PlantUpgrading& screen, game::GameTutorialManager& tutorial,
+                RectTransform& panel) {
+    BuildHeader(screen, tutorial, panel);
+    BuildIncome(screen, tutorial, panel);
 
     RectTransform& ranges =
         Element("levelPlantUpgradingHide", panel, {0.0f, 62.0f}, {960.0f, 110.0f});
+    tutorial.levelPlantUpgradingHide = &ranges.gameObject();
     BuildRanges(screen, ranges);
     BuildInfoPopup(screen, panel);
 
     RectTransform& upgrade =
         Element("upgradePlantUpgradingHide", panel, {120.0f, -110.0f}, {620.0f, 220.0f});
+    tutorial.upgradePlantUpgradingHide = &upgrade.gameObject();
     engine::Button& btnUpgrade =
         MakeButton("btnUpgrade", upgrade, {0.0f, 0.0f}, {620.0f, 220.0f}, kGreenButton, "", 0,
                    [&screen] { screen.UpgradeButtonClicked(); });
@@ -363,6 +376,7 @@ void BuildPanel(game::PlantUpgrading& screen, RectTransform& panel) {
 
     RectTransform& autoTap =
         Element("autoPlantUpgradingHide", panel, {-360.0f, -110.0f}, {240.0f, 220.0f});
+    tutorial.autoPlantUpgradingHide = &autoTap.gameObject();
     engine::Button& autoButton =
         MakeButton("DisplayAutoTapPopup", autoTap, {0.0f, 20.0f}, {220.0f, 180.0f}, kBlueButton, "",
                    0, [&screen] { screen.DisplayAutoTapPopup(); });
@@ -398,8 +412,10 @@ void BuildUpgradeScreen(GameLevelContext& ctx) {
     BuildEffects(screen, ctx);
 
     game::MenuManager& menus = ctx.menus;
-    MakeButton("backPlantUpgradingHide", root, {-430.0f, 640.0f}, {160.0f, 140.0f}, kBlueButton,
-               "\u25C0", 64, [&menus] { menus.OnBack(); });
+    ctx.tutorial.backPlantUpgradingHide =
+        &MakeButton("backPlantUpgradingHide", root, {-430.0f, 640.0f}, {160.0f, 140.0f},
+                    kBlueButton, "\u25C0", 64, [&menus] { menus.OnBack(); })
+             .gameObject();
     RectTransform& amount = Element("moneyAmountAnchor", root, {0.0f, 260.0f}, {10.0f, 10.0f});
     screen.moneyAmountAnchor = &amount;
     engine::Button& reward =
@@ -420,7 +436,7 @@ void BuildUpgradeScreen(GameLevelContext& ctx) {
     shade.SetOffsetMax({20.0f, 24.0f});
     AddSprite(shade, sprite::kShadow, {0.0f, 0.05f, 0.12f, 0.4f});
     AddSprite(Stretch("Sheet", panel), sprite::kRounded, palette::kCard, true);
-    BuildPanel(screen, panel);
+    BuildPanel(screen, ctx.tutorial, panel);
 
     BuildSellConfirm(screen, root);
 

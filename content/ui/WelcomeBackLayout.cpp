@@ -21,13 +21,12 @@ using glm::vec2;
 using namespace layout;
 
 // The popups root the menus made; a canvas without one gets its own, over everything so far.
-RectTransform& PopupsRoot(RectTransform& canvas) {
-    for (size_t i = 0; i < canvas.transform().childCount(); ++i) {
-        engine::GameObject& child = canvas.transform().GetChild(i).gameObject();
-        if (child.name() == "Popups")
-            return *child.GetComponent<RectTransform>();
-    }
-    return Stretch("Popups", canvas);
+RectTransform& PopupsRoot(GameLevelContext& ctx) {
+    if (engine::GameObject* root = ctx.popupsRoot.get())
+        return *root->GetComponent<RectTransform>();
+    RectTransform& root = Stretch("Popups", *ctx.canvas.rectTransform());
+    ctx.popupsRoot = &root.gameObject();
+    return root;
 }
 
 // A slow breathing scale, as on the other popups' art.
@@ -43,7 +42,7 @@ void Breathe(engine::GameObject& go) {
 }  // namespace
 
 void BuildWelcomeBack(GameLevelContext& ctx) {
-    RectTransform& root = Stretch("welcomeBackPopup", PopupsRoot(*ctx.canvas.rectTransform()));
+    RectTransform& root = Stretch("welcomeBackPopup", PopupsRoot(ctx));
     root.gameObject().SetActive(false);
     auto& popup = root.gameObject().AddComponent<game::WelcomeBackPopupMenu>();
     AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);

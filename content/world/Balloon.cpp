@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 
 namespace content {
@@ -51,17 +52,11 @@ void BalloonOffer::OnPointerClick(const engine::PointerEventData&) {
 }
 
 void BuildBalloon(GameLevelContext& ctx) {
-    engine::World& world = ctx.world;
     game::GameAdsManager& ads = ctx.ads;
-    for (int i = 0; i < kIslandCount; ++i) {
-        const std::string n = std::to_string(i);
-        ads.balloons.push_back(
-            {world.Find("visibleBalloon" + n, true), world.Find("invisibleBalloon" + n, true)});
-    }
-
     // A root object: the spots' world positions are used as its local positions.
-    engine::GameObject& balloon = world.CreateObject("balloonOffer");
-    if (engine::GameObject* hidden = ads.balloons.front().invisibleBalloon.get())
+    engine::GameObject& balloon = ctx.world.CreateObject("balloonOffer");
+    if (engine::GameObject* hidden =
+            ads.balloons.empty() ? nullptr : ads.balloons.front().invisibleBalloon.get())
         balloon.transform().SetLocalPosition(hidden->transform().position());
     auto& collider = balloon.AddComponent<engine::BoxCollider>();
     collider.size = {2.6f, 4.0f, 2.6f};
@@ -78,6 +73,7 @@ void BuildBalloon(GameLevelContext& ctx) {
                        }});
     balloon.SetActive(false);
     ads.balloonOffer = &balloon;
+    ctx.tutorial.balloonOffer = &balloon;
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/WorldBattleButton.h"
 
@@ -391,8 +392,9 @@ void BuildIslands(GameLevelContext& ctx) {
         BuildDecorations(hide, meshes, i);
         levels.MapObjectsToHide.emplace_back(&hide);
         // Balloon spots: floating over the island's far corner, and off to the side out of view.
-        Child(decor, "visibleBalloon" + n, {5.0f, 6.0f, 3.0f});
-        Child(decor, "invisibleBalloon" + n, {24.0f, 6.0f, 3.0f});
+        engine::GameObject& visible = Child(decor, "visibleBalloon" + n, {5.0f, 6.0f, 3.0f});
+        engine::GameObject& invisible = Child(decor, "invisibleBalloon" + n, {24.0f, 6.0f, 3.0f});
+        ctx.ads.balloons.push_back({&visible, &invisible});
     }
 
     // Battle i is fought from island i and opens island i + 1.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -56,6 +58,16 @@ bool TutorialViewed() {
 
 GameAdsManager::GameAdsManager() = default;
 GameAdsManager::~GameAdsManager() = default;
+
+void GameAdsManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
+    visit("balloonOffer", static_cast<bool>(balloonOffer));
+    visit("balloons", !balloons.empty());
+    for (std::size_t i = 0; i < balloons.size(); ++i) {
+        const std::string at = "balloons[" + std::to_string(i) + "]";
+        visit(at + ".visibleBalloon", static_cast<bool>(balloons[i].visibleBalloon));
+        visit(at + ".invisibleBalloon", static_cast<bool>(balloons[i].invisibleBalloon));
+    }
+}
 
 void GameAdsManager::OnCreate() {
     AdSecrets secrets;

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/ads/IGameAds.h"
+#include "game/core/AuthoredRefs.h"
 
 namespace game {
 
@@ -45,6 +46,8 @@ class GameAdsManager : public engine::Component {
 
     // Reads the secrets; hands the attribution ones to analytics before its first enable.
     void OnCreate() override;
+    // The balloon and its spots, by their fields' names, with whether each is bound.
+    void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
     // Makes and initialises the backend, asks for the first interstitial, places the balloon.
     void OnFirstEnable() override;
     // Backend tick, happy-time countdown, balloon appearance and repositioning.

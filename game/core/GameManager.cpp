@@ -104,6 +104,22 @@ void GameManager::Reset() {
     plantManager_->Reset();
 }
 
+void GameManager::ForEachAuthoredRef(const ManagerRefVisitor& visit) const {
+    auto of = [&visit](std::string_view manager) {
+        return
+            [&visit, manager](std::string_view field, bool bound) { visit(manager, field, bound); };
+    };
+    visit("GameManager", "scrollCamera", static_cast<bool>(scrollCamera_));
+    if (menuManager_ != nullptr)
+        menuManager_->ForEachAuthoredRef(of("MenuManager"));
+    if (levelManager_ != nullptr)
+        levelManager_->ForEachAuthoredRef(of("LevelManager"));
+    if (gameAdsManager_ != nullptr)
+        gameAdsManager_->ForEachAuthoredRef(of("GameAdsManager"));
+    if (gameTutorialManager_ != nullptr)
+        gameTutorialManager_->ForEachAuthoredRef(of("GameTutorialManager"));
+}
+
 void GameManager::SkipTutorial() {
     GameState().TutorialViewed = true;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/core/AuthoredRefs.h"
 
 namespace game {
 
@@ -67,6 +68,11 @@ class GameManager : public engine::Component {
     // A new game with the settings kept; every plant object destroyed.
     void Reset();
     void SkipTutorial();
+
+    // The authored references of the hub (its camera rig) and of every manager that has any
+    // (menus, levels, ads, tutorial), each with whether the content bound it. A manager found
+    // missing is skipped.
+    void ForEachAuthoredRef(const ManagerRefVisitor& visit) const;
 
   private:
     void FindManagers();

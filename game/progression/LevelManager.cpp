@@ -76,6 +76,19 @@ void LevelManager::UserLevelChanged() {
         SetActiveIfAlive(MiniFightingButton[u], true);
 }
 
+void LevelManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
+    VisitAuthoredList(visit, "MapObjectsToHide", MapObjectsToHide);
+    VisitAuthoredList(visit, "FightWinIsland", FightWinIsland);
+    VisitAuthoredList(visit, "FightLoseIsland", FightLoseIsland);
+    VisitAuthoredList(visit, "BattleButton", BattleButton);
+    VisitAuthoredList(visit, "BattleFillButton", BattleFillButton);
+    VisitAuthoredList(visit, "Castle", Castle);
+    VisitAuthoredList(visit, "IslandBlock", IslandBlock);
+    VisitAuthoredList(visit, "MiniFightingButton", MiniFightingButton);
+    visit("victoryBanner", static_cast<bool>(victoryBanner));
+    visit("defeatBanner", static_cast<bool>(defeatBanner));
+}
+
 void LevelManager::Battle() {
     GameManager* hub = GameManager::Instance();
     GameState& state = hub->GameState();

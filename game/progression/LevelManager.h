@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/AuthoredRefs.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ class LevelManager : public engine::Component {
     static constexpr float kBannerLead = 3.0f;
 
     void OnFirstEnable() override;
+    // Every authored list and banner above, by its field's name, with whether it is bound.
+    void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
 
     void UnlockMap(int id);
     void UserLevelChanged();

@@ -46,94 +46,63 @@ const std::array<std::string, GameTutorialManager::kStateCount> GameTutorialMana
      "Battle04"};
 
 GameTutorialManager::GameTutorialManager() {
-    using S = States;
-    auto& m = _stateMachine;
-    m.SetStateCount(kStateCount);
-    m.On(
-        S::Intro, [this] { Intro_Enter(); }, {}, [this] { Intro_Exit(); });
-    m.On(
-        S::PlantUpgrading01, [this] { PlantUpgrading01_Enter(); }, {},
-        [this] { PlantUpgrading01_Exit(); });
-    m.On(
-        S::PlantUpgrading02, [this] { PlantUpgrading02_Enter(); }, {},
-        [this] { PlantUpgrading02_Exit(); });
-    m.On(
-        S::PlantUpgrading03, [this] { PlantUpgrading03_Enter(); }, {},
-        [this] { PlantUpgrading03_Exit(); });
-    m.On(
-        S::PlantUpgrading05, [this] { PlantUpgrading05_Enter(); }, {},
-        [this] { PlantUpgrading05_Exit(); });
-    m.On(
-        S::PlantUpgrading06, [this] { PlantUpgrading06_Enter(); }, {},
-        [this] { PlantUpgrading06_Exit(); });
-    m.On(
-        S::Map01, [this] { Map01_Enter(); }, {}, [this] { Map01_Exit(); });
-    m.On(
-        S::Map04, [this] { Map04_Enter(); }, [this] { Map04_Update(); }, [this] { Map04_Exit(); });
-    m.On(
-        S::Map05, [this] { Map05_Enter(); }, {}, [this] { Map05_Exit(); });
-    m.On(
-        S::Map06, [this] { Map06_Enter(); }, {}, [this] { Map06_Exit(); });
-    m.On(
-        S::Map07, [this] { Map07_Enter(); }, {}, [this] { Map07_Exit(); });
-    m.On(
-        S::Map08, [this] { Map08_Enter(); }, [this] { Map08_Update(); }, [this] { Map08_Exit(); });
-    m.On(
-        S::Battle01, [this] { Battle01_Enter(); }, {}, [this] { Battle01_Exit(); });
-    m.On(S::Battle02, [this] { Battle02_Enter(); });
-    m.On(
-        S::Battle03, [this] { Battle03_Enter(); }, {}, [this] { Battle03_Exit(); });
-    m.On(
-        S::Battle04, [this] { Battle04_Enter(); }, [this] { Battle04_Update(); },
-        [this] { Battle04_Exit(); });
+    _stateMachine.SetStateCount(kStateCount);
+    for (int id = 0; id < kStateCount; ++id) {
+        const auto state = static_cast<States>(id);
+        const Step update = Scripts()[id].update;
+        _stateMachine.On(
+            state, [this, state] { Enter(state); },
+            update ? engine::StateMachine<States>::Handler([this, update] { (this->*update)(); })
+                   : engine::StateMachine<States>::Handler{},
+            [this, state] { Exit(state); });
+    }
 }
 
-void GameTutorialManager::FindReferencesByName() {
-    std::pair<const char*, engine::Ref<engine::GameObject>*> fields[] = {
-        {"headerMoneyHide", &headerMoneyHide},
-        {"headerLevelHide", &headerLevelHide},
-        {"headerSettingHide", &headerSettingHide},
-        {"shopHide", &shopHide},
-        {"introCutscene", &introCutscene},
-        {"comingSoon", &comingSoon},
-        {"upgradePlantUpgradingHide", &upgradePlantUpgradingHide},
-        {"backPlantUpgradingHide", &backPlantUpgradingHide},
-        {"autoPlantUpgradingHide", &autoPlantUpgradingHide},
-        {"levelPlantUpgradingHide", &levelPlantUpgradingHide},
-        {"moneyTimePlantUpgradingHide", &moneyTimePlantUpgradingHide},
-        {"sellPlantUpgradingHide", &sellPlantUpgradingHide},
-        {"upgradePlantHint", &upgradePlantHint},
-        {"tapPlantHint", &tapPlantHint},
-        {"upgradePlantLevelHint", &upgradePlantLevelHint},
-        {"backHint", &backHint},
-        {"shopBuyHint", &shopBuyHint},
-        {"offersHint", &offersHint},
-        {"balloonHintGroup", &balloonHintGroup},
-        {"balloonHint", &balloonHint},
-        {"balloonSelectHint", &balloonSelectHint},
-        {"upgradePlantEndHint", &upgradePlantEndHint},
-        {"battleHintGroup", &battleHintGroup},
-        {"battleHint", &battleHint},
-        {"battleFightHint", &battleFightHint},
-        {"balloonOffer", &balloonOffer},
-        {"battleMap", &battleMap},
-        {"plantBuildGroup", &plantBuildGroup},
-        {"plantBuildHint", &plantBuildHint},
-        {"battleIcon", &battleIcon},
-        {"loseConversation", &loseConversation},
-        {"finalConversation", &finalConversation},
+void GameTutorialManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
+    using T = GameTutorialManager;
+    static constexpr std::pair<const char*, ObjectField> kObjects[] = {
+        {"headerMoneyHide", &T::headerMoneyHide},
+        {"headerLevelHide", &T::headerLevelHide},
+        {"headerSettingHide", &T::headerSettingHide},
+        {"shopHide", &T::shopHide},
+        {"introCutscene", &T::introCutscene},
+        {"comingSoon", &T::comingSoon},
+        {"plantParent", &T::plantParent},
+        {"upgradePlantUpgradingHide", &T::upgradePlantUpgradingHide},
+        {"backPlantUpgradingHide", &T::backPlantUpgradingHide},
+        {"autoPlantUpgradingHide", &T::autoPlantUpgradingHide},
+        {"levelPlantUpgradingHide", &T::levelPlantUpgradingHide},
+        {"moneyTimePlantUpgradingHide", &T::moneyTimePlantUpgradingHide},
+        {"sellPlantUpgradingHide", &T::sellPlantUpgradingHide},
+        {"upgradePlantHint", &T::upgradePlantHint},
+        {"tapPlantHint", &T::tapPlantHint},
+        {"upgradePlantLevelHint", &T::upgradePlantLevelHint},
+        {"backHint", &T::backHint},
+        {"shopBuyHint", &T::shopBuyHint},
+        {"offersHint", &T::offersHint},
+        {"balloonHintGroup", &T::balloonHintGroup},
+        {"balloonHint", &T::balloonHint},
+        {"balloonSelectHint", &T::balloonSelectHint},
+        {"upgradePlantEndHint", &T::upgradePlantEndHint},
+        {"battleHintGroup", &T::battleHintGroup},
+        {"battleHint", &T::battleHint},
+        {"battleFightHint", &T::battleFightHint},
+        {"balloonOffer", &T::balloonOffer},
+        {"battleMap", &T::battleMap},
+        {"plantBuildGroup", &T::plantBuildGroup},
+        {"plantBuildHint", &T::plantBuildHint},
+        {"battleIcon", &T::battleIcon},
+        {"loseConversation", &T::loseConversation},
+        {"finalConversation", &T::finalConversation},
     };
-    engine::World& world = gameObject().world();
-    for (auto& [name, ref] : fields)
-        if (!*ref)
-            *ref = world.Find(name, true);
+    visit("mainUICanvas", static_cast<bool>(mainUICanvas));
+    for (const auto& [name, field] : kObjects)
+        visit(name, static_cast<bool>(this->*field));
 }
 
 // ---- Start and frame ----
 
 void GameTutorialManager::OnFirstEnable() {
-    // Objects made by other components' creation steps are there by now.
-    FindReferencesByName();
     _stateMachine.Initialize(States::Empty);
     GameManager& hub = Hub();
     if (hub.GameState().TutorialViewed) {
@@ -260,24 +229,109 @@ void GameTutorialManager::After(float delay, std::function<void()> action, bool 
     Timer::DelayedCall(delay, std::move(action), this, forced);
 }
 
-// ---- The first part ----
+// ---- The table ----
 
-void GameTutorialManager::Intro_Enter() {
+const std::array<GameTutorialManager::StateScript, GameTutorialManager::kStateCount>&
+GameTutorialManager::Scripts() {
+    using T = GameTutorialManager;
+    using S = States;
+    static const std::array<StateScript, kStateCount> scripts = [] {
+        std::array<StateScript, kStateCount> s;
+        auto at = [&s](S state) -> StateScript& { return s[static_cast<int>(state)]; };
+        at(S::Empty).logExit = false;
+        at(S::Intro) = {
+            .first = &T::CloseMenu,
+            .show = {&T::introCutscene},
+            .hide = {&T::headerMoneyHide, &T::headerLevelHide, &T::headerSettingHide,
+                     &T::comingSoon, &T::backPlantUpgradingHide, &T::autoPlantUpgradingHide,
+                     &T::levelPlantUpgradingHide, &T::moneyTimePlantUpgradingHide,
+                     &T::upgradePlantUpgradingHide, &T::sellPlantUpgradingHide, &T::battleMap},
+            .exit = &T::PlayMusic};
+        at(S::PlantUpgrading01) = {
+            .first = &T::GiveFreePlant,
+            .later = {{1.0f, {&T::upgradePlantUpgradingHide}}, {2.0f, {&T::upgradePlantHint}}},
+            .remove = {&T::upgradePlantHint}};
+        at(S::PlantUpgrading02) = {.show = {&T::headerMoneyHide, &T::moneyTimePlantUpgradingHide}};
+        at(S::PlantUpgrading03) = {
+            .show = {&T::tapPlantHint}, .then = &T::PlaceTapHint, .remove = {&T::tapPlantHint}};
+        at(S::PlantUpgrading05) = {
+            .show = {&T::levelPlantUpgradingHide, &T::headerLevelHide, &T::upgradePlantLevelHint},
+            .remove = {&T::upgradePlantLevelHint}};
+        at(S::PlantUpgrading06) = {.later = {{2.0f, {&T::backPlantUpgradingHide, &T::backHint}}},
+                                   .remove = {&T::backHint}};
+        at(S::Map01) = {.hide = {&T::balloonOffer, &T::shopHide, &T::offersHint},
+                        .then = &T::MoveToBalloon};
+        at(S::Map04) = {.show = {&T::balloonOffer, &T::balloonHintGroup},
+                        .hide = {&T::balloonHint},
+                        .later = {{3.0f, {&T::balloonHint}}},
+                        .then = &T::BringInBalloon,
+                        .update = &T::FollowBalloon,
+                        .remove = {&T::balloonHintGroup}};
+        at(S::Map05) = {.show = {&T::balloonSelectHint}, .remove = {&T::balloonSelectHint}};
+        at(S::Map06) = {.later = {{5.0f, {&T::plantBuildGroup, &T::plantBuildHint}}},
+                        .remove = {&T::plantBuildGroup, &T::plantBuildHint}};
+        at(S::Map07) = {.later = {{1.0f, {&T::shopBuyHint}}}, .remove = {&T::shopBuyHint}};
+        at(S::Map08) = {.later = {{2.0f, {&T::upgradePlantEndHint}}},
+                        .update = &T::FinishOnReleaseOverEndHint,
+                        .remove = {&T::upgradePlantEndHint}};
+        at(S::Battle01) = {.show = {&T::battleHintGroup},
+                           .hide = {&T::battleHint},
+                           .then = &T::MoveCameraToBattle,
+                           .exit = &T::AllowCamera,
+                           .remove = {&T::battleHintGroup}};
+        // The battle part logs the exit of its first state only.
+        at(S::Battle02) = {.later = {{1.0f, {&T::battleFightHint}}}, .logExit = false};
+        at(S::Battle03) = {
+            .show = {&T::loseConversation}, .remove = {&T::loseConversation}, .logExit = false};
+        at(S::Battle04) = {.first = &T::HoldCamera,
+                           .later = {{1.0f, {&T::finalConversation}}},
+                           .update = &T::FinishOnReleaseOverConversation,
+                           .exit = &T::EndConversationLater,
+                           .logExit = false};
+        return s;
+    }();
+    return scripts;
+}
+
+void GameTutorialManager::Enter(States state) {
+    const StateScript& script = Scripts()[static_cast<int>(state)];
+    if (script.first)
+        (this->*script.first)();
+    // Hidden before shown: a group shows with its pointer still hidden.
+    for (ObjectField field : script.hide)
+        Hide(this->*field);
+    for (ObjectField field : script.show)
+        Show(this->*field);
+    for (const Later& later : script.later)
+        After(later.delay, [this, &later] {
+            for (ObjectField field : later.show)
+                Show(this->*field);
+        });
+    if (script.then)
+        (this->*script.then)();
+}
+
+void GameTutorialManager::Exit(States state) {
+    const StateScript& script = Scripts()[static_cast<int>(state)];
+    if (script.exit)
+        (this->*script.exit)();
+    for (ObjectField field : script.remove)
+        Remove(this->*field);
+    if (script.logExit)
+        SendExitEvent();
+}
+
+// ---- The states' own steps ----
+
+void GameTutorialManager::CloseMenu() {
     Hub().MenuManager()->CloseCurrentMenu();
-    for (auto* go : {&headerMoneyHide, &headerLevelHide, &headerSettingHide, &comingSoon,
-                     &backPlantUpgradingHide, &autoPlantUpgradingHide, &levelPlantUpgradingHide,
-                     &moneyTimePlantUpgradingHide, &upgradePlantUpgradingHide,
-                     &sellPlantUpgradingHide, &battleMap})
-        Hide(*go);
-    Show(introCutscene);
 }
 
-void GameTutorialManager::Intro_Exit() {
+void GameTutorialManager::PlayMusic() {
     Hub().GameSoundManager()->PlayBackgroundMusic();
-    SendExitEvent();
 }
 
-void GameTutorialManager::PlantUpgrading01_Enter() {
+void GameTutorialManager::GiveFreePlant() {
     GameManager& hub = Hub();
     PlantManager& plants = *hub.PlantManager();
     engine::GameObject* parent = plantParent.get();
@@ -287,143 +341,37 @@ void GameTutorialManager::PlantUpgrading01_Enter() {
         if (engine::GameObject* go = plant.GO())
             plants.PlantCameraSelected(*go, true);
     }
-    After(1.0f, [this] { Show(upgradePlantUpgradingHide); });
-    After(2.0f, [this] { Show(upgradePlantHint); });
 }
 
-void GameTutorialManager::PlantUpgrading01_Exit() {
-    Remove(upgradePlantHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::PlantUpgrading02_Enter() {
-    Show(headerMoneyHide);
-    Show(moneyTimePlantUpgradingHide);
-}
-
-void GameTutorialManager::PlantUpgrading02_Exit() {
-    SendExitEvent();
-}
-
-void GameTutorialManager::PlantUpgrading03_Enter() {
-    Show(tapPlantHint);
+void GameTutorialManager::PlaceTapHint() {
     if (engine::Transform* anchor = Hub().PlantManager()->GetTreeViewMiniPopup())
         PlaceOver(tapPlantHint, anchor->position());
 }
 
-void GameTutorialManager::PlantUpgrading03_Exit() {
-    Remove(tapPlantHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::PlantUpgrading05_Enter() {
-    Show(levelPlantUpgradingHide);
-    Show(headerLevelHide);
-    Show(upgradePlantLevelHint);
-}
-
-void GameTutorialManager::PlantUpgrading05_Exit() {
-    Remove(upgradePlantLevelHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::PlantUpgrading06_Enter() {
-    After(2.0f, [this] {
-        Show(backPlantUpgradingHide);
-        Show(backHint);
-    });
-}
-
-void GameTutorialManager::PlantUpgrading06_Exit() {
-    Remove(backHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::Map01_Enter() {
-    Hide(balloonOffer);
-    Hide(shopHide);
-    Hide(offersHint);
+void GameTutorialManager::MoveToBalloon() {
     After(
         1.0f, [this] { SwitchState(States::Map04); }, /*forced=*/true);
 }
 
-void GameTutorialManager::Map01_Exit() {
-    SendExitEvent();
-}
-
-void GameTutorialManager::Map04_Enter() {
-    Show(balloonOffer);
-    if (engine::GameObject* balloon = balloonOffer.get())
-        PlaceOver(balloonHint, balloon->transform().position());
-    Show(balloonHintGroup);
-    Hide(balloonHint);
-    After(3.0f, [this] { Show(balloonHint); });
+void GameTutorialManager::BringInBalloon() {
+    FollowBalloon();
     // The balloon comes in although the tutorial is not viewed.
     Hub().GameAdsManager()->ChangeBalloonStatus(true, true);
 }
 
-void GameTutorialManager::Map04_Update() {
+void GameTutorialManager::FollowBalloon() {
     // The balloon moves while it comes in.
     if (engine::GameObject* balloon = balloonOffer.get())
         PlaceOver(balloonHint, balloon->transform().position());
 }
 
-void GameTutorialManager::Map04_Exit() {
-    Remove(balloonHintGroup);
-    SendExitEvent();
-}
-
-void GameTutorialManager::Map05_Enter() {
-    Show(balloonSelectHint);
-}
-
-void GameTutorialManager::Map05_Exit() {
-    Remove(balloonSelectHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::Map06_Enter() {
-    After(5.0f, [this] {
-        Show(plantBuildGroup);
-        Show(plantBuildHint);
-    });
-}
-
-void GameTutorialManager::Map06_Exit() {
-    Remove(plantBuildGroup);
-    Remove(plantBuildHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::Map07_Enter() {
-    After(1.0f, [this] { Show(shopBuyHint); });
-}
-
-void GameTutorialManager::Map07_Exit() {
-    Remove(shopBuyHint);
-    SendExitEvent();
-}
-
-void GameTutorialManager::Map08_Enter() {
-    After(2.0f, [this] { Show(upgradePlantEndHint); });
-}
-
-void GameTutorialManager::Map08_Update() {
+void GameTutorialManager::FinishOnReleaseOverEndHint() {
     engine::GameObject* hint = upgradePlantEndHint.get();
     if (engine::Input::GetMouseButtonUp(0) && hint != nullptr && hint->activeInHierarchy())
         TutorialFinishedWithoutBattle();
 }
 
-void GameTutorialManager::Map08_Exit() {
-    Remove(upgradePlantEndHint);
-    SendExitEvent();
-}
-
-// ---- The battle part ----
-
-void GameTutorialManager::Battle01_Enter() {
-    Show(battleHintGroup);
-    Hide(battleHint);
+void GameTutorialManager::MoveCameraToBattle() {
     engine::GameObject* rig = Hub().ScrollCamera();
     if (rig == nullptr)
         return;
@@ -440,40 +388,25 @@ void GameTutorialManager::Battle01_Enter() {
     }));
 }
 
-void GameTutorialManager::Battle01_Exit() {
+void GameTutorialManager::AllowCamera() {
     Hub().MenuManager()->CameraHandle(true);
-    Remove(battleHintGroup);
-    SendExitEvent();
 }
 
-void GameTutorialManager::Battle02_Enter() {
-    After(1.0f, [this] { Show(battleFightHint); });
-}
-
-void GameTutorialManager::Battle03_Enter() {
-    Show(loseConversation);
-}
-
-void GameTutorialManager::Battle03_Exit() {
-    Remove(loseConversation);
-}
-
-void GameTutorialManager::Battle04_Enter() {
+void GameTutorialManager::HoldCamera() {
     Hub().MenuManager()->CameraHandle(false);
-    After(1.0f, [this] { Show(finalConversation); });
 }
 
-void GameTutorialManager::Battle04_Update() {
+void GameTutorialManager::FinishOnReleaseOverConversation() {
     engine::GameObject* conversation = finalConversation.get();
     if (engine::Input::GetMouseButtonUp(0) && conversation != nullptr &&
         conversation->activeInHierarchy())
         TutorialFinished();
 }
 
-void GameTutorialManager::Battle04_Exit() {
+void GameTutorialManager::EndConversationLater() {
     After(0.5f, [this] {
         Remove(finalConversation);
-        Hub().MenuManager()->CameraHandle(true);
+        AllowCamera();
     });
 }
 

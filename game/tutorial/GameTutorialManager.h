@@ -2,16 +2,18 @@
 // The scripted first-time experience: a state machine over seventeen states. Other parts of
 // the game ask it where the player is and move it on when the player does what a state asks.
 //
-// Each state has its own enter, update and exit handlers (`<State>_Enter`, `<State>_Update`,
-// `<State>_Exit`); they show and hide authored interface objects and hints. Delayed steps are
-// timer calls with this component as their owner. Every state change is logged by the state's
-// name, and most exit handlers log the left state's name followed by "_exit".
+// Each state is a row of a table: what its entry shows and hides, what it shows later, what its
+// exit destroys, whether its exit is logged, and the few steps of its own; one enter and one
+// exit function read the row. Delayed steps are timer calls with this component as their owner.
+// Every state change is logged by the state's name, and most exits log the left state's name
+// followed by "_exit".
 //
-// Sections: states; authored references; changes and queries; hooks of other parts; handlers.
+// Sections: states; authored references; changes and queries; hooks of other parts; the table.
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +23,7 @@
 #include "engine/core/Transform.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/AuthoredRefs.h"
 
 namespace game {
 
@@ -52,7 +55,7 @@ class GameTutorialManager : public engine::Component {
     // Authored for the level's rig so that the battle icon comes into view.
     float battleCameraZ = 8.0f;
 
-    // ---- Authored references (hidden or shown by the states; any may be missing) ----
+    // ---- Authored references (hidden or shown by the states), bound by the content ----
 
     engine::Ref<engine::GameObject> headerMoneyHide;
     engine::Ref<engine::GameObject> headerLevelHide;
@@ -92,9 +95,8 @@ class GameTutorialManager : public engine::Component {
 
     GameTutorialManager();
 
-    // Fills every still-empty object reference with the object of the world named after the
-    // field (inactive ones included); the canvas and the plant parent are left alone.
-    void FindReferencesByName();
+    // Every authored reference above, by its field's name, with whether it is bound.
+    void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
 
     // Start: the main menu for a player who has seen the first part, else a reset game and
     // the introduction.
@@ -138,44 +140,47 @@ class GameTutorialManager : public engine::Component {
     // The upgrade screen's money-reward button.
     void PlantUpgrading04_Exit() { SendExitEvent(); }
 
-    // ---- Handlers, one set per state (a state without one runs nothing for it) ----
-
-    void Intro_Enter();
-    void Intro_Exit();
-    void PlantUpgrading01_Enter();
-    void PlantUpgrading01_Exit();
-    void PlantUpgrading02_Enter();
-    void PlantUpgrading02_Exit();
-    void PlantUpgrading03_Enter();
-    void PlantUpgrading03_Exit();
-    void PlantUpgrading05_Enter();
-    void PlantUpgrading05_Exit();
-    void PlantUpgrading06_Enter();
-    void PlantUpgrading06_Exit();
-    void Map01_Enter();
-    void Map01_Exit();
-    void Map04_Enter();
-    void Map04_Update();
-    void Map04_Exit();
-    void Map05_Enter();
-    void Map05_Exit();
-    void Map06_Enter();
-    void Map06_Exit();
-    void Map07_Enter();
-    void Map07_Exit();
-    void Map08_Enter();
-    void Map08_Update();
-    void Map08_Exit();
-    void Battle01_Enter();
-    void Battle01_Exit();
-    void Battle02_Enter();
-    void Battle03_Enter();
-    void Battle03_Exit();
-    void Battle04_Enter();
-    void Battle04_Update();
-    void Battle04_Exit();
-
   private:
+    using ObjectField = engine::Ref<engine::GameObject> GameTutorialManager::*;
+    using Step = void (GameTutorialManager::*)();
+    // Objects a state shows together after `delay` seconds of real time.
+    struct Later {
+        float delay = 0.0f;
+        std::vector<ObjectField> show{};
+    };
+    // What a state does. Enter: `first`, then `hide`, `show`, each of `later`, then `then`.
+    // Exit: `exit`, then `remove`, then the "_exit" event when `logExit`.
+    struct StateScript {
+        Step first = nullptr;
+        std::vector<ObjectField> show{};
+        std::vector<ObjectField> hide{};
+        std::vector<Later> later{};
+        Step then = nullptr;
+        Step update = nullptr;
+        Step exit = nullptr;
+        std::vector<ObjectField> remove{};
+        bool logExit = true;
+    };
+    static const std::array<StateScript, kStateCount>& Scripts();
+    void Enter(States state);
+    void Exit(States state);
+
+    // ---- The states' own steps ----
+
+    void CloseMenu();
+    void PlayMusic();
+    void GiveFreePlant();
+    void PlaceTapHint();
+    void MoveToBalloon();
+    void BringInBalloon();
+    void FollowBalloon();
+    void FinishOnReleaseOverEndHint();
+    void MoveCameraToBattle();
+    void AllowCamera();
+    void HoldCamera();
+    void FinishOnReleaseOverConversation();
+    void EndConversationLater();
+
     void ChangeState(States next) { _stateMachine.ChangeState(next); }
     // Shows or hides an object; a missing or destroyed one is skipped.
     static void Show(const engine::Ref<engine::GameObject>& go, bool active = true);

@@ -1,6 +1,7 @@
 #include "game/ui/MenuManager.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/io/Log.h"
 #include "engine/panzoom/PanZoom.h"
@@ -247,6 +248,32 @@ void MenuManager::CameraHandle(bool enable) {
 bool MenuManager::CameraHandleEnabled() const {
     engine::PanZoom* pz = ScrollPanZoom();
     return pz != nullptr && pz->enabled();
+}
+
+void MenuManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
+    const std::pair<const char*, bool> fields[] = {
+        {"uiRaycaster", static_cast<bool>(uiRaycaster)},
+        {"plantUpgrading", static_cast<bool>(plantUpgrading)},
+        {"mainMenu", static_cast<bool>(mainMenu)},
+        {"shopMenu", static_cast<bool>(shopMenu)},
+        {"settingMenu", static_cast<bool>(settingMenu)},
+        {"specialOfferMenu", static_cast<bool>(specialOfferMenu)},
+        {"autoTapPopup", static_cast<bool>(autoTapPopup)},
+        {"balloonPopup", static_cast<bool>(balloonPopup)},
+        {"levelUpPopup", static_cast<bool>(levelUpPopup)},
+        {"rewardPopup", static_cast<bool>(rewardPopup)},
+        {"mapUnlockPopup", static_cast<bool>(mapUnlockPopup)},
+        {"battleConfirmPopup", static_cast<bool>(battleConfirmPopup)},
+        {"welcomeBackPopup", static_cast<bool>(welcomeBackPopup)},
+        {"battleLevelInfo", static_cast<bool>(battleLevelInfo)},
+        {"battleWarning", static_cast<bool>(battleWarning)},
+        {"levelUpReward", static_cast<bool>(levelUpReward)},
+        {"quitConfirmPopup", static_cast<bool>(quitConfirmPopup)},
+        {"notice", static_cast<bool>(notice)},
+        {"noticeText", static_cast<bool>(noticeText)},
+    };
+    for (const auto& [name, bound] : fields)
+        visit(name, bound);
 }
 
 std::string MenuManager::VisibleMenuName() const {

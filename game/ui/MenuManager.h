@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "game/core/AuthoredRefs.h"
 #include "game/ui/Menu.h"
 #include "game/ui/PopupMenu.h"
 
@@ -50,6 +51,8 @@ class MenuManager : public engine::Component {
     static constexpr float kNoticeSeconds = 2.5f;
 
     void OnCreate() override;
+    // Every authored reference above, by its field's name, with whether it is bound.
+    void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
 
     // The one-visible-menu rule; nullptr hides every menu.
     void SetVisibleMenu(Menu* menu);

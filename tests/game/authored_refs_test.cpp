@@ -1,0 +1,61 @@
+// Every authored reference the managers list is bound by the content that builds the level, so
+// a renamed or dropped object fails here rather than at run time.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "game/tutorial/GameTutorialManager.h"
+#include "game/ui/MenuManager.h"
+
+namespace {
+
+using game::testing::GameTest;
+
+struct Walk {
+    std::vector<std::string> unbound;
+    std::vector<std::string> managers;
+    int fields = 0;
+};
+
+Walk WalkAuthoredRefs(const game::GameManager& hub) {
+    Walk walk;
+    hub.ForEachAuthoredRef([&walk](std::string_view manager, std::string_view field, bool bound) {
+        ++walk.fields;
+        if (walk.managers.empty() || walk.managers.back() != manager)
+            walk.managers.emplace_back(manager);
+        if (!bound)
+            walk.unbound.push_back(std::string(manager) + "." + std::string(field));
+    });
+    return walk;
+}
+
+class AuthoredRefsTest : public GameTest {};
+
+TEST_F(AuthoredRefsTest, TheGameLevelBindsEveryAuthoredReferenceOfEveryManager) {
+    StartGame();
+    Frames(1);
+    const Walk walk = WalkAuthoredRefs(hub());
+    EXPECT_EQ(walk.managers, (std::vector<std::string>{"GameManager", "MenuManager", "LevelManager",
+                                                       "GameAdsManager", "GameTutorialManager"}));
+    EXPECT_TRUE(walk.unbound.empty()) << "unbound: " << ::testing::PrintToString(walk.unbound);
+}
+
+// The walk reports a reference the content left out, and a destroyed object (with its text,
+// a child of it) as unbound.
+TEST_F(AuthoredRefsTest, AnUnboundOrDestroyedReferenceIsReportedByManagerAndField) {
+    StartGame();
+    Frames(1);
+    hub().GameTutorialManager()->battleIcon = {};
+    engine::GameObject* notice = hub().MenuManager()->notice.get();
+    ASSERT_NE(notice, nullptr);
+    runtime->world().Destroy(*notice);
+    Frames(1);
+    EXPECT_EQ(WalkAuthoredRefs(hub()).unbound,
+              (std::vector<std::string>{"MenuManager.notice", "MenuManager.noticeText",
+                                        "GameTutorialManager.battleIcon"}));
+}
+
+}  // namespace
