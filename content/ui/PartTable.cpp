@@ -44,6 +44,9 @@ void Parts::Build(const Part& part) {
             break;
         case PartKind::Inset:
             made.rect = &Stretch(name, parent);
+            if (look.anchors != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
+                made.rect->SetAnchors({look.anchors.x, look.anchors.y},
+                                      {look.anchors.z, look.anchors.w});
             made.rect->SetOffsetMin(part.at);
             made.rect->SetOffsetMax(part.size);
             break;
@@ -99,7 +102,7 @@ void Parts::Build(const Part& part) {
             break;
     }
     if (look.text && part.kind != PartKind::Button) {
-        made.text = &AddText(*made.rect, look.text, look.fontSize, look.ink);
+        made.text = &AddText(*made.rect, look.text, look.fontSize, look.ink, look.bold);
         made.text->alignment = look.align;
         if (look.outline > 0.0f)
             Outlined(*made.text, look.outline);

@@ -21,8 +21,9 @@ inline constexpr int kRootPart = -1;  // the parent of a table's top rows: the b
 enum class PartKind {
     Element,   // centre-anchored at `at`, `size` big
     Stretch,   // covers its parent
-    Inset,     // covers its parent but for the offsets `at` (lower left) and `size` (upper right)
-    Anchored,  // anchored by `anchors` (min x, min y, max x, max y) with `pivot`, at `at`
+    Inset,     // covers its parent, or its `anchors`, but for the offsets `at` (lower left) and
+               // `size` (upper right)
+    Anchored,  // anchored by `anchors` with `pivot`, at `at`, `size` big
     Button,    // a chunky button (MakeButton) in `style`, caption `text`; children go on its face
     Card,      // a cream card with its drop shadow (Card)
     Shadow,    // a soft shadow under an `at`, `size` box (DropShadow), dropped `drop`
@@ -50,12 +51,13 @@ struct Look {
     int fontSize = 0;
     glm::vec4 ink = palette::kWhite;  // the text's
     float outline = 0.0f;             // outlined when above zero
+    bool bold = true;
     engine::Text::Alignment align = engine::Text::Alignment::MiddleCenter;
-    const ButtonStyle* style = nullptr;    // a Button's
-    glm::vec4 anchors{0.5f};               // an Anchored part's
-    glm::vec2 pivot{0.5f};                 // an Anchored part's
-    float drop = 12.0f;                    // a Shadow's
-    float alpha = palette::kShadowTint.w;  // its alpha
+    const ButtonStyle* style = nullptr;         // a Button's
+    glm::vec4 anchors{0.0f, 0.0f, 1.0f, 1.0f};  // an Anchored or Inset part's: min x, y, max x, y
+    glm::vec2 pivot{0.5f};                      // an Anchored part's
+    float drop = 12.0f;                         // a Shadow's
+    float alpha = palette::kShadowTint.w;       // its alpha
 };
 
 struct Part {
