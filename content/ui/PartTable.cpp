@@ -5,9 +5,14 @@
 
 namespace content::layout {
 
-Parts::Parts(std::span<const Part> table, engine::RectTransform& root, std::string suffix,
+namespace {
+// Look::anchors' default: Element and Inset parts keep their own anchors.
+constexpr glm::vec4 kFullSpan{0.0f, 0.0f, 1.0f, 1.0f};
+}  // namespace
+
+Parts::Parts(std::span<const Part> table, engine::RectTransform& root, std::string tag,
              glm::vec2 origin)
-    : table_(table), root_(root), suffix_(std::move(suffix)), origin_(origin) {
+    : table_(table), root_(root), tag_(std::move(tag)), origin_(origin) {
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const Part& part = table_[i];
         if (part.id != static_cast<int>(i))
@@ -33,18 +38,23 @@ void Parts::Build(const Part& part) {
     const bool top = part.parent == kRootPart;
     engine::RectTransform& parent = top ? root_ : *made_[part.parent].inner;
     const glm::vec2 at = top ? part.at + origin_ : part.at;
-    const std::string name = part.numbered ? part.name + suffix_ : std::string(part.name);
+    std::string name = part.name;
+    if (const auto hash = name.find('#'); hash != std::string::npos)
+        name.replace(hash, 1, tag_);
     Made made;
     switch (part.kind) {
         case PartKind::Element:
             made.rect = &Element(name, parent, at, part.size);
+            if (look.anchors != kFullSpan)
+                made.rect->SetAnchors({look.anchors.x, look.anchors.y},
+                                      {look.anchors.z, look.anchors.w});
             break;
         case PartKind::Stretch:
             made.rect = &Stretch(name, parent);
             break;
         case PartKind::Inset:
             made.rect = &Stretch(name, parent);
-            if (look.anchors != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
+            if (look.anchors != kFullSpan)
                 made.rect->SetAnchors({look.anchors.x, look.anchors.y},
                                       {look.anchors.z, look.anchors.w});
             made.rect->SetOffsetMin(part.at);

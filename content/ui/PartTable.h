@@ -19,7 +19,7 @@ namespace content::layout {
 inline constexpr int kRootPart = -1;  // the parent of a table's top rows: the builder's root
 
 enum class PartKind {
-    Element,   // centre-anchored at `at`, `size` big
+    Element,   // centre-anchored (or re-anchored to `anchors` when given) at `at`, `size` big
     Stretch,   // covers its parent
     Inset,     // covers its parent, or its `anchors`, but for the offsets `at` (lower left) and
                // `size` (upper right)
@@ -54,28 +54,27 @@ struct Look {
     bool bold = true;
     engine::Text::Alignment align = engine::Text::Alignment::MiddleCenter;
     const ButtonStyle* style = nullptr;         // a Button's
-    glm::vec4 anchors{0.0f, 0.0f, 1.0f, 1.0f};  // an Anchored or Inset part's: min x, y, max x, y
+    glm::vec4 anchors{0.0f, 0.0f, 1.0f, 1.0f};  // min x, y, max x, y
     glm::vec2 pivot{0.5f};                      // an Anchored part's
     float drop = 12.0f;                         // a Shadow's
     float alpha = palette::kShadowTint.w;       // its alpha
 };
 
 struct Part {
-    int id;  // its row, checked: the wiring names parts by these
-    const char* name;
+    int id;            // its row, checked: the wiring names parts by these
+    const char* name;  // a '#' in it stands for the builder's tag
     PartKind kind;
     int parent;  // a row above, or kRootPart
     glm::vec2 at{0.0f};
     glm::vec2 size{0.0f};
     Look look{};
-    bool numbered = false;  // the name takes the builder's suffix
 };
 
 class Parts {
   public:
-    // `origin` shifts the top rows; `suffix` goes on the names of numbered rows. Throws when a
-    // row's id is not its index or its parent is not a row above it.
-    Parts(std::span<const Part> table, engine::RectTransform& root, std::string suffix = {},
+    // `origin` shifts the top rows; `tag` replaces the '#' in names (a table built more than
+    // once). Throws when a row's id is not its index or its parent is not a row above it.
+    Parts(std::span<const Part> table, engine::RectTransform& root, std::string tag = {},
           glm::vec2 origin = glm::vec2(0.0f));
 
     // Builds the rows up to and including `id`, in table order (none when built already).
@@ -95,7 +94,7 @@ class Parts {
 
     std::span<const Part> table_;
     engine::RectTransform& root_;
-    std::string suffix_;
+    std::string tag_;
     glm::vec2 origin_;
     struct Made {
         engine::RectTransform* rect = nullptr;
