@@ -333,6 +333,7 @@ constexpr Part kRangeSlot[] = {
 // clang-format on
 
 game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& screen) {
+    // Components go on a part as soon as it is built, so objects keep their creation order.
     Parts parts(kHead, *ctx.canvas.rectTransform());
     auto& head = parts.To(kStrip).Object(kStrip).AddComponent<game::HeadMenu>();
     screen.moneyAnchor = &parts.To(kMoneyAnchor).Rect(kMoneyAnchor);
