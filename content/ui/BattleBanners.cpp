@@ -1,9 +1,11 @@
 #include "content/ui/BattleBanners.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "content/ui/LayoutKit.h"
+#include "content/ui/PartTable.h"
 #include "engine/anim/Animation.h"
 
 namespace content {
@@ -27,46 +29,70 @@ void PopIn(engine::GameObject& go) {
     anim.playAutomatically = true;
 }
 
+// What tells one banner from the other.
+struct BannerLook {
+    const char* name;
+    const char* title;
+    const char* line;
+    vec4 ribbon;
+    vec4 ribbonDark;
+    const char* glyph;  // on both ends of the ribbon
+    vec4 glyphColor;
+};
+
 // Over the island's lawn, below the castle: the fight and the castle's fall stay in view
 // above it. Banners take no taps.
-engine::GameObject& Banner(const std::string& name, RectTransform& canvas, const std::string& title,
-                           const std::string& line, vec4 ribbon, vec4 ribbonDark, const char* glyph,
-                           vec4 glyphColor) {
-    RectTransform& root = Element(name, canvas, {0.0f, -180.0f}, {960.0f, 360.0f});
-    Sprite("Glow", root, {0.0f, 10.0f}, {1000.0f, 420.0f}, sprite::kSoftCircle,
-           {ribbon.r, ribbon.g, ribbon.b, 0.45f});
-    DropShadow(root, {0.0f, 40.0f}, {820.0f, 190.0f}, 12.0f, 0.45f);
-    RectTransform& lip = Element("Lip", root, {0.0f, 32.0f}, {820.0f, 190.0f});
-    AddSprite(lip, sprite::kPill, ribbonDark);
-    RectTransform& face = Element("Ribbon", root, {0.0f, 42.0f}, {820.0f, 180.0f});
-    AddSprite(face, sprite::kPill, ribbon);
-    RectTransform& shine = Stretch("Shine", face);
-    shine.SetAnchors({0.0f, 0.55f}, {1.0f, 1.0f});
-    shine.SetOffsetMin({40.0f, 0.0f});
-    shine.SetOffsetMax({-40.0f, -12.0f});
-    AddSprite(shine, sprite::kPill, {1.0f, 1.0f, 1.0f, 0.25f});
-    Outlined(Label("Title", face, {0.0f, 4.0f}, {640.0f, 170.0f}, title, 112), 6.0f);
-    for (float side : {-1.0f, 1.0f})
-        Outlined(
-            Label("Mark", face, {side * 330.0f, 4.0f}, {110.0f, 110.0f}, glyph, 84, glyphColor),
-            4.0f);
-    RectTransform& well = Element("Line", root, {0.0f, -108.0f}, {700.0f, 84.0f});
-    AddSprite(well, sprite::kPill, palette::kGlass);
-    Outlined(FillLabel("Label", well, line, 46), 2.0f);
-    PopIn(root.gameObject());
-    root.gameObject().SetActive(false);
-    return root.gameObject();
+// clang-format off
+enum BannerPart : int {
+    kBanner, kGlow, kShade, kLip, kRibbon, kShine, kTitle, kMarkLeft, kMarkRight, kLine, kLineText,
+};
+constexpr std::array<Part, 11> BannerParts(const BannerLook& b) {
+    return {{
+        {kBanner, b.name, kElement, kRootPart, {0, -180}, {960, 360}},
+        {kGlow, "Glow", kElement, kBanner, {0, 10}, {1000, 420},
+         {.sprite = sprite::kSoftCircle, .color = {b.ribbon.x, b.ribbon.y, b.ribbon.z, 0.45f}}},
+        {kShade, "Shadow", kShadow, kBanner, {0, 40}, {820, 190}, {.drop = 12, .alpha = 0.45f}},
+        {kLip, "Lip", kElement, kBanner, {0, 32}, {820, 190},
+         {.sprite = sprite::kPill, .color = b.ribbonDark}},
+        {kRibbon, "Ribbon", kElement, kBanner, {0, 42}, {820, 180},
+         {.sprite = sprite::kPill, .color = b.ribbon}},
+        {kShine, "Shine", kInset, kRibbon, {40, 0}, {-40, -12},
+         {.sprite = sprite::kPill, .color = {1.0f, 1.0f, 1.0f, 0.25f},
+          .anchors = {0, 0.55f, 1, 1}}},
+        {kTitle, "Title", kElement, kRibbon, {0, 4}, {640, 170},
+         {.text = b.title, .fontSize = 112, .outline = 6}},
+        {kMarkLeft, "Mark", kElement, kRibbon, {-330, 4}, {110, 110},
+         {.text = b.glyph, .fontSize = 84, .ink = b.glyphColor, .outline = 4}},
+        {kMarkRight, "Mark", kElement, kRibbon, {330, 4}, {110, 110},
+         {.text = b.glyph, .fontSize = 84, .ink = b.glyphColor, .outline = 4}},
+        {kLine, "Line", kElement, kBanner, {0, -108}, {700, 84},
+         {.sprite = sprite::kPill, .color = palette::kGlass}},
+        {kLineText, "Label", kStretch, kLine, {}, {}, {.text = b.line, .fontSize = 46, .outline = 2}},
+    }};
+}
+// clang-format on
+
+constexpr BannerLook kVictory{"victoryBanner",    "Victory!", "The castle falls!", palette::kGold,
+                              palette::kGoldDark, "\u2605",   palette::kWhite};
+constexpr BannerLook kDefeat{
+    "defeatBanner",    "Defeat", "Level up and fight again!", palette::kRed,
+    palette::kRedDark, "\u2715", {1.0f, 0.86f, 0.80f, 1.0f}};
+
+engine::GameObject& Banner(const BannerLook& look, RectTransform& canvas) {
+    const auto table = BannerParts(look);
+    Parts parts(table, canvas);
+    engine::GameObject& root = parts.All().Object(kBanner);
+    PopIn(root);
+    root.SetActive(false);
+    return root;
 }
 
 }  // namespace
 
 void BuildBattleBanners(engine::Canvas& canvas, game::LevelManager& levels) {
     RectTransform& root = *canvas.rectTransform();
-    levels.victoryBanner = &Banner("victoryBanner", root, "Victory!", "The castle falls!",
-                                   palette::kGold, palette::kGoldDark, "\u2605", palette::kWhite);
-    levels.defeatBanner =
-        &Banner("defeatBanner", root, "Defeat", "Level up and fight again!", palette::kRed,
-                palette::kRedDark, "\u2715", {1.0f, 0.86f, 0.80f, 1.0f});
+    levels.victoryBanner = &Banner(kVictory, root);
+    levels.defeatBanner = &Banner(kDefeat, root);
 }
 
 }  // namespace content

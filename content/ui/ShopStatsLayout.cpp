@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui/LayoutKit.h"
+#include "content/ui/PartTable.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/ShopMenu.h"
 
@@ -20,17 +21,29 @@ using namespace layout;
 constexpr float kRowY = -395.0f;
 constexpr float kWellX = 392.0f;
 constexpr vec2 kWellSize{172.0f, 160.0f};
+constexpr float kTextWidth = kWellSize.x - 12.0f;
 
-// A well with a caption over a value; returns the value.
-engine::Text& StatWell(const std::string& name, RectTransform& parent, float x,
-                       const std::string& caption) {
-    RectTransform& well = Element(name, parent, {x, kRowY}, kWellSize);
-    AddSprite(well, sprite::kRounded, palette::kCardInset);
-    Label("Caption", well, {0.0f, 36.0f}, {kWellSize.x - 12.0f, 50.0f}, caption, 32,
-          palette::kSoftInk);
-    return Label(name + "Value", well, {0.0f, -22.0f}, {kWellSize.x - 12.0f, 70.0f}, "", 44,
-                 palette::kInk);
-}
+// Centred on the card and as large, so the wells keep the card's coordinates. Each well has a
+// caption over its value.
+// clang-format off
+enum StatsPart : int {
+    kStats, kIncome, kIncomeCaption, kIncomeValue, kPayback, kPaybackCaption, kPaybackValue,
+};
+constexpr Look kWell{.sprite = sprite::kRounded, .color = palette::kCardInset};
+constexpr Part kStatsParts[] = {
+    {kStats, "stats", kStretch, kRootPart},
+    {kIncome, "Income", kElement, kStats, {-kWellX, kRowY}, kWellSize, kWell},
+    {kIncomeCaption, "Caption", kElement, kIncome, {0, 36}, {kTextWidth, 50},
+     {.text = "Income", .fontSize = 32, .ink = palette::kSoftInk}},
+    {kIncomeValue, "IncomeValue", kElement, kIncome, {0, -22}, {kTextWidth, 70},
+     {.text = "", .fontSize = 44, .ink = palette::kInk}},
+    {kPayback, "Payback", kElement, kStats, {kWellX, kRowY}, kWellSize, kWell},
+    {kPaybackCaption, "Caption", kElement, kPayback, {0, 36}, {kTextWidth, 50},
+     {.text = "Pays back", .fontSize = 32, .ink = palette::kSoftInk}},
+    {kPaybackValue, "PaybackValue", kElement, kPayback, {0, -22}, {kTextWidth, 70},
+     {.text = "", .fontSize = 44, .ink = palette::kInk}},
+};
+// clang-format on
 
 }  // namespace
 
@@ -40,11 +53,11 @@ void BuildShopStats(GameLevelContext& ctx) {
     RectTransform* card = cardObject ? cardObject->GetComponent<RectTransform>() : nullptr;
     if (shop == nullptr || card == nullptr)
         return;
-    // Centred on the card and as large, so the wells keep the card's coordinates.
-    RectTransform& stats = Stretch("stats", *card);
-    shop->stats = &stats.gameObject();
-    shop->Income = &StatWell("Income", stats, -kWellX, "Income");
-    shop->Payback = &StatWell("Payback", stats, kWellX, "Pays back");
+    Parts parts(kStatsParts, *card);
+    parts.All();
+    shop->stats = &parts.Object(kStats);
+    shop->Income = &parts.Text(kIncomeValue);
+    shop->Payback = &parts.Text(kPaybackValue);
 }
 
 }  // namespace content

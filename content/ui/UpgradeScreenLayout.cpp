@@ -9,6 +9,7 @@
 #include "content/plants/PlantEffects.h"
 #include "content/ui/CentredRow.h"
 #include "content/ui/LayoutKit.h"
+#include "content/ui/PartTable.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Template.h"
@@ -114,130 +115,274 @@ engine::ParticleSystem& AddUiBurst(engine::GameObject& go, vec4 color, bool play
     return ps;
 }
 
-// The strip along the top: money and income on the left, level in the middle, settings right.
-game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& screen) {
-    RectTransform& canvas = *ctx.canvas.rectTransform();
-    RectTransform& strip = engine::ui::MakeElement("HeadMenu", canvas);
-    ctx.headMenu = &strip.gameObject();
-    strip.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    strip.SetPivot({0.5f, 1.0f});
-    strip.SetSizeDelta({0.0f, 200.0f});
-    strip.SetAnchoredPosition({0.0f, 0.0f});
+constexpr ButtonStyle kSettingStyle{palette::kSlate, palette::kSlateDark, sprite::kCircle};
+constexpr vec4 kStarShade{0.40f, 0.22f, 0.0f, 0.45f};
+constexpr vec4 kBubbleColor{0.10f, 0.14f, 0.26f, 0.95f};
+constexpr vec4 kMarkerInk{0.55f, 0.30f, 0.02f, 1.0f};
+constexpr auto kLeft = engine::Text::Alignment::MiddleLeft;
+constexpr auto kRight = engine::Text::Alignment::MiddleRight;
+
+// The strip along the top, on the canvas: money and income on the left, level in the middle,
+// settings right. Happy time shows below the strip, under the money, while it runs.
+// clang-format off
+enum HeadPart : int {
+    kStrip, kMoney, kMoneyPill, kMoneyAnchor, kMoneyParticle, kMoneyValue, kIncomePill,
+    kMoneySecond, kHappy, kLevel, kLevelBar, kLevelFill, kStar, kStarShadow, kStarFace,
+    kExpParticle, kLevelValue, kSetting, kSettingButton,
+};
+constexpr Part kHead[] = {
     // A soft shade from the top edge keeps the counters readable over a bright sky.
-    AddSprite(strip, sprite::kGradient, {0.02f, 0.08f, 0.20f, 0.5f});
-    auto& head = strip.gameObject().AddComponent<game::HeadMenu>();
+    {kStrip, "HeadMenu", kAnchored, kRootPart, {0, 0}, {0, 200},
+     {.sprite = sprite::kGradient, .color = {0.02f, 0.08f, 0.20f, 0.5f},
+      .anchors = {0, 1, 1, 1}, .pivot = {0.5f, 1}}},
+    {kMoney, "headerMoneyHide", kElement, kStrip, {-300, 0}, {440, 170}},
+    {kMoneyPill, "MoneyPill", kElement, kMoney, {30, 24}, {390, 92},
+     {.sprite = sprite::kPill, .color = palette::kGlass}},
+    {kMoneyAnchor, "moneyAnchor", kElement, kMoney, {-165, 24}, {116, 116},
+     {.sprite = sprite::kCoin}},
+    {kMoneyParticle, "uiMoneyParticle", kElement, kMoneyAnchor, {0, 0}, {10, 10}},
+    {kMoneyValue, "moneyValue", kElement, kMoney, {55, 24}, {290, 84},
+     {.text = "0", .fontSize = 62, .outline = 3}},
+    {kIncomePill, "IncomePill", kElement, kMoney, {40, -46}, {300, 50},
+     {.sprite = sprite::kPill, .color = palette::kGlass}},
+    {kMoneySecond, "moneySecondValue", kElement, kMoney, {40, -46}, {290, 46},
+     {.text = "(+0/s)", .fontSize = 34, .ink = kIncome, .outline = 2}},
+    {kHappy, "happyTimeValue", kElement, kStrip, {-260, -122}, {300, 64},
+     {.sprite = sprite::kPill, .color = palette::kPink, .text = "x2 0:00", .fontSize = 40,
+      .outline = 2}},
+    {kLevel, "headerLevelHide", kElement, kStrip, {150, 0}, {420, 170}},
+    {kLevelBar, "userLevelBar", kElement, kLevel, {50, 24}, {290, 56},
+     {.sprite = sprite::kPill, .color = palette::kGlass}},
+    {kLevelFill, "userLevelImage", kInset, kLevelBar, {8, 8}, {-8, -8},
+     {.color = kCyan, .paint = Paint::EmptyFill}},
+    {kStar, "expAnchor", kElement, kLevel, {-125, 24}, {136, 136}},
+    {kStarShadow, "StarShadow", kElement, kStar, {0, -6}, {136, 136},
+     {.sprite = sprite::kStar, .color = kStarShade}},
+    {kStarFace, "", kSkin, kStar, {}, {}, {.sprite = sprite::kStar, .color = palette::kGold}},
+    {kExpParticle, "uiExpParticle", kElement, kStar, {0, 0}, {10, 10}},
+    {kLevelValue, "userLevelValue", kElement, kStar, {0, -8}, {110, 80},
+     {.text = "1", .fontSize = 46, .outline = 3}},
+    {kSetting, "headerSettingHide", kElement, kStrip, {440, 24}, {150, 150}},
+    {kSettingButton, "SettingClicked", kButton, kSetting, {0, 0}, {130, 130},
+     {.text = "\u2699", .fontSize = 72, .style = &kSettingStyle}},
+};
+// clang-format on
 
+// The upgrade screen, full screen on the canvas, and its bottom panel: a cream sheet whose
+// lower corners run off the screen, with the plant's name and level (and SELL, at the top level
+// only, far from UPGRADE), the income row, the range row, the upgrade button and auto-tap.
+// clang-format off
+enum ScreenPart : int {
+    kScreen, kBack, kAmountAnchor, kReward, kRewardCoin, kRewardLabel, kPanel, kPanelShadow, kSheet,
+    kName, kLevelPill, kLevelText, kSell, kSellButton, kSellCoin, kSellCaption, kIncomeRow,
+    kIncomeCoin, kGenBar, kGenFill, kMoneyTime, kIncomeNow, kIncomeNext, kArrow, kRanges,
+    kInfoPopup, kBubble, kBubbleShadow, kBubbleBack, kTail, kInfoMps, kInfoMpt, kUpgrade,
+    kUpgradeButton, kOffer, kOfferCaption, kCostPill, kCostCoin, kCost, kMax, kStarLeft, kStarRight,
+    kMaxCaption, kMaxNote, kGrowing, kGrowingCaption, kGrowingTrack, kGrowingFill, kAuto,
+    kAutoButton, kAutoCoin0, kAutoCoin1, kAutoCoin2, kAutoCaption, kVideoBadge, kPlay, kAutoTrack,
+    kAutoFill,
+};
+constexpr Part kUpgradeScreen[] = {
+    // Only its controls take the pointer: a tap anywhere else earns money.
+    {kScreen, "PlantUpgrading", kStretch, kRootPart},
+    {kBack, "backPlantUpgradingHide", kButton, kScreen, {-430, 640}, {160, 140},
+     {.text = "\u25C0", .fontSize = 64, .style = &kBlueButton}},
+    {kAmountAnchor, "moneyAmountAnchor", kElement, kScreen, {0, 260}, {10, 10}},
+    {kReward, "MoneyRewardClicked", kButton, kScreen, {0, -120}, {540, 160},
+     {.style = &kGoldButton}},
+    {kRewardCoin, "Coin", kElement, kReward, {-150, 0}, {100, 100}, {.sprite = sprite::kCoin}},
+    {kRewardLabel, "Label", kElement, kReward, {50, 0}, {340, 130},
+     {.text = "+500", .fontSize = 72, .outline = 3}},
+
+    {kPanel, "BottomPanel", kAnchored, kScreen, {0, -40}, {0, 680},
+     {.anchors = {0, 0, 1, 0}, .pivot = {0.5f, 0}}},
+    {kPanelShadow, "Shadow", kInset, kPanel, {-20, 0}, {20, 24},
+     {.sprite = sprite::kShadow, .color = {0.0f, 0.05f, 0.12f, 0.4f}}},
+    {kSheet, "Sheet", kStretch, kPanel, {}, {},
+     {.sprite = sprite::kRounded, .color = palette::kCard, .takesPointer = true}},
+
+    {kName, "plantNameText", kElement, kPanel, {-250, 282}, {460, 76},
+     {.text = "", .fontSize = 60, .ink = palette::kInk, .align = kLeft}},
+    {kLevelPill, "plantLevelPill", kElement, kPanel, {-372, 222}, {216, 50},
+     {.sprite = sprite::kPill, .color = palette::kGreen}},
+    {kLevelText, "plantLevelText", kElement, kLevelPill, {0, 0}, {210, 50},
+     {.text = "", .fontSize = 34, .outline = 2}},
+    {kSell, "sellPlantUpgradingHide", kElement, kPanel, {320, 252}, {320, 130}},
+    {kSellButton, "btnPlantSell", kButton, kSell, {0, 0}, {320, 130}, {.style = &kRedButton}},
+    {kSellCoin, "Coin", kElement, kSellButton, {-90, 0}, {76, 76}, {.sprite = sprite::kCoin}},
+    {kSellCaption, "Caption", kElement, kSellButton, {40, 0}, {200, 90},
+     {.text = "SELL", .fontSize = 60, .outline = 3}},
+
+    // The bar of the current income second, then the income now and after the next upgrade;
+    // the arrow belongs to the next figure, so both go at the top level.
+    {kIncomeRow, "moneyTimePlantUpgradingHide", kElement, kPanel, {0, 152}, {960, 70}},
+    {kIncomeCoin, "Coin", kElement, kIncomeRow, {-440, 0}, {70, 70}, {.sprite = sprite::kCoin}},
+    {kGenBar, "moneyGenBar", kElement, kIncomeRow, {-205, 0}, {380, 36},
+     {.sprite = sprite::kPill, .color = palette::kTrack}},
+    {kGenFill, "moneyGen", kInset, kGenBar, {6, 6}, {-6, -6},
+     {.color = palette::kGold, .paint = Paint::EmptyFill}},
+    {kMoneyTime, "moneyTime", kElement, kIncomeRow, {-15, 0}, {10, 10}},
+    {kIncomeNow, "plantIncomeNow", kElement, kIncomeRow, {95, 0}, {210, 64},
+     {.text = "", .fontSize = 44, .ink = palette::kInk, .align = kRight}},
+    {kIncomeNext, "plantIncomeNext", kElement, kIncomeRow, {400, 0}, {240, 64},
+     {.text = "", .fontSize = 44, .ink = palette::kGreenDark, .align = kLeft}},
+    {kArrow, "Arrow", kElement, kIncomeNext, {-160, 0}, {60, 64},
+     {.text = "\u2192", .fontSize = 44, .ink = palette::kSoftInk}},
+
+    // The range row: its slots (kRangeSlot) are laid out by a CentredRow.
+    {kRanges, "levelPlantUpgradingHide", kElement, kPanel, {0, 62}, {960, 110}},
+
+    // A speech bubble over the marker it is opened at (the popup's own point).
+    {kInfoPopup, "plantInfoPopup", kElement, kPanel, {0, 0}, {0, 0}},
+    {kBubble, "Bubble", kElement, kInfoPopup, {60, 150}, {330, 150}},
+    {kBubbleShadow, "Shadow", kShadow, kBubble, {0, 0}, {330, 150}, {.drop = 8, .alpha = 0.35f}},
+    {kBubbleBack, "Back", kStretch, kBubble, {}, {},
+     {.sprite = sprite::kRounded, .color = kBubbleColor}},
+    {kTail, "Tail", kElement, kBubble, {-60, -88}, {60, 40},
+     {.text = "\u25BC", .fontSize = 40, .ink = kBubbleColor}},
+    {kInfoMps, "plantInfoMPS", kElement, kBubble, {0, 34}, {300, 60},
+     {.text = "", .fontSize = 40, .ink = kIncome}},
+    {kInfoMpt, "plantInfoMPT", kElement, kBubble, {0, -30}, {300, 60},
+     {.text = "", .fontSize = 40, .ink = palette::kGold}},
+
+    // The upgrade button and its faces, one shown at a time: the offer, MAX, the growing lock.
+    {kUpgrade, "upgradePlantUpgradingHide", kElement, kPanel, {120, -110}, {620, 220}},
+    {kUpgradeButton, "btnUpgrade", kButton, kUpgrade, {0, 0}, {620, 220},
+     {.style = &kGreenButton}},
+    {kOffer, "upgradeOffer", kStretch, kUpgradeButton},
+    {kOfferCaption, "Caption", kElement, kOffer, {0, 42}, {600, 90},
+     {.text = "UPGRADE", .fontSize = 66, .outline = 3}},
+    {kCostPill, "CostPill", kElement, kOffer, {0, -46}, {420, 74},
+     {.sprite = sprite::kPill, .color = {0.0f, 0.20f, 0.0f, 0.25f}}},
+    {kCostCoin, "Coin", kElement, kOffer, {-150, -46}, {64, 64}, {.sprite = sprite::kCoin}},
+    {kCost, "plantUpgradeCost", kElement, kOffer, {30, -46}, {320, 74},
+     {.text = "0", .fontSize = 54, .outline = 2.5f}},
+    {kMax, "upgradeMax", kStretch, kUpgradeButton},
+    {kStarLeft, "StarLeft", kElement, kMax, {-165, 18}, {96, 96},
+     {.sprite = sprite::kStar, .color = palette::kGold}},
+    {kStarRight, "StarRight", kElement, kMax, {165, 18}, {96, 96},
+     {.sprite = sprite::kStar, .color = palette::kGold}},
+    {kMaxCaption, "Caption", kElement, kMax, {0, 18}, {260, 110},
+     {.text = "MAX", .fontSize = 92, .outline = 3.5f}},
+    {kMaxNote, "Note", kElement, kMax, {0, -62}, {560, 50},
+     {.text = "Fully grown", .fontSize = 36, .outline = 2}},
+    {kGrowing, "upgradeGrowing", kStretch, kUpgradeButton},
+    {kGrowingCaption, "Caption", kElement, kGrowing, {0, 42}, {600, 90},
+     {.text = "GROWING\u2026", .fontSize = 62, .outline = 3}},
+    {kGrowingTrack, "GrowingTrack", kElement, kGrowing, {0, -46}, {420, 44},
+     {.sprite = sprite::kPill, .color = {0.0f, 0.12f, 0.0f, 0.30f}}},
+    {kGrowingFill, "upgradeGrowingFill", kInset, kGrowingTrack, {6, 6}, {-6, -6},
+     {.color = palette::kGold, .paint = Paint::EmptyFill}},
+
+    // Auto-tap: the button that offers a video, and the bar of the auto-tap time left.
+    {kAuto, "autoPlantUpgradingHide", kElement, kPanel, {-360, -110}, {240, 220}},
+    {kAutoButton, "DisplayAutoTapPopup", kButton, kAuto, {0, 20}, {220, 180},
+     {.style = &kBlueButton}},
+    {kAutoCoin0, "Coin", kElement, kAutoButton, {-38, 28}, {56, 56}, {.sprite = sprite::kCoin}},
+    {kAutoCoin1, "Coin", kElement, kAutoButton, {0, 38}, {56, 56}, {.sprite = sprite::kCoin}},
+    {kAutoCoin2, "Coin", kElement, kAutoButton, {38, 28}, {56, 56}, {.sprite = sprite::kCoin}},
+    {kAutoCaption, "Caption", kElement, kAutoButton, {0, -36}, {200, 70},
+     {.text = "AUTO", .fontSize = 52, .outline = 2.5f}},
+    {kVideoBadge, "VideoBadge", kElement, kAutoButton, {84, 60}, {56, 56},
+     {.sprite = sprite::kCircle, .color = palette::kWhite}},
+    {kPlay, "Play", kElement, kAutoButton, {87, 60}, {56, 56},
+     {.text = "\u25B6", .fontSize = 28, .ink = palette::kBlueDark}},
+    {kAutoTrack, "autoTapTrack", kElement, kAuto, {0, -95}, {220, 28},
+     {.sprite = sprite::kPill, .color = palette::kTrack}},
+    {kAutoFill, "autoTapFillProgress", kInset, kAutoTrack, {4, 4}, {-4, -4},
+     {.color = palette::kBlue, .paint = Paint::Fill}},
+};
+// clang-format on
+
+// One slot of the range row, numbered by its range: the bar of the range's levels, from under
+// its marker to under the next one, and the marker's place, so the info popup opens right over
+// the marker that asked for it. The stage numbers are filled in per slot.
+constexpr float kSlot = 180.0f;
+// clang-format off
+enum SlotPart : int {
+    kSlotRoot, kSlotBar, kSlotFill, kPlace, kStage, kStageNumber, kActive, kActiveRim, kCheck,
+    kCurrent, kGlow, kDisc, kRim, kCurrentNumber,
+};
+constexpr Part kRangeSlot[] = {
+    {kSlotRoot, "plantLevelSlot#", kElement, kRootPart, {0, 0}, {kSlot, 110}},
+    {kSlotBar, "plantLevelBar#", kElement, kSlotRoot, {48, 0}, {kSlot - 64, 28},
+     {.sprite = sprite::kPill, .color = palette::kTrack}},
+    {kSlotFill, "plantLevelFill#", kInset, kSlotBar, {5, 5}, {-5, -5},
+     {.color = palette::kGreen, .paint = Paint::EmptyFill}},
+    {kPlace, "plantLevelPlace#", kElement, kSlotRoot, {-42, 0}, {96, 96}},
+    // Not reached yet: a grey disc with the stage's number.
+    {kStage, "Stage", kElement, kPlace, {0, 0}, {66, 66},
+     {.sprite = sprite::kCircle, .color = palette::kGrey}},
+    {kStageNumber, "Number", kElement, kPlace, {0, 0}, {66, 66}, {.text = "", .fontSize = 36}},
+    {kActive, "plantLevelActiveNode#", kElement, kPlace, {0, 0}, {70, 70},
+     {.sprite = sprite::kCircle, .color = palette::kGreen}},
+    {kActiveRim, "Rim", kElement, kActive, {0, 0}, {70, 70},
+     {.sprite = sprite::kRing, .color = palette::kGreenDark}},
+    {kCheck, "Check", kElement, kActive, {0, 0}, {70, 70}, {.text = "\u2713", .fontSize = 40}},
+    // The current marker opens the info popup for the first level of its range.
+    {kCurrent, "plantLevelCurrentNode#", kElement, kPlace, {0, 0}, {96, 96},
+     {.color = palette::kClear, .takesPointer = true, .paint = Paint::Plain}},
+    {kGlow, "Glow", kElement, kCurrent, {0, 0}, {150, 150},
+     {.sprite = sprite::kSoftCircle, .color = {1.0f, 0.85f, 0.30f, 0.7f}}},
+    {kDisc, "Disc", kElement, kCurrent, {0, 0}, {92, 92},
+     {.sprite = sprite::kCircle, .color = palette::kGold}},
+    {kRim, "Rim", kElement, kCurrent, {0, 0}, {92, 92},
+     {.sprite = sprite::kRing, .color = palette::kWhite}},
+    {kCurrentNumber, "Number", kElement, kCurrent, {0, 0}, {92, 92},
+     {.text = "", .fontSize = 46, .ink = kMarkerInk}},
+};
+// clang-format on
+
+game::HeadMenu& BuildHeadMenu(GameLevelContext& ctx, game::PlantUpgrading& screen) {
+    // Components go on a part as soon as it is built, so objects keep their creation order.
+    Parts parts(kHead, *ctx.canvas.rectTransform());
+    auto& head = parts.To(kStrip).Object(kStrip).AddComponent<game::HeadMenu>();
+    screen.moneyAnchor = &parts.To(kMoneyAnchor).Rect(kMoneyAnchor);
+    screen.uiMoneyAnimation = &AddPulse(parts.Object(kMoneyAnchor));
+    screen.uiMoneyParticle =
+        &AddUiBurst(parts.To(kMoneyParticle).Object(kMoneyParticle), palette::kGold, false);
+    screen.expAnchor = &parts.To(kStarFace).Rect(kStar);
+    screen.uiExpAnimation = &AddPulse(parts.Object(kStar));
+    AddUiBurst(parts.To(kExpParticle).Object(kExpParticle), kCyan, true);
+    screen.uiExpParticle = &parts.Object(kExpParticle);
+    parts.All();
+
+    head.moneyValue = &parts.Text(kMoneyValue);
+    head.moneySecondValue = &parts.Text(kMoneySecond);
+    head.happyTimeValue = &parts.Text(kHappy);
+    head.userLevelImage = &parts.Image(kLevelFill);
+    head.userLevelValue = &parts.Text(kLevelValue);
+    parts.Button(kSettingButton).onClick.AddListener([&head] { head.SettingClicked(); });
+    parts.Object(kHappy).SetActive(false);
+
+    ctx.headMenu = &parts.Object(kStrip);
     game::GameTutorialManager& tutorial = ctx.tutorial;
-    RectTransform& money = Element("headerMoneyHide", strip, {-300.0f, 0.0f}, {440.0f, 170.0f});
-    tutorial.headerMoneyHide = &money.gameObject();
-    Sprite("MoneyPill", money, {30.0f, 24.0f}, {390.0f, 92.0f}, sprite::kPill, palette::kGlass);
-    RectTransform& coin = Element("moneyAnchor", money, {-165.0f, 24.0f}, {116.0f, 116.0f});
-    AddSprite(coin, sprite::kCoin, palette::kWhite);
-    screen.moneyAnchor = &coin;
-    screen.uiMoneyAnimation = &AddPulse(coin.gameObject());
-    RectTransform& burst = Element("uiMoneyParticle", coin, {0.0f, 0.0f}, {10.0f, 10.0f});
-    screen.uiMoneyParticle = &AddUiBurst(burst.gameObject(), palette::kGold, false);
-    head.moneyValue =
-        &Outlined(Label("moneyValue", money, {55.0f, 24.0f}, {290.0f, 84.0f}, "0", 62), 3.0f);
-    Sprite("IncomePill", money, {40.0f, -46.0f}, {300.0f, 50.0f}, sprite::kPill, palette::kGlass);
-    head.moneySecondValue = &Outlined(
-        Label("moneySecondValue", money, {40.0f, -46.0f}, {290.0f, 46.0f}, "(+0/s)", 34, kIncome),
-        2.0f);
-    // Below the strip, under the money: only while happy time runs.
-    RectTransform& happy = Element("happyTimeValue", strip, {-260.0f, -122.0f}, {300.0f, 64.0f});
-    AddSprite(happy, sprite::kPill, palette::kPink);
-    head.happyTimeValue = &Outlined(AddText(happy, "x2 0:00", 40), 2.0f);
-    happy.gameObject().SetActive(false);
-
-    RectTransform& level = Element("headerLevelHide", strip, {150.0f, 0.0f}, {420.0f, 170.0f});
-    tutorial.headerLevelHide = &level.gameObject();
-    RectTransform& track = Element("userLevelBar", level, {50.0f, 24.0f}, {290.0f, 56.0f});
-    head.userLevelImage = &Bar(track, "userLevelImage", palette::kGlass, kCyan, 8.0f);
-    RectTransform& star = Element("expAnchor", level, {-125.0f, 24.0f}, {136.0f, 136.0f});
-    AddSprite(Element("StarShadow", star, {0.0f, -6.0f}, {136.0f, 136.0f}), sprite::kStar,
-              {0.40f, 0.22f, 0.0f, 0.45f});
-    AddSprite(star, sprite::kStar, palette::kGold);
-    screen.expAnchor = &star;
-    screen.uiExpAnimation = &AddPulse(star.gameObject());
-    RectTransform& expBurst = Element("uiExpParticle", star, {0.0f, 0.0f}, {10.0f, 10.0f});
-    AddUiBurst(expBurst.gameObject(), kCyan, true);
-    screen.uiExpParticle = &expBurst.gameObject();
-    head.userLevelValue =
-        &Outlined(Label("userLevelValue", star, {0.0f, -8.0f}, {110.0f, 80.0f}, "1", 46), 3.0f);
-
-    RectTransform& setting = Element("headerSettingHide", strip, {440.0f, 24.0f}, {150.0f, 150.0f});
-    tutorial.headerSettingHide = &setting.gameObject();
-    MakeButton("SettingClicked", setting, {0.0f, 0.0f}, {130.0f, 130.0f},
-               {palette::kSlate, palette::kSlateDark, sprite::kCircle}, "\u2699", 72,
-               [&head] { head.SettingClicked(); });
+    tutorial.headerMoneyHide = &parts.Object(kMoney);
+    tutorial.headerLevelHide = &parts.Object(kLevel);
+    tutorial.headerSettingHide = &parts.Object(kSetting);
     return head;
 }
 
-// The range row: one slot per range, holding the range's markers and the bar of its levels.
-// The screen shows as many slots as the plant's kind has ranges, and the row keeps the shown
-// ones centred. The markers sit in a place of their own inside the slot, so the info popup
-// opens right over the marker that asked for it.
+// The range row: one slot per range, as many shown as the plant's kind has ranges; the row
+// keeps the shown ones centred.
 void BuildRanges(game::PlantUpgrading& screen, RectTransform& parent) {
-    constexpr float kSlot = 180.0f;
-    constexpr float kMarker = 96.0f;
     parent.gameObject().AddComponent<CentredRow>().spacing = kSlot;
     for (int i = 0; i < kRangeSlots; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string stage = std::to_string(i + 1);
-        RectTransform& slot = Element(
-            "plantLevelSlot" + n, parent,
-            {(static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot, 0.0f}, {kSlot, 110.0f});
-        screen.plantLevelSlot.emplace_back(&slot.gameObject());
-        const float markerX = -0.5f * kSlot + 0.5f * kMarker;
-        // From under this marker to under the next one.
-        RectTransform& bar = Element("plantLevelBar" + n, slot, {markerX + 0.5f * kSlot, 0.0f},
-                                     {kSlot - 64.0f, 28.0f});
-        screen.plantLevelFill.emplace_back(
-            &Bar(bar, "plantLevelFill" + n, palette::kTrack, palette::kGreen, 5.0f));
-
-        RectTransform& place =
-            Element("plantLevelPlace" + n, slot, {markerX, 0.0f}, {kMarker, kMarker});
-        // Not reached yet: a grey disc with the stage's number.
-        Sprite("Stage", place, {0.0f, 0.0f}, {66.0f, 66.0f}, sprite::kCircle, palette::kGrey);
-        Label("Number", place, {0.0f, 0.0f}, {66.0f, 66.0f}, stage, 36);
-        RectTransform& active =
-            Element("plantLevelActiveNode" + n, place, {0.0f, 0.0f}, {70.0f, 70.0f});
-        AddSprite(active, sprite::kCircle, palette::kGreen);
-        AddSprite(Element("Rim", active, {0.0f, 0.0f}, {70.0f, 70.0f}), sprite::kRing,
-                  palette::kGreenDark);
-        Label("Check", active, {0.0f, 0.0f}, {70.0f, 70.0f}, "\u2713", 40);
-        screen.plantLevelActiveNode.emplace_back(&active.gameObject());
-        // The current marker opens the info popup for the first level of its range.
-        RectTransform& current =
-            Element("plantLevelCurrentNode" + n, place, {0.0f, 0.0f}, {kMarker, kMarker});
-        AddImage(current, palette::kClear, true);
-        Sprite("Glow", current, {0.0f, 0.0f}, {150.0f, 150.0f}, sprite::kSoftCircle,
-               {1.0f, 0.85f, 0.30f, 0.7f});
-        Sprite("Disc", current, {0.0f, 0.0f}, {92.0f, 92.0f}, sprite::kCircle, palette::kGold);
-        Sprite("Rim", current, {0.0f, 0.0f}, {92.0f, 92.0f}, sprite::kRing, palette::kWhite);
-        Label("Number", current, {0.0f, 0.0f}, {92.0f, 92.0f}, stage, 46,
-              {0.55f, 0.30f, 0.02f, 1.0f});
+        const vec2 at{(static_cast<float>(i) - (kRangeSlots - 1) / 2.0f) * kSlot, 0.0f};
+        Parts slot(kRangeSlot, parent, std::to_string(i), at);
+        RectTransform& current = slot.All().Rect(kCurrent);
         auto& button = current.gameObject().AddComponent<engine::Button>();
         button.onClick.AddListener(
             [&screen, &current] { screen.PlantInfoClicked(current.transform()); });
+
+        const std::string stage = std::to_string(i + 1);
+        slot.Text(kStageNumber).text = stage;
+        slot.Text(kCurrentNumber).text = stage;
+        screen.plantLevelSlot.emplace_back(&slot.Object(kSlotRoot));
+        screen.plantLevelFill.emplace_back(&slot.Image(kSlotFill));
+        screen.plantLevelActiveNode.emplace_back(&slot.Object(kActive));
         screen.plantLevelCurrentNode.emplace_back(&current.gameObject());
     }
-}
-
-// A speech bubble over the marker it is opened at (the popup's own point).
-void BuildInfoPopup(game::PlantUpgrading& screen, RectTransform& parent) {
-    RectTransform& popup = Element("plantInfoPopup", parent, {0.0f, 0.0f}, {0.0f, 0.0f});
-    RectTransform& bubble = Element("Bubble", popup, {60.0f, 150.0f}, {330.0f, 150.0f});
-    DropShadow(bubble, {0.0f, 0.0f}, {330.0f, 150.0f}, 8.0f, 0.35f);
-    AddSprite(Stretch("Back", bubble), sprite::kRounded, {0.10f, 0.14f, 0.26f, 0.95f});
-    Label("Tail", bubble, {-60.0f, -88.0f}, {60.0f, 40.0f}, "\u25BC", 40,
-          {0.10f, 0.14f, 0.26f, 0.95f});
-    screen.plantInfoMPS =
-        &Label("plantInfoMPS", bubble, {0.0f, 34.0f}, {300.0f, 60.0f}, "", 40, kIncome);
-    screen.plantInfoMPT =
-        &Label("plantInfoMPT", bubble, {0.0f, -30.0f}, {300.0f, 60.0f}, "", 40, palette::kGold);
-    screen.plantInfoPopup = &popup.gameObject();
-    popup.gameObject().SetActive(false);
 }
 
 void BuildSellConfirm(game::PlantUpgrading& screen, RectTransform& parent) {
@@ -270,179 +415,58 @@ void BuildEffects(game::PlantUpgrading& screen, GameLevelContext& ctx) {
     screen.levelUpParticle = LevelUpParticleTemplate();
 }
 
-engine::Text& Aligned(engine::Text& text, engine::Text::Alignment alignment) {
-    text.alignment = alignment;
-    return text;
-}
-
-// The plant's name and level on the left of the panel's top row; SELL, at the top level only,
-// on its right, far from UPGRADE.
-void BuildHeader(game::PlantUpgrading& screen, game::GameTutorialManager& tutorial,
-                 RectTransform& panel) {
-    using Align = engine::Text::Alignment;
-    screen.plantNameText = &Aligned(
-        Label("plantNameText", panel, {-250.0f, 282.0f}, {460.0f, 76.0f}, "", 60, palette::kInk),
-        Align::MiddleLeft);
-    RectTransform& level = Element("plantLevelPill", panel, {-372.0f, 222.0f}, {216.0f, 50.0f});
-    AddSprite(level, sprite::kPill, palette::kGreen);
-    screen.plantLevelText =
-        &Outlined(Label("plantLevelText", level, {0.0f, 0.0f}, {210.0f, 50.0f}, "", 34), 2.0f);
-
-    RectTransform& sell =
-        Element("sellPlantUpgradingHide", panel, {320.0f, 252.0f}, {320.0f, 130.0f});
-    tutorial.sellPlantUpgradingHide = &sell.gameObject();
-    engine::Button& btnSell =
-        MakeButton("btnPlantSell", sell, {0.0f, 0.0f}, {320.0f, 130.0f}, kRedButton, "", 0,
-                   [&screen] { screen.DisplaySellConfirmPopup(); });
-    RectTransform& sellFace = ButtonFace(btnSell);
-    CoinIcon("Coin", sellFace, {-90.0f, 0.0f}, 76.0f);
-    Outlined(Label("Caption", sellFace, {40.0f, 0.0f}, {200.0f, 90.0f}, "SELL", 60), 3.0f);
-    screen.btnPlantSell = &btnSell.gameObject();
-    btnSell.gameObject().SetActive(false);
-}
-
-// The income row: the bar of the current income second, then the income now and after the
-// next upgrade.
-void BuildIncome(game::PlantUpgrading& screen, game::GameTutorialManager& tutorial,
-                 RectTransform& panel) {
-    using Align = engine::Text::Alignment;
-    RectTransform& income =
-        Element("moneyTimePlantUpgradingHide", panel, {0.0f, 152.0f}, {960.0f, 70.0f});
-    tutorial.moneyTimePlantUpgradingHide = &income.gameObject();
-    CoinIcon("Coin", income, {-440.0f, 0.0f}, 70.0f);
-    screen.moneyGen = &Bar(Element("moneyGenBar", income, {-205.0f, 0.0f}, {380.0f, 36.0f}),
-                           "moneyGen", palette::kTrack, palette::kGold, 6.0f);
-    screen.moneyTime = &Element("moneyTime", income, {-15.0f, 0.0f}, {10.0f, 10.0f});
-    screen.plantIncomeNow = &Aligned(
-        Label("plantIncomeNow", income, {95.0f, 0.0f}, {210.0f, 64.0f}, "", 44, palette::kInk),
-        Align::MiddleRight);
-    engine::Text& next = Aligned(Label("plantIncomeNext", income, {400.0f, 0.0f}, {240.0f, 64.0f},
-                                       "", 44, palette::kGreenDark),
-                                 Align::MiddleLeft);
-    // The arrow belongs to the next figure, so both go at the top level.
-    Label("Arrow", *next.rectTransform(), {-160.0f, 0.0f}, {60.0f, 64.0f}, "\u2192", 44,
-          palette::kSoftInk);
-    screen.plantIncomeNext = &next;
-}
-
-// The faces of the upgrade button, one at a time: the offer, MAX, and the growing lock.
-void BuildUpgradeFaces(game::PlantUpgrading& screen, RectTransform& face) {
-    RectTransform& offer = Stretch("upgradeOffer", face);
-    Outlined(Label("Caption", offer, {0.0f, 42.0f}, {600.0f, 90.0f}, "UPGRADE", 66), 3.0f);
-    Sprite("CostPill", offer, {0.0f, -46.0f}, {420.0f, 74.0f}, sprite::kPill,
-           {0.0f, 0.20f, 0.0f, 0.25f});
-    CoinIcon("Coin", offer, {-150.0f, -46.0f}, 64.0f);
-    screen.plantUpgradeCost = &Outlined(
-        Label("plantUpgradeCost", offer, {30.0f, -46.0f}, {320.0f, 74.0f}, "0", 54), 2.5f);
-    screen.upgradeOffer = &offer.gameObject();
-
-    RectTransform& max = Stretch("upgradeMax", face);
-    Sprite("StarLeft", max, {-165.0f, 18.0f}, {96.0f, 96.0f}, sprite::kStar, palette::kGold);
-    Sprite("StarRight", max, {165.0f, 18.0f}, {96.0f, 96.0f}, sprite::kStar, palette::kGold);
-    Outlined(Label("Caption", max, {0.0f, 18.0f}, {260.0f, 110.0f}, "MAX", 92), 3.5f);
-    Outlined(Label("Note", max, {0.0f, -62.0f}, {560.0f, 50.0f}, "Fully grown", 36), 2.0f);
-    screen.upgradeMax = &max.gameObject();
-    max.gameObject().SetActive(false);
-
-    RectTransform& growing = Stretch("upgradeGrowing", face);
-    Outlined(Label("Caption", growing, {0.0f, 42.0f}, {600.0f, 90.0f}, "GROWING\u2026", 62), 3.0f);
-    RectTransform& track = Element("GrowingTrack", growing, {0.0f, -46.0f}, {420.0f, 44.0f});
-    screen.upgradeGrowingFill =
-        &Bar(track, "upgradeGrowingFill", {0.0f, 0.12f, 0.0f, 0.30f}, palette::kGold, 6.0f);
-    screen.upgradeGrowing = &growing.gameObject();
-    growing.gameObject().SetActive(false);
-}
-
-// The bottom panel's content: name and level (and SELL), income, ranges, upgrade, auto-tap.
-void BuildPanel(game::PlantUpgrading& screen, game::GameTutorialManager& tutorial,
-                RectTransform& panel) {
-    BuildHeader(screen, tutorial, panel);
-    BuildIncome(screen, tutorial, panel);
-
-    RectTransform& ranges =
-        Element("levelPlantUpgradingHide", panel, {0.0f, 62.0f}, {960.0f, 110.0f});
-    tutorial.levelPlantUpgradingHide = &ranges.gameObject();
-    BuildRanges(screen, ranges);
-    BuildInfoPopup(screen, panel);
-
-    RectTransform& upgrade =
-        Element("upgradePlantUpgradingHide", panel, {120.0f, -110.0f}, {620.0f, 220.0f});
-    tutorial.upgradePlantUpgradingHide = &upgrade.gameObject();
-    engine::Button& btnUpgrade =
-        MakeButton("btnUpgrade", upgrade, {0.0f, 0.0f}, {620.0f, 220.0f}, kGreenButton, "", 0,
-                   [&screen] { screen.UpgradeButtonClicked(); });
-    BuildUpgradeFaces(screen, ButtonFace(btnUpgrade));
-    screen.btnUpgrade = &btnUpgrade;
-
-    RectTransform& autoTap =
-        Element("autoPlantUpgradingHide", panel, {-360.0f, -110.0f}, {240.0f, 220.0f});
-    tutorial.autoPlantUpgradingHide = &autoTap.gameObject();
-    engine::Button& autoButton =
-        MakeButton("DisplayAutoTapPopup", autoTap, {0.0f, 20.0f}, {220.0f, 180.0f}, kBlueButton, "",
-                   0, [&screen] { screen.DisplayAutoTapPopup(); });
-    RectTransform& autoFace = ButtonFace(autoButton);
-    CoinIcon("Coin", autoFace, {-38.0f, 28.0f}, 56.0f);
-    CoinIcon("Coin", autoFace, {0.0f, 38.0f}, 56.0f);
-    CoinIcon("Coin", autoFace, {38.0f, 28.0f}, 56.0f);
-    Outlined(Label("Caption", autoFace, {0.0f, -36.0f}, {200.0f, 70.0f}, "AUTO", 52), 2.5f);
-    Sprite("VideoBadge", autoFace, {84.0f, 60.0f}, {56.0f, 56.0f}, sprite::kCircle,
-           palette::kWhite);
-    Label("Play", autoFace, {87.0f, 60.0f}, {56.0f, 56.0f}, "\u25B6", 28, palette::kBlueDark);
-    RectTransform& autoTrack = Element("autoTapTrack", autoTap, {0.0f, -95.0f}, {220.0f, 28.0f});
-    AddSprite(autoTrack, sprite::kPill, palette::kTrack);
-    RectTransform& autoBar = Stretch("autoTapFillProgress", autoTrack);
-    autoBar.SetOffsetMin({4.0f, 4.0f});
-    autoBar.SetOffsetMax({-4.0f, -4.0f});
-    engine::Image& autoFill = AddImage(autoBar, palette::kBlue, false);
-    autoFill.sprite = sprite::kPill;
-    autoFill.type = engine::Image::Type::Filled;
-    autoFill.fillMethod = engine::Image::FillMethod::Horizontal;
-    screen.autoTapFillProgress = &autoBar.gameObject();
-    autoBar.gameObject().SetActive(false);
-}
-
 }  // namespace
 
 void BuildUpgradeScreen(GameLevelContext& ctx) {
-    RectTransform& canvas = *ctx.canvas.rectTransform();
-    // Full screen, but only its controls take the pointer: a tap anywhere else earns money.
-    RectTransform& root = Stretch("PlantUpgrading", canvas);
-    auto& screen = root.gameObject().AddComponent<game::PlantUpgrading>();
+    Parts parts(kUpgradeScreen, *ctx.canvas.rectTransform());
+    auto& screen = parts.To(kScreen).Object(kScreen).AddComponent<game::PlantUpgrading>();
     BuildHeadMenu(ctx, screen);
     BuildEffects(screen, ctx);
+    BuildRanges(screen, parts.To(kRanges).Rect(kRanges));
+    parts.All();
+    BuildSellConfirm(screen, parts.Rect(kScreen));
 
     game::MenuManager& menus = ctx.menus;
-    ctx.tutorial.backPlantUpgradingHide =
-        &MakeButton("backPlantUpgradingHide", root, {-430.0f, 640.0f}, {160.0f, 140.0f},
-                    kBlueButton, "\u25C0", 64, [&menus] { menus.OnBack(); })
-             .gameObject();
-    RectTransform& amount = Element("moneyAmountAnchor", root, {0.0f, 260.0f}, {10.0f, 10.0f});
-    screen.moneyAmountAnchor = &amount;
-    engine::Button& reward =
-        MakeButton("MoneyRewardClicked", root, {0.0f, -120.0f}, {540.0f, 160.0f}, kGoldButton, "",
-                   0, [&screen] { screen.MoneyRewardClicked(); });
-    CoinIcon("Coin", ButtonFace(reward), {-150.0f, 0.0f}, 100.0f);
-    Outlined(Label("Label", ButtonFace(reward), {50.0f, 0.0f}, {340.0f, 130.0f}, "+500", 72), 3.0f);
-    reward.gameObject().SetActive(false);  // offered by the tutorial
+    parts.Button(kBack).onClick.AddListener([&menus] { menus.OnBack(); });
+    parts.Button(kReward).onClick.AddListener([&screen] { screen.MoneyRewardClicked(); });
+    parts.Button(kSellButton).onClick.AddListener([&screen] { screen.DisplaySellConfirmPopup(); });
+    parts.Button(kUpgradeButton).onClick.AddListener([&screen] { screen.UpgradeButtonClicked(); });
+    parts.Button(kAutoButton).onClick.AddListener([&screen] { screen.DisplayAutoTapPopup(); });
 
-    // The bottom panel: a cream sheet whose lower corners run off the screen.
-    RectTransform& panel = engine::ui::MakeElement("BottomPanel", root);
-    panel.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    panel.SetPivot({0.5f, 0.0f});
-    panel.SetSizeDelta({0.0f, 680.0f});
-    panel.SetAnchoredPosition({0.0f, -40.0f});
-    RectTransform& shade = Stretch("Shadow", panel);
-    shade.SetOffsetMin({-20.0f, 0.0f});
-    shade.SetOffsetMax({20.0f, 24.0f});
-    AddSprite(shade, sprite::kShadow, {0.0f, 0.05f, 0.12f, 0.4f});
-    AddSprite(Stretch("Sheet", panel), sprite::kRounded, palette::kCard, true);
-    BuildPanel(screen, ctx.tutorial, panel);
-
-    BuildSellConfirm(screen, root);
-
+    screen.moneyAmountAnchor = &parts.Rect(kAmountAnchor);
+    screen.plantNameText = &parts.Text(kName);
+    screen.plantLevelText = &parts.Text(kLevelText);
+    screen.btnPlantSell = &parts.Object(kSellButton);
+    screen.moneyGen = &parts.Image(kGenFill);
+    screen.moneyTime = &parts.Rect(kMoneyTime);
+    screen.plantIncomeNow = &parts.Text(kIncomeNow);
+    screen.plantIncomeNext = &parts.Text(kIncomeNext);
+    screen.plantInfoMPS = &parts.Text(kInfoMps);
+    screen.plantInfoMPT = &parts.Text(kInfoMpt);
+    screen.plantInfoPopup = &parts.Object(kInfoPopup);
+    screen.btnUpgrade = &parts.Button(kUpgradeButton);
+    screen.upgradeOffer = &parts.Object(kOffer);
+    screen.plantUpgradeCost = &parts.Text(kCost);
+    screen.upgradeMax = &parts.Object(kMax);
+    screen.upgradeGrowing = &parts.Object(kGrowing);
+    screen.upgradeGrowingFill = &parts.Image(kGrowingFill);
+    screen.autoTapFillProgress = &parts.Object(kAutoFill);
     menus.plantUpgrading = &screen;
+
+    game::GameTutorialManager& tutorial = ctx.tutorial;
+    tutorial.backPlantUpgradingHide = &parts.Object(kBack);
+    tutorial.sellPlantUpgradingHide = &parts.Object(kSell);
+    tutorial.moneyTimePlantUpgradingHide = &parts.Object(kIncomeRow);
+    tutorial.levelPlantUpgradingHide = &parts.Object(kRanges);
+    tutorial.upgradePlantUpgradingHide = &parts.Object(kUpgrade);
+    tutorial.autoPlantUpgradingHide = &parts.Object(kAuto);
+
+    // Shown by the game when it offers them: the reward by the tutorial, SELL at the top level,
+    // the info popup on a marker's tap, the faces by the upgrade state.
+    for (int hidden : {kReward, kSellButton, kInfoPopup, kMax, kGrowing, kAutoFill})
+        parts.Object(hidden).SetActive(false);
     // Hidden until a plant is selected; the menu manager shows it.
-    root.gameObject().SetActive(false);
+    parts.Object(kScreen).SetActive(false);
 }
 
 }  // namespace content
