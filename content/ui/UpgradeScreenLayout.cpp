@@ -385,22 +385,41 @@ void BuildRanges(game::PlantUpgrading& screen, RectTransform& parent) {
     }
 }
 
-void BuildSellConfirm(game::PlantUpgrading& screen, RectTransform& parent) {
-    RectTransform& popup = Stretch("sellConfirmPopup", parent);
-    AddImage(popup, palette::kBackdrop, true);  // takes the pointer: nothing behind it is tapped
-    RectTransform& card = Card("Panel", popup, {0.0f, 0.0f}, {820.0f, 600.0f});
-    Label("Title", card, {0.0f, 190.0f}, {760.0f, 90.0f}, "Sell this plant?", 62, palette::kInk);
-    Sprite("ValueWell", card, {0.0f, 50.0f}, {520.0f, 130.0f}, sprite::kPill, palette::kCardInset);
-    CoinIcon("Coin", card, {-170.0f, 50.0f}, 96.0f);
+// Over the whole screen: a dimming backdrop that takes the pointer, so nothing behind it is
+// tapped, and a card with the plant's sale value between Sell and Cancel.
+// clang-format off
+enum SellPart : int {
+    kSellPopup, kSellPanel, kSellTitle, kValueWell, kValueCoin, kSellValue, kSellConfirm,
+    kSellCancel,
+};
+constexpr Part kSellConfirmParts[] = {
+    {kSellPopup, "sellConfirmPopup", kStretch, kRootPart, {}, {},
+     {.color = palette::kBackdrop, .takesPointer = true, .paint = Paint::Plain}},
+    {kSellPanel, "Panel", kCard, kSellPopup, {0, 0}, {820, 600}},
+    {kSellTitle, "Title", kElement, kSellPanel, {0, 190}, {760, 90},
+     {.text = "Sell this plant?", .fontSize = 62, .ink = palette::kInk}},
+    {kValueWell, "ValueWell", kElement, kSellPanel, {0, 50}, {520, 130},
+     {.sprite = sprite::kPill, .color = palette::kCardInset}},
+    {kValueCoin, "Coin", kElement, kSellPanel, {-170, 50}, {96, 96}, {.sprite = sprite::kCoin}},
     // The object keeps its authored name, typo included: object names are a contract.
-    screen.sellValueInfo = &Label("sellValuelInfo", card, {50.0f, 50.0f}, {380.0f, 110.0f}, "0", 76,
-                                  palette::kOrangeDark);
-    MakeButton("SellClicked", card, {-190.0f, -160.0f}, {340.0f, 156.0f}, kGreenButton, "Sell", 60,
-               [&screen] { screen.SellClicked(); });
-    MakeButton("HideSellConfirmPopup", card, {190.0f, -160.0f}, {340.0f, 156.0f}, kSlateButton,
-               "Cancel", 60, [&screen] { screen.HideSellConfirmPopup(); });
-    screen.sellConfirmPopup = &popup.gameObject().AddComponent<game::PopupMenu>();
-    popup.gameObject().SetActive(false);
+    {kSellValue, "sellValuelInfo", kElement, kSellPanel, {50, 50}, {380, 110},
+     {.text = "0", .fontSize = 76, .ink = palette::kOrangeDark}},
+    {kSellConfirm, "SellClicked", kButton, kSellPanel, {-190, -160}, {340, 156},
+     {.text = "Sell", .fontSize = 60, .style = &kGreenButton}},
+    {kSellCancel, "HideSellConfirmPopup", kButton, kSellPanel, {190, -160}, {340, 156},
+     {.text = "Cancel", .fontSize = 60, .style = &kSlateButton}},
+};
+// clang-format on
+
+void BuildSellConfirm(game::PlantUpgrading& screen, RectTransform& parent) {
+    Parts parts(kSellConfirmParts, parent);
+    parts.All();
+    screen.sellValueInfo = &parts.Text(kSellValue);
+    parts.Button(kSellConfirm).onClick.AddListener([&screen] { screen.SellClicked(); });
+    parts.Button(kSellCancel).onClick.AddListener([&screen] { screen.HideSellConfirmPopup(); });
+    engine::GameObject& popup = parts.Object(kSellPopup);
+    screen.sellConfirmPopup = &popup.AddComponent<game::PopupMenu>();
+    popup.SetActive(false);
 }
 
 void BuildEffects(game::PlantUpgrading& screen, GameLevelContext& ctx) {
