@@ -5,6 +5,7 @@
 
 #include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
+#include "content/ui/PartTable.h"
 #include "engine/anim/Animation.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/WelcomeBack.h"
@@ -39,44 +40,68 @@ void Breathe(engine::GameObject& go) {
     anim.playAutomatically = true;
 }
 
+// The popup over a dimming backdrop; the ribbon and the coin shower are drawn by code at their
+// places in the table's order.
+// clang-format off
+enum WelcomePart : int {
+    kPopup, kBackdrop, kWelcomeCard, kGlow, kCoins, kAwayTime, kEarned, kAmountWell, kCoin,
+    kMoneyValue, kCapNote, kDouble, kVideoBadge, kPlay, kDoubleLabel, kCollect,
+};
+constexpr Part kWelcomeBack[] = {
+    {kPopup, "welcomeBackPopup", kStretch, kRootPart},
+    {kBackdrop, "Backdrop", kStretch, kPopup, {}, {},
+     {.color = palette::kBackdrop, .takesPointer = true, .paint = Paint::Plain}},
+    {kWelcomeCard, "Card", kCard, kPopup, {0, -20}, {880, 1080}},
+    {kGlow, "Glow", kElement, kWelcomeCard, {0, 300}, {480, 480},
+     {.sprite = sprite::kSoftCircle, .color = {1.0f, 0.86f, 0.30f, 0.6f}}},
+    {kCoins, "Coins", kElement, kWelcomeCard, {0, 300}, {300, 250}},
+    {kAwayTime, "awayTime", kElement, kWelcomeCard, {0, 130}, {800, 70},
+     {.text = "", .fontSize = 46, .ink = palette::kSoftInk}},
+    {kEarned, "Earned", kElement, kWelcomeCard, {0, 68}, {800, 60},
+     {.text = "Your grove earned", .fontSize = 46, .ink = palette::kInk}},
+    {kAmountWell, "AmountWell", kElement, kWelcomeCard, {0, -45}, {640, 150},
+     {.sprite = sprite::kPill, .color = palette::kCardInset}},
+    {kCoin, "Coin", kElement, kWelcomeCard, {-220, -45}, {110, 110}, {.sprite = sprite::kCoin}},
+    {kMoneyValue, "moneyValue", kElement, kWelcomeCard, {50, -45}, {440, 140},
+     {.text = "", .fontSize = 100, .ink = palette::kOrangeDark}},
+    {kCapNote, "capNote", kElement, kWelcomeCard, {0, -152}, {800, 56},
+     {.text = "", .fontSize = 36, .ink = palette::kSoftInk}},
+    // Twice as much for a video: the bigger, brighter choice.
+    {kDouble, "DoubleClicked", kButton, kWelcomeCard, {0, -275}, {600, 160},
+     {.text = "", .fontSize = 60, .style = &kPurpleButton}},
+    {kVideoBadge, "VideoBadge", kElement, kDouble, {-200, 0}, {76, 76},
+     {.sprite = sprite::kCircle, .color = palette::kWhite}},
+    {kPlay, "Play", kElement, kDouble, {-196, 0}, {76, 76},
+     {.text = "\u25B6", .fontSize = 38, .ink = palette::kPurpleDark}},
+    {kDoubleLabel, "Label", kElement, kDouble, {40, 0}, {400, 120},
+     {.text = "Double it", .fontSize = 62, .outline = 2.5f}},
+    {kCollect, "CollectClicked", kButton, kWelcomeCard, {0, -445}, {600, 130},
+     {.text = "Collect", .fontSize = 56, .style = &kGreenButton}},
+};
+// clang-format on
+
 }  // namespace
 
 void BuildWelcomeBack(GameLevelContext& ctx) {
-    RectTransform& root = Stretch("welcomeBackPopup", PopupsRoot(ctx));
-    root.gameObject().SetActive(false);
-    auto& popup = root.gameObject().AddComponent<game::WelcomeBackPopupMenu>();
-    AddImage(Stretch("Backdrop", root), palette::kBackdrop, true);
+    Parts parts(kWelcomeBack, PopupsRoot(ctx));
+    engine::GameObject& root = parts.To(kPopup).Object(kPopup);
+    root.SetActive(false);
+    auto& popup = root.AddComponent<game::WelcomeBackPopupMenu>();
 
-    RectTransform& card = Card("Card", root, {0.0f, -20.0f}, {880.0f, 1080.0f});
-    TitleRibbon(card, "Welcome back!", palette::kOrange, 600.0f);
-    Sprite("Glow", card, {0.0f, 300.0f}, {480.0f, 480.0f}, sprite::kSoftCircle,
-           {1.0f, 0.86f, 0.30f, 0.6f});
-    RectTransform& art = Element("Coins", card, {0.0f, 300.0f}, {300.0f, 250.0f});
+    TitleRibbon(parts.To(kWelcomeCard).Rect(kWelcomeCard), "Welcome back!", palette::kOrange,
+                600.0f);
+    RectTransform& art = parts.To(kCoins).Rect(kCoins);
     icons::CoinShower(art, {0.0f, 0.0f}, 250.0f);
     Breathe(art.gameObject());
+    parts.All();
 
-    popup.awayTime =
-        &Label("awayTime", card, {0.0f, 130.0f}, {800.0f, 70.0f}, "", 46, palette::kSoftInk);
-    Label("Earned", card, {0.0f, 68.0f}, {800.0f, 60.0f}, "Your grove earned", 46, palette::kInk);
-    Sprite("AmountWell", card, {0.0f, -45.0f}, {640.0f, 150.0f}, sprite::kPill,
-           palette::kCardInset);
-    CoinIcon("Coin", card, {-220.0f, -45.0f}, 110.0f);
-    popup.moneyValue = &Label("moneyValue", card, {50.0f, -45.0f}, {440.0f, 140.0f}, "", 100,
-                              palette::kOrangeDark);
-    popup.capNote =
-        &Label("capNote", card, {0.0f, -152.0f}, {800.0f, 56.0f}, "", 36, palette::kSoftInk);
-
-    // Twice as much for a video: the bigger, brighter choice.
-    engine::Button& twice = MakeButton("DoubleClicked", card, {0.0f, -275.0f}, {600.0f, 160.0f},
-                                       kPurpleButton, "", 60, [&popup] { popup.DoubleClicked(); });
-    RectTransform& face = ButtonFace(twice);
-    Sprite("VideoBadge", face, {-200.0f, 0.0f}, {76.0f, 76.0f}, sprite::kCircle, palette::kWhite);
-    Label("Play", face, {-196.0f, 0.0f}, {76.0f, 76.0f}, "\u25B6", 38, palette::kPurpleDark);
-    Outlined(Label("Label", face, {40.0f, 0.0f}, {400.0f, 120.0f}, "Double it", 62), 2.5f);
-    popup.doubleButton = &twice;
-    popup.collectButton =
-        &MakeButton("CollectClicked", card, {0.0f, -445.0f}, {600.0f, 130.0f}, kGreenButton,
-                    "Collect", 56, [&popup] { popup.CollectClicked(); });
+    popup.awayTime = &parts.Text(kAwayTime);
+    popup.moneyValue = &parts.Text(kMoneyValue);
+    popup.capNote = &parts.Text(kCapNote);
+    popup.doubleButton = &parts.Button(kDouble);
+    popup.collectButton = &parts.Button(kCollect);
+    popup.doubleButton->onClick.AddListener([&popup] { popup.DoubleClicked(); });
+    popup.collectButton->onClick.AddListener([&popup] { popup.CollectClicked(); });
 
     auto& watcher = ctx.hubObject.AddComponent<game::WelcomeBack>();
     watcher.popup = &popup;
