@@ -1,10 +1,12 @@
 #include "content/ui/LayoutKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
 #include "content/ui/ButtonLook.h"
+#include "engine/anim/Animation.h"
 
 namespace content::layout {
 
@@ -194,6 +196,15 @@ engine::Image& Bar(engine::RectTransform& rect, const std::string& fillName, glm
 engine::Image& CoinIcon(const std::string& name, engine::RectTransform& parent, glm::vec2 position,
                         float size) {
     return Sprite(name, parent, position, glm::vec2(size), sprite::kCoin);
+}
+
+void Breathe(engine::GameObject& go) {
+    auto& anim = go.AddComponent<engine::Animation>();
+    anim.AddClip({"Breathe", 1.6f, engine::WrapMode::Loop, [](engine::GameObject& o, float t) {
+                      const float s = 1.0f + 0.05f * std::sin(t / 1.6f * 6.2831853f);
+                      o.transform().SetLocalScale({s, s, 1.0f});
+                  }});
+    anim.playAutomatically = true;
 }
 
 }  // namespace content::layout

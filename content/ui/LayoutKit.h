@@ -132,4 +132,7 @@ engine::Image& Bar(engine::RectTransform& rect, const std::string& fillName, glm
 engine::Image& CoinIcon(const std::string& name, engine::RectTransform& parent, glm::vec2 position,
                         float size);
 
+// A slow breathing scale on an icon, so a popup feels alive.
+void Breathe(engine::GameObject& go);
+
 }  // namespace content::layout

@@ -297,16 +297,6 @@ T& Popup(const std::string& name, RectTransform& parent, vec2 cardSize, const st
     return popup;
 }
 
-// A slow breathing scale on an icon, so a popup feels alive.
-void Breathe(engine::GameObject& go) {
-    auto& anim = go.AddComponent<engine::Animation>();
-    anim.AddClip({"Breathe", 1.6f, engine::WrapMode::Loop, [](engine::GameObject& o, float t) {
-                      const float s = 1.0f + 0.05f * std::sin(t / 1.6f * 6.2831853f);
-                      o.transform().SetLocalScale({s, s, 1.0f});
-                  }});
-    anim.playAutomatically = true;
-}
-
 void BuildBattlePopup(RectTransform& parent, game::MenuManager& menus) {
     RectTransform* card = nullptr;
     auto& battle = Popup<game::FightingConfirmPopupMenu>(

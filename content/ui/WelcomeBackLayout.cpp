@@ -30,16 +30,6 @@ RectTransform& PopupsRoot(GameLevelContext& ctx) {
     return root;
 }
 
-// A slow breathing scale, as on the other popups' art.
-void Breathe(engine::GameObject& go) {
-    auto& anim = go.AddComponent<engine::Animation>();
-    anim.AddClip({"Breathe", 1.6f, engine::WrapMode::Loop, [](engine::GameObject& o, float t) {
-                      const float s = 1.0f + 0.05f * std::sin(t / 1.6f * 6.2831853f);
-                      o.transform().SetLocalScale({s, s, 1.0f});
-                  }});
-    anim.playAutomatically = true;
-}
-
 // The popup over a dimming backdrop; the ribbon and the coin shower are drawn by code at their
 // places in the table's order.
 // clang-format off
