@@ -1,8 +1,6 @@
 #include "app/sim/SimOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <string_view>
+#include "app/headless/CommandLine.h"
 
 namespace sim {
 
@@ -17,92 +15,72 @@ namespace {
 
 constexpr double kMaxHours = 1000.0;
 
-bool ParseDouble(std::string_view text, double& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+using app::CommandLine;
+using app::ParseFinite;
+
+// Game hours above 0 and up to kMaxHours.
+bool ReadHours(CommandLine& line, const char* flag, double& out) {
+    std::string v;
+    return line.Value(v) && ((ParseFinite(v, out) && out > 0.0 && out <= kMaxHours) ||
+                             line.Fail(std::string(flag) +
+                                       ": expected game hours above 0 and up to 1000, got " + v));
+}
+
+// Reads the flag `line` is at into `o`; false, with the error set, when it is not a good one.
+bool ReadFlag(CommandLine& line, SimOptions& o) {
+    std::string v;
+    if (line.Is("--strategy")) {
+        if (!line.Value(v))
+            return false;
+        o.strategies.clear();
+        for (const auto& [name, kind] : StrategyNames())
+            if (v == "all" || v == name)
+                o.strategies.push_back(kind);
+        return !o.strategies.empty() || line.Fail("--strategy: unknown strategy '" + v + "'");
+    }
+    if (line.Is("--hours"))
+        return ReadHours(line, "--hours", o.hours);
+    if (line.Is("--day-hours"))
+        return ReadHours(line, "--day-hours", o.dayHours);
+    if (line.Is("--seed"))
+        return line.Value(v) &&
+               (app::ParseNumber(v, o.seed) || line.Fail("--seed: not a whole number: " + v));
+    if (line.Is("--ad-fill")) {
+        double fill = 0.0;
+        if (!line.Value(v))
+            return false;
+        if (!ParseFinite(v, fill) || fill < 0.0 || fill > 1.0)
+            return line.Fail("--ad-fill: expected a share from 0 to 1, got " + v);
+        o.adFillRate = static_cast<float>(fill);
+        return true;
+    }
+    if (line.Is("--csv"))
+        return line.Value(o.csv);
+    if (line.Is("--summary"))
+        return line.Value(o.summary);
+    if (line.Is("--actions"))
+        return line.Value(o.actions);
+    if (line.Is("--content"))
+        return line.Value(o.contentDir);
+    if (line.Is("--exact")) {
+        o.exact = true;
+        return true;
+    }
+    if (line.Is("--quiet")) {
+        o.quiet = true;
+        return true;
+    }
+    return line.Unknown();
 }
 
 }  // namespace
 
 std::optional<SimOptions> ParseSimOptions(int argc, char** argv, std::string& error) {
     SimOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--strategy") {
-            if (!value(v))
-                return std::nullopt;
-            o.strategies.clear();
-            for (const auto& [name, kind] : StrategyNames())
-                if (v == "all" || v == name)
-                    o.strategies.push_back(kind);
-            if (o.strategies.empty()) {
-                error = "--strategy: unknown strategy '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--hours") {
-            if (!value(v))
-                return std::nullopt;
-            if (!ParseDouble(v, o.hours) || !(o.hours > 0.0) || o.hours > kMaxHours) {
-                error = "--hours: expected game hours above 0 and up to 1000, got " + v;
-                return std::nullopt;
-            }
-        } else if (arg == "--seed") {
-            if (!value(v))
-                return std::nullopt;
-            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-            if (ec != std::errc() || ptr != v.data() + v.size()) {
-                error = "--seed: not a whole number: " + v;
-                return std::nullopt;
-            }
-        } else if (arg == "--ad-fill") {
-            if (!value(v))
-                return std::nullopt;
-            double fill = 0.0;
-            if (!ParseDouble(v, fill) || fill < 0.0 || fill > 1.0) {
-                error = "--ad-fill: expected a share from 0 to 1, got " + v;
-                return std::nullopt;
-            }
-            o.adFillRate = static_cast<float>(fill);
-        } else if (arg == "--day-hours") {
-            if (!value(v))
-                return std::nullopt;
-            if (!ParseDouble(v, o.dayHours) || !(o.dayHours > 0.0) || o.dayHours > kMaxHours) {
-                error = "--day-hours: expected game hours above 0 and up to 1000, got " + v;
-                return std::nullopt;
-            }
-        } else if (arg == "--csv") {
-            if (!value(o.csv))
-                return std::nullopt;
-        } else if (arg == "--summary") {
-            if (!value(o.summary))
-                return std::nullopt;
-        } else if (arg == "--actions") {
-            if (!value(o.actions))
-                return std::nullopt;
-        } else if (arg == "--content") {
-            if (!value(o.contentDir))
-                return std::nullopt;
-        } else if (arg == "--exact") {
-            o.exact = true;
-        } else if (arg == "--quiet") {
-            o.quiet = true;
-        } else if (arg == "--help" || arg == "-h") {
-            error.clear();
+    CommandLine line(argc, argv, error);
+    while (line.Next())
+        if (!ReadFlag(line, o))
             return std::nullopt;
-        } else {
-            error = "unknown option " + std::string(arg);
-            return std::nullopt;
-        }
-    }
     if (o.strategies.empty())
         for (const auto& entry : StrategyNames())
             o.strategies.push_back(entry.second);

@@ -14,6 +14,12 @@ class CommandLine(harness.GameCase):
         (["--seconds"], "--seconds"),
         (["--seconds", "-1"], "--seconds"),
         (["--seed", "seven"], "--seed"),
+        (["--seed", "99999999999999999999999"], "--seed"),
+        (["--now"], "--now needs a value"),
+        (["--now", ""], "--now: expected"),
+        (["--ads", "fill=2"], "--ads: bad part"),
+        (["--ads", "fill"], "--ads: expected"),
+        (["--seconds", "5", "--script", "-"], "cannot be combined"),
     ]
 
     def test_refused_with_status_2_and_a_message(self):
