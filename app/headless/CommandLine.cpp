@@ -1,6 +1,5 @@
 #include "app/headless/CommandLine.h"
 
-#include <cmath>
 #include <utility>
 
 namespace app {
@@ -35,10 +34,6 @@ bool CommandLine::Unknown() {
     else
         error_ = "unknown option " + std::string(flag_);
     return false;
-}
-
-bool ParseFinite(std::string_view text, double& out) {
-    return ParseNumber(text, out) && std::isfinite(out);
 }
 
 }  // namespace app

@@ -36,14 +36,12 @@ class CommandLine {
     std::string& error_;
 };
 
-// Reads all of `text` as a number of type T; false for anything else, out of range included.
+// Reads all of `text` as a whole number of type T; false for anything else, out of range
+// included. (Not for floating point: the browser build's library has no such from_chars.)
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
-
-// Reads all of `text` as a finite decimal number; false for anything else.
-bool ParseFinite(std::string_view text, double& out);
 
 }  // namespace app

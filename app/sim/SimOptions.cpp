@@ -2,6 +2,10 @@
 
 #include "app/headless/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 namespace sim {
 
 const char* const kSimUsage =
@@ -16,7 +20,11 @@ namespace {
 constexpr double kMaxHours = 1000.0;
 
 using app::CommandLine;
-using app::ParseFinite;
+
+bool ParseFinite(std::string_view text, double& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
 
 // Game hours above 0 and up to kMaxHours.
 bool ReadHours(CommandLine& line, const char* flag, double& out) {

@@ -1,6 +1,7 @@
-# Run by ctest (tests/layers): `HEADER` must build with the include folders of its own layer's
-# target (OWNER_INCLUDES) and be unknown to the include folders of a lower layer's target
-# (LOWER_INCLUDES). Folder lists are separated by '|'.
+# Run by ctest (tests/layers): `HEADER` must build with the include folders of the target it
+# belongs to (OWNER_INCLUDES) and be unknown to the include folders of a target that must not
+# see it (LOWER_INCLUDES): a lower layer's, or the engine core's for a device backend. Folder
+# lists are separated by '|'.
 cmake_minimum_required(VERSION 3.21)
 foreach(var COMPILER STD HEADER LOWER OWNER LOWER_INCLUDES OWNER_INCLUDES WORK)
   if(NOT DEFINED ${var})
@@ -23,7 +24,7 @@ endfunction()
 
 compile("${OWNER_INCLUDES}" result output)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${HEADER} does not build for its own layer's target ${OWNER}, so this "
+  message(FATAL_ERROR "${HEADER} does not build for its own target ${OWNER}, so this "
                       "check proves nothing:\n${output}")
 endif()
 
@@ -32,7 +33,7 @@ compile("${LOWER_INCLUDES}" result output)
 string(FIND "${output}" "${HEADER}: No such file or directory" gcc_missing)
 string(FIND "${output}" "'${HEADER}' file not found" clang_missing)
 if(result EQUAL 0 OR (gcc_missing EQUAL -1 AND clang_missing EQUAL -1))
-  message(FATAL_ERROR "${LOWER} can include ${HEADER} from a layer above its own "
+  message(FATAL_ERROR "${LOWER} can include ${HEADER}, which it must not see "
                       "(exit ${result}):\n${output}")
 endif()
 message(STATUS "${LOWER} cannot include ${HEADER}; ${OWNER} can")
