@@ -6,8 +6,6 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -15,10 +13,9 @@
 #include <vector>
 
 #include "app/headless/Driver.h"
-#include "app/headless/Duration.h"
-#include "app/headless/Options.h"
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
+#include "app/window/WindowOptions.h"
 #include "content/levels/LoadingLevel.h"
 #include "engine/backend/al/AlAudioOutput.h"
 #include "engine/backend/gl/GlRenderer.h"
@@ -40,99 +37,8 @@
 
 namespace {
 
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
-constexpr int kMaxWindowSide = 16384;
 constexpr double kMaxFrameTime = 0.25;  // a stall (a dragged window) counts as this much
 constexpr long long kMaxLoadingFrames = 100000;
-
-const char* const kUsage =
-    "usage: grove [options]\n"
-    "  --seconds S        run S seconds of real time after the game level starts, then quit\n"
-    "  --script FILE      run an automation script (grove-headless's) at a fixed 60 fps\n"
-    "  --screenshot FILE  write the last frame as PNG when the run ends\n"
-    "                     (scripts can also say: screenshot FILE)\n"
-    "  --loading-screenshot FILE\n"
-    "                     write the first frame with the loading bar half full as PNG\n"
-    "  --data-dir DIR     the save folder (default: the platform's data folder)\n"
-    "  --content-dir DIR  the content folder\n"
-    "  --seed N           the random seed\n"
-    "  --size WxH         the window's size in screen points (default 540x960)\n"
-    "  --now SECONDS      the wall clock's start, seconds since 1970 (default: the system's\n"
-    "                     clock, or none with --script, so scripted runs repeat)\n";
-
-struct WindowOptions {
-    std::string dataDir, contentDir, script, screenshot, loadingScreenshot;
-    double seconds = -1.0;  // below 0: until the window closes
-    uint64_t seed = 1;
-    int width = kWindowWidth, height = kWindowHeight;
-    std::optional<double> now;
-};
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2)
-        return false;
-    if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
-
-std::optional<WindowOptions> ParseOptions(int argc, char** argv, std::string& error) {
-    WindowOptions o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h")
-            return std::nullopt;
-        if (i + 1 >= argc) {
-            error = "missing value after " + a;
-            return std::nullopt;
-        }
-        std::string v = argv[++i];
-        char* end = nullptr;
-        if (a == "--seconds") {
-            if (!app::ParseDuration(v, o.seconds)) {
-                error = "bad --seconds " + v + " (0 to 315360000, ten years)";
-                return std::nullopt;
-            }
-        } else if (a == "--seed") {
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (*end != '\0') {
-                error = "bad --seed " + v;
-                return std::nullopt;
-            }
-        } else if (a == "--size") {
-            if (!ParseSize(v, o.width, o.height)) {
-                error = "bad --size " + v + " (WxH, 1 to 16384 each)";
-                return std::nullopt;
-            }
-        } else if (a == "--script") {
-            o.script = v;
-        } else if (a == "--screenshot") {
-            o.screenshot = v;
-        } else if (a == "--loading-screenshot") {
-            o.loadingScreenshot = v;
-        } else if (a == "--now") {
-            double now = 0.0;
-            if (!app::ParseWallClockStart(v, now)) {
-                error = "bad --now " + v + " (seconds since 1970, 0 to 1e11)";
-                return std::nullopt;
-            }
-            o.now = now;
-        } else if (a == "--data-dir") {
-            o.dataDir = v;
-        } else if (a == "--content-dir") {
-            o.contentDir = v;
-        } else {
-            error = "unknown option " + a;
-            return std::nullopt;
-        }
-    }
-    return o;
-}
 
 // What the callbacks gather between frames.
 struct WindowInput {
@@ -211,11 +117,11 @@ GLFWwindow* OpenWindow(int width, int height) {
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = ParseOptions(argc, argv, error);
+    auto options = app::ParseWindowOptions(argc, argv, error);
     if (!options) {
         if (!error.empty())
             std::cerr << "grove: " << error << '\n';
-        std::cerr << kUsage;
+        std::cerr << app::kWindowUsage;
         return error.empty() ? 0 : 2;
     }
     std::optional<std::vector<app::ScriptCommand>> script;
