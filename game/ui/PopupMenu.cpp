@@ -82,7 +82,7 @@ void BalloonPopupMenu::GetIt(const std::string& value) {
         t->text = value;
     // Only the tutorial's free balloon comes without a video.
     if (engine::GameObject* badge = videoBadge.get())
-        badge->SetActive(value != kFree);
+        badge->SetActive(value != Free);
 }
 
 void BalloonPopupMenu::BalloonClicked() {
