@@ -23,7 +23,7 @@ class PopupMenu : public Menu {
     virtual void UpdateValue(int) {}
 
   private:
-    bool _camerahandleEnabled = true;
+    bool _cameraHandleEnabled = true;
 };
 
 // Shows the money granted by a rewarded video.
