@@ -174,7 +174,7 @@ void LevelManager::BattleLost(int b) {
     SetActiveIfAlive(defeatBanner, false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
-    hub->GameHapticManager()->BattleLoose();
+    hub->GameHapticManager()->BattleLose();
     hub->GameAnalyticsManager()->GameBattleLose();
     // Read before ExitBattle sets it: the player's very first battle shows no advert.
     if (hub->GameState().BattleTutorialInterstitialSkiped)
