@@ -92,7 +92,7 @@ class BenchGame {
             throw std::runtime_error("mkdtemp failed");
         dataDir_ = pattern;
         if (save)
-            std::ofstream(dataDir_ + game::SaveManager::s_gameSaveFilename, std::ios::binary)
+            std::ofstream(dataDir_ + game::SaveManager::GameSaveFilename, std::ios::binary)
                 << *save;
 
         engine::RuntimeOptions o;

@@ -161,7 +161,7 @@ double SimGame::NextChange(double until) const {
                 std::min(next, now + std::max(0.25, static_cast<double>(ads.AutoTapRemaining())));
         // The balloon shows in the first frame after 30 s of frames hidden.
         if (settings_.watchesBalloon && !ads.BalloonShown()) {
-            const double due = balloonHiddenAt_ + game::GameAdsManager::balloonTimeDelta + 0.05;
+            const double due = balloonHiddenAt_ + game::GameAdsManager::BalloonTimeDelta + 0.05;
             next = std::min(next, balloonHiddenAt_ < 0.0 ? now + 1.0
                                   : now < due            ? due
                                                          : now + kFrame);

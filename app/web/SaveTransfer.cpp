@@ -29,7 +29,7 @@ SaveExport ExportSave() {
         out.error = "the game could not be saved";
         return out;
     }
-    engine::FileRead file = engine::ReadRegularFile(saves->GetGameSavePath(), game::kMaxSaveBytes);
+    engine::FileRead file = engine::ReadRegularFile(saves->GetGameSavePath(), game::MaxSaveBytes);
     if (file.status != engine::FileRead::Status::Read)
         out.error =
             file.status == engine::FileRead::Status::Missing ? "there is no save file" : file.error;
@@ -42,7 +42,7 @@ std::string ImportSave(engine::Runtime& runtime, std::string_view text) {
     game::SaveManager* saves = Saves();
     if (saves == nullptr)
         return "the game has not started yet";
-    if (text.size() > game::kMaxSaveBytes)
+    if (text.size() > game::MaxSaveBytes)
         return "the file is too large to be a save";
     const game::SaveRead read = game::ParseSave(text);
     if (read.status == game::SaveRead::Status::NoRecord)
@@ -54,7 +54,7 @@ std::string ImportSave(engine::Runtime& runtime, std::string_view text) {
     if (!saves->SaveGame())
         return "the current game could not be saved first";
     const std::string path = saves->GetGameSavePath();
-    engine::FileRead current = engine::ReadRegularFile(path, game::kMaxSaveBytes);
+    engine::FileRead current = engine::ReadRegularFile(path, game::MaxSaveBytes);
     engine::BackupStep backup;
     backup.path = saves->GetBackupPath();
     if (current.status == engine::FileRead::Status::Read)

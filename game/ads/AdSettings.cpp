@@ -15,7 +15,7 @@ void ReadSettingsText(std::string_view text, AdSecrets& out) {
     try {
         const engine::JsonNode root = engine::ParseJson(text);
         if (!root.IsObject()) {
-            engine::Log::Error(std::string("ADS: ") + kAdSettingsFile +
+            engine::Log::Error(std::string("ADS: ") + AdSettingsFile +
                                " is not an object; ignored");
             return;
         }
@@ -31,14 +31,14 @@ void ReadSettingsText(std::string_view text, AdSecrets& out) {
         take("attributionDevKey", out.attributionDevKey);
         take("attributionAppID", out.attributionAppID);
     } catch (const std::exception&) {
-        engine::Log::Error(std::string("ADS: ") + kAdSettingsFile + " is not readable; ignored");
+        engine::Log::Error(std::string("ADS: ") + AdSettingsFile + " is not readable; ignored");
     }
 }
 
 void ReadSettingsFile(const std::string& folder, AdSecrets& out) {
     if (folder.empty())
         return;
-    const std::string path = folder + "/" + kAdSettingsFile;
+    const std::string path = folder + "/" + AdSettingsFile;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;

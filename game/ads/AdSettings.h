@@ -14,7 +14,7 @@ struct AdSecrets {
     std::string attributionAppID;
 };
 
-inline constexpr const char* kAdSettingsFile = "settings.json";
+inline constexpr const char* AdSettingsFile = "settings.json";
 
 // Takes the keys found in settings text: "mediationAppKey" fills both app keys, the
 // per-platform members win over it; a member that is absent, empty or not a string leaves its

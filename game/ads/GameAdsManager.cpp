@@ -91,7 +91,7 @@ void GameAdsManager::OnFirstEnable() {
     // A video closed early earns nothing; the player hears why.
     ads->SetNotRewardedCallback([] {
         if (GameManager* hub = GameManager::Instance(); hub && hub->MenuManager())
-            hub->MenuManager()->DisplayNotice(kWatchToTheEnd);
+            hub->MenuManager()->DisplayNotice(WatchToTheEnd);
     });
     _gameAds = std::move(ads);
     _gameAds->Init();
@@ -103,9 +103,9 @@ void GameAdsManager::OnFrame() {
     if (_gameAds)
         _gameAds->Update();
     // A video that never opens (its show failed) would keep its asker waiting for good.
-    if (videoDone_ && !videoOpened_) {
-        videoWaited_ += engine::Time::unscaledDeltaTime();
-        if (videoWaited_ > videoOpenTimeout)
+    if (_videoDone && !_videoOpened) {
+        _videoWaited += engine::Time::unscaledDeltaTime();
+        if (_videoWaited > VideoOpenTimeout)
             FinishVideo(false);
     }
 
@@ -114,7 +114,7 @@ void GameAdsManager::OnFrame() {
         _happyTimeRemaining = std::fmax(0.0f, _happyTimeRemaining - dt);
 
     if (!_balloonShown) {
-        if (_timeCounting > balloonTimeDelta) {
+        if (_timeCounting > BalloonTimeDelta) {
             _balloonShown = true;
             _timeCounting = 0.0f;
             ChangeBalloonStatus(true, false);
@@ -128,7 +128,7 @@ void GameAdsManager::OnFrame() {
     if ((plants && plants->IsPlantUpgradingSelected()) || !TutorialViewed())
         return;
 
-    if (_balloonUpdateTimeCounting > balloonUpdatePositionTimeDelta) {
+    if (_balloonUpdateTimeCounting > BalloonUpdatePositionTimeDelta) {
         _balloonUpdateTimeCounting = 0.0f;
         UpdateBalloonPosition(false);
     } else {
@@ -141,7 +141,7 @@ void GameAdsManager::OnApplicationPause(bool paused) {
 }
 
 void GameAdsManager::RewardedVideoAdRewarded(const std::string& type, int amount, bool sendEvent) {
-    if (videoDone_ && type == videoType_) {
+    if (_videoDone && type == _videoType) {
         FinishVideo(true);
         return;
     }
@@ -177,14 +177,14 @@ void GameAdsManager::ShowRewardedVideo(const std::string& type, int amount) {
 
 void GameAdsManager::ShowRewardedVideo(const std::string& type, int amount,
                                        std::function<void(bool rewarded)> done) {
-    if (videoDone_)
+    if (_videoDone)
         FinishVideo(false);
     const bool available = _gameAds && _gameAds->IsRewardedVideoAvailable();
     if (available) {
-        videoDone_ = std::move(done);
-        videoType_ = type;
-        videoOpened_ = false;
-        videoWaited_ = 0.0f;
+        _videoDone = std::move(done);
+        _videoType = type;
+        _videoOpened = false;
+        _videoWaited = 0.0f;
     }
     // Asked even when there is none, so that analytics hears of the request.
     ShowRewardedVideo(type, amount);
@@ -193,27 +193,27 @@ void GameAdsManager::ShowRewardedVideo(const std::string& type, int amount,
 }
 
 void GameAdsManager::FinishVideo(bool rewarded) {
-    std::function<void(bool)> done = std::move(videoDone_);
-    videoDone_ = nullptr;
-    videoType_.clear();
+    std::function<void(bool)> done = std::move(_videoDone);
+    _videoDone = nullptr;
+    _videoType.clear();
     if (done)
         done(rewarded);
 }
 
 void GameAdsManager::LoadInterstitial() {
-    ++interstitialLoads_;
+    ++_interstitialLoads;
     if (_gameAds)
         _gameAds->LoadInterstitial();
 }
 
 void GameAdsManager::ShowInterstitial() {
-    ++interstitialShows_;
+    ++_interstitialShows;
     if (_gameAds)
         _gameAds->ShowInterstitial();
 }
 
 void GameAdsManager::AdOpened() {
-    videoOpened_ = true;
+    _videoOpened = true;
     if (GameManager* hub = GameManager::Instance())
         if (GameSoundManager* sound = hub->GameSoundManager())
             sound->PauseMusic();
@@ -224,7 +224,7 @@ void GameAdsManager::AdClosed() {
         if (GameSoundManager* sound = hub->GameSoundManager())
             sound->ResumeMusic();
     // The reward, when earned, came just before the close.
-    if (videoDone_)
+    if (_videoDone)
         FinishVideo(false);
 }
 
@@ -255,10 +255,10 @@ void GameAdsManager::UpdateBalloonPosition(bool statusChanging) {
             if (GameManager* hub = GameManager::Instance())
                 hub->GameAnalyticsManager()->ShowBalloon();
         };
-        if (balloonMove_)
-            StopRoutine(balloonMove_);
-        balloonMove_ = StartRoutine(TransformUtils::LerpPosition(
-            balloon->transform(), target->transform().position(), balloonMoveSeconds, start, {}));
+        if (_balloonMove)
+            StopRoutine(_balloonMove);
+        _balloonMove = StartRoutine(TransformUtils::LerpPosition(
+            balloon->transform(), target->transform().position(), BalloonMoveSeconds, start, {}));
     } else {
         engine::GameObject* target = spot.invisibleBalloon.get();
         if (target == nullptr)
@@ -267,10 +267,10 @@ void GameAdsManager::UpdateBalloonPosition(bool statusChanging) {
             if (engine::GameObject* go = offer.get())
                 go->SetActive(false);
         };
-        if (balloonMove_)
-            StopRoutine(balloonMove_);
-        balloonMove_ = StartRoutine(TransformUtils::LerpPosition(
-            balloon->transform(), target->transform().position(), balloonMoveSeconds, {}, finish));
+        if (_balloonMove)
+            StopRoutine(_balloonMove);
+        _balloonMove = StartRoutine(TransformUtils::LerpPosition(
+            balloon->transform(), target->transform().position(), BalloonMoveSeconds, {}, finish));
     }
 }
 

@@ -35,11 +35,11 @@ class GameAdsManager : public engine::Component {
     engine::Ref<engine::GameObject> balloonOffer;
     std::vector<Balloon> balloons;
 
-    static constexpr float balloonTimeDelta = 30.0f;
-    static constexpr float balloonUpdatePositionTimeDelta = 1.5f;
-    static constexpr float balloonMoveSeconds = 1.0f;
+    static constexpr float BalloonTimeDelta = 30.0f;
+    static constexpr float BalloonUpdatePositionTimeDelta = 1.5f;
+    static constexpr float BalloonMoveSeconds = 1.0f;
     // The notice when a rewarded video is closed before its end.
-    static constexpr const char* kWatchToTheEnd = "Watch to the end to get the reward";
+    static constexpr const char* WatchToTheEnd = "Watch to the end to get the reward";
 
     GameAdsManager();
     ~GameAdsManager() override;
@@ -69,16 +69,16 @@ class GameAdsManager : public engine::Component {
     void ShowRewardedVideo(const std::string& type, int amount);
     // The same for a reward its asker grants itself: `done` runs once, with true when the
     // video was watched to the end, with false when there was none, it was closed early, or it
-    // did not open within videoOpenTimeout seconds of real time. A new request ends the one
+    // did not open within VideoOpenTimeout seconds of real time. A new request ends the one
     // still waiting, unrewarded.
     void ShowRewardedVideo(const std::string& type, int amount,
                            std::function<void(bool rewarded)> done);
-    static constexpr float videoOpenTimeout = 3.0f;
+    static constexpr float VideoOpenTimeout = 3.0f;
     // Forwarded to the ad backend; the requests are also counted.
     void LoadInterstitial();
     void ShowInterstitial();
-    int interstitialShowRequests() const { return interstitialShows_; }
-    int interstitialLoadRequests() const { return interstitialLoads_; }
+    int interstitialShowRequests() const { return _interstitialShows; }
+    int interstitialLoadRequests() const { return _interstitialLoads; }
 
     // Music pauses while an advertisement is on screen.
     void AdOpened();
@@ -119,19 +119,19 @@ class GameAdsManager : public engine::Component {
     std::unique_ptr<IGameAds> _gameAds;
     // The balloon's running glide: a new one replaces it, so a hiding glide that is still
     // under way cannot switch off a balloon that has just been shown.
-    engine::RoutineId balloonMove_{};
+    engine::RoutineId _balloonMove{};
     float _autoTapRemaining = 0.0f;
     float _autoTap = 0.0f;
     float _happyTime = 0.0f;
     float _happyTimeRemaining = 0.0f;
-    int interstitialLoads_ = 0;
-    int interstitialShows_ = 0;
+    int _interstitialLoads = 0;
+    int _interstitialShows = 0;
     // The request of ShowRewardedVideo with an outcome callback still waiting.
     void FinishVideo(bool rewarded);
-    std::function<void(bool)> videoDone_;
-    std::string videoType_;
-    bool videoOpened_ = false;
-    float videoWaited_ = 0.0f;  // real seconds since the request, until the video opens
+    std::function<void(bool)> _videoDone;
+    std::string _videoType;
+    bool _videoOpened = false;
+    float _videoWaited = 0.0f;  // real seconds since the request, until the video opens
 };
 
 }  // namespace game

@@ -17,7 +17,7 @@ MediationAds::MediationAds(std::string ios_app_key, std::string android_app_key,
       _rewardedCallback(std::move(rewarded_callback)),
       _openedCallback(std::move(openedCallback)),
       _closedCallback(std::move(closedCallback)),
-      sdk_(engine::Runtime::Current().GetService<engine::AdNetwork>()) {
+      _sdk(engine::Runtime::Current().GetService<engine::AdNetwork>()) {
 #if defined(__ANDROID__)
     _appKey = std::move(android_app_key);
 #else
@@ -28,7 +28,7 @@ MediationAds::MediationAds(std::string ios_app_key, std::string android_app_key,
 }
 
 MediationAds::~MediationAds() {
-    for (auto& unsubscribe : unsubscribe_)
+    for (auto& unsubscribe : _unsubscribe)
         unsubscribe();
 }
 
@@ -43,12 +43,12 @@ std::function<void()> Subscribe(Event& event, Handler handler) {
 }  // namespace
 
 void MediationAds::Init() {
-    sdk_.Init(_appKey, {engine::AdNetwork::kRewardedVideoUnit});
-    sdk_.Init(_appKey, {engine::AdNetwork::kInterstitialUnit});
-    if (!unsubscribe_.empty())
+    _sdk.Init(_appKey, {engine::AdNetwork::kRewardedVideoUnit});
+    _sdk.Init(_appKey, {engine::AdNetwork::kInterstitialUnit});
+    if (!_unsubscribe.empty())
         return;  // already subscribed
-    engine::AdNetwork& s = sdk_;
-    auto& u = unsubscribe_;
+    engine::AdNetwork& s = _sdk;
+    auto& u = _unsubscribe;
     u.push_back(Subscribe(s.interstitialAdReady, [this] { InterstitialAdReadyEvent(); }));
     u.push_back(Subscribe(s.interstitialAdLoadFailed,
                           [this](const engine::AdError& e) { InterstitialAdLoadFailedEvent(e); }));
@@ -84,9 +84,9 @@ void MediationAds::ShowRewardedVideo(const std::string& type, int amount) {
     _hasRewarded = false;
     _rewardedAmount = amount;
     _rewardedType = type;
-    if (sdk_.IsRewardedVideoAvailable()) {
+    if (_sdk.IsRewardedVideoAvailable()) {
         Log(SC::AnalyticsEvenRWAdsShowReady);
-        sdk_.ShowRewardedVideo();
+        _sdk.ShowRewardedVideo();
     } else {
         Log(SC::AnalyticsEvenRWAdsShowNotReady);
     }
@@ -94,13 +94,13 @@ void MediationAds::ShowRewardedVideo(const std::string& type, int amount) {
 
 void MediationAds::LoadInterstitial() {
     Log(SC::AnalyticsEventFullAdsRequest);
-    sdk_.LoadInterstitial();
+    _sdk.LoadInterstitial();
 }
 
 void MediationAds::ShowInterstitial() {
     Log(SC::AnalyticsEventFullAdsShowCalled);
-    if (sdk_.IsInterstitialReady())
-        sdk_.ShowInterstitial();
+    if (_sdk.IsInterstitialReady())
+        _sdk.ShowInterstitial();
     else
         Log(SC::AnalyticsEventFullAdsShowNotReady);
 }

@@ -34,7 +34,7 @@ class MediationAds : public IGameAds {
     void Init() override;
     void Update() override {}
     void ShowRewardedVideo(const std::string& type, int amount) override;
-    bool IsRewardedVideoAvailable() const override { return sdk_.IsRewardedVideoAvailable(); }
+    bool IsRewardedVideoAvailable() const override { return _sdk.IsRewardedVideoAvailable(); }
     void LoadInterstitial() override;
     void ShowInterstitial() override;
 
@@ -78,8 +78,8 @@ class MediationAds : public IGameAds {
     int _rewardedAmount = 0;
     std::string _rewardedType;
 
-    engine::AdNetwork& sdk_;
-    std::vector<std::function<void()>> unsubscribe_;
+    engine::AdNetwork& _sdk;
+    std::vector<std::function<void()>> _unsubscribe;
 };
 
 }  // namespace game

@@ -32,9 +32,9 @@ void AppEventAnalytics::LogEvent(std::string_view name, std::string_view paramet
 }
 
 void AppEventAnalytics::Update() {
-    if (engine::Time::time() - _startTime < _deltaTimeToSendEngage)
+    if (engine::Time::time() - _startTime < DeltaTimeToSendEngage)
         return;
-    _startTime += _deltaTimeToSendEngage;
+    _startTime += DeltaTimeToSendEngage;
     // Without a loaded game there is no level to report; that tick is lost.
     GameManager* hub = GameManager::Instance();
     if (hub == nullptr || !hub->HasGameState())

@@ -22,7 +22,7 @@ class AppEventAnalytics : public IGameAnalytics {
 
     float startTime() const { return _startTime; }
 
-    static constexpr float _deltaTimeToSendEngage = 10.0f;
+    static constexpr float DeltaTimeToSendEngage = 10.0f;
 
   private:
     float _startTime = 0.0f;

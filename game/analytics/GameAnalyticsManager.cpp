@@ -55,7 +55,7 @@ void Send(std::string_view name, engine::AnalyticsParams leading,
     Sdk().LogEvent(name, std::move(params));
 }
 
-constexpr std::initializer_list<Field> kWhere = {Field::LevelMain, Field::IdMap, Field::IdTheme};
+constexpr std::initializer_list<Field> Where = {Field::LevelMain, Field::IdMap, Field::IdTheme};
 
 }  // namespace
 
@@ -88,22 +88,22 @@ void GameAnalyticsManager::LogEvent(std::string_view name, std::string_view para
 }
 
 void GameAnalyticsManager::GameLaunch() {
-    Send(SC::AnalyticsEventGameLaunch, {}, kWhere);
+    Send(SC::AnalyticsEventGameLaunch, {}, Where);
 }
 void GameAnalyticsManager::GameStart() {
-    Send(SC::AnalyticsEventGameStart, {}, kWhere);
+    Send(SC::AnalyticsEventGameStart, {}, Where);
 }
 void GameAnalyticsManager::GameBattleStart() {
-    Send(SC::AnalyticsEventGameBattleStart, {}, kWhere);
+    Send(SC::AnalyticsEventGameBattleStart, {}, Where);
 }
 void GameAnalyticsManager::GameBattleWin() {
-    Send(SC::AnalyticsEventGameBattleWin, {}, kWhere);
+    Send(SC::AnalyticsEventGameBattleWin, {}, Where);
 }
 void GameAnalyticsManager::GameBattleLose() {
-    Send(SC::AnalyticsEventGameBattleLose, {}, kWhere);
+    Send(SC::AnalyticsEventGameBattleLose, {}, Where);
 }
 void GameAnalyticsManager::MainScreen() {
-    Send(SC::AnalyticsEventMainScreen, {}, kWhere);
+    Send(SC::AnalyticsEventMainScreen, {}, Where);
 }
 
 void GameAnalyticsManager::ShowBalloon() {
@@ -126,19 +126,17 @@ void GameAnalyticsManager::ClickPlantInfo() {
 }
 
 void GameAnalyticsManager::PlantBuy(int idPlant) {
-    Send(SC::AnalyticsEventPlantBuy, {{SC::AnalyticsParamIdPlant, idPlant}}, kWhere);
+    Send(SC::AnalyticsEventPlantBuy, {{SC::AnalyticsParamIdPlant, idPlant}}, Where);
 }
 
 void GameAnalyticsManager::PlantSell(int idPlant, int levelPlant) {
     Send(SC::AnalyticsEventPlantSell,
-         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}},
-         kWhere);
+         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}}, Where);
 }
 
 void GameAnalyticsManager::PlantUpgrade(int idPlant, int levelPlant) {
     Send(SC::AnalyticsEventPlantUpgrade,
-         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}},
-         kWhere);
+         {{SC::AnalyticsParamIdPlant, idPlant}, {SC::AnalyticsParamLevelPlant, levelPlant}}, Where);
 }
 
 void GameAnalyticsManager::ClickShop() {

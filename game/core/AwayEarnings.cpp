@@ -17,12 +17,12 @@ AwayEarnings ComputeAwayEarnings(std::optional<double> lastSeen, std::optional<d
     if (!(away > 0.0))
         return e;
     // Far beyond any cap, and still inside int64.
-    constexpr double kLongest = 1e15;
-    e.secondsAway = static_cast<int64_t>(std::round(std::min(away, kLongest)));
-    if (e.secondsAway < AwayEarnings::kMinSeconds)
+    constexpr double Longest = 1e15;
+    e.secondsAway = static_cast<int64_t>(std::round(std::min(away, Longest)));
+    if (e.secondsAway < AwayEarnings::MinSeconds)
         return e;
     const int64_t cap =
-        static_cast<int64_t>(std::clamp(rule.capHours, 0, AwayRule::kMaxCapHours)) * 3600;
+        static_cast<int64_t>(std::clamp(rule.capHours, 0, AwayRule::MaxCapHours)) * 3600;
     e.secondsPaid = std::min(e.secondsAway, cap);
     const int64_t income = std::max(incomePerSecond, 0);
     const int64_t percent = std::clamp(rule.percent, 0, 100);

@@ -10,7 +10,7 @@ namespace game {
 
 // The offers table's figures for the player's level.
 struct AwayRule {
-    static constexpr int32_t kMaxCapHours = 720;  // thirty days; a larger cap counts as this
+    static constexpr int32_t MaxCapHours = 720;  // thirty days; a larger cap counts as this
 
     int32_t percent = 0;   // share of the income per second earned while away, 0 to 100
     int32_t capHours = 0;  // the longest absence that still earns
@@ -18,7 +18,7 @@ struct AwayRule {
 
 struct AwayEarnings {
     // Shorter absences earn nothing: a glance at another app is no visit.
-    static constexpr int64_t kMinSeconds = 60;
+    static constexpr int64_t MinSeconds = 60;
 
     int64_t secondsAway = 0;  // as measured (0 when unknown or when the clock went back)
     int64_t secondsPaid = 0;  // what earns: secondsAway up to the cap

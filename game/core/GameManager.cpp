@@ -48,19 +48,19 @@ void GameManager::OnCreate() {
         return;
     }
     FindManagers();
-    databaseManager_->Load();
+    _databaseManager->Load();
     // The islands are authored with the world, built before this step: the level table must
     // open each of them and no other.
-    UserLevelDatabase::CheckOpensIslands(static_cast<int>(levelManager_->GetIslandBlocks().size()));
+    UserLevelDatabase::CheckOpensIslands(static_cast<int>(_levelManager->GetIslandBlocks().size()));
     LoadGameState();
-    gameAnalyticsManager_->GameLaunch();
-    mainCamera_ = engine::Camera::main();
+    _gameAnalyticsManager->GameLaunch();
+    _mainCamera = engine::Camera::main();
 }
 
 void GameManager::OnFirstEnable() {
     if (g_instance.get() != this)
         return;
-    gameAnalyticsManager_->GameStart();
+    _gameAnalyticsManager->GameStart();
 }
 
 void GameManager::OnDestroy() {
@@ -70,38 +70,38 @@ void GameManager::OnDestroy() {
 
 void GameManager::FindManagers() {
     engine::GameObject& go = gameObject();
-    plantSpawnManager_ = Require<game::PlantSpawnManager>(go, "PlantSpawnManager");
-    menuManager_ = Require<game::MenuManager>(go, "MenuManager");
-    plantManager_ = Require<game::PlantManager>(go, "PlantManager");
-    saveManager_ = Require<game::SaveManager>(go, "SaveManager");
-    levelManager_ = Require<game::LevelManager>(go, "LevelManager");
-    gameSoundManager_ = Require<game::GameSoundManager>(go, "GameSoundManager");
-    gameHapticManager_ = Require<game::GameHapticManager>(go, "GameHapticManager");
-    gameAnalyticsManager_ = Require<game::GameAnalyticsManager>(go, "GameAnalyticsManager");
-    gameAdsManager_ = Require<game::GameAdsManager>(go, "GameAdsManager");
-    gameTutorialManager_ = Require<game::GameTutorialManager>(go, "GameTutorialManager");
-    databaseManager_ = Require<game::DatabaseManager>(go, "DatabaseManager");
+    _plantSpawnManager = Require<game::PlantSpawnManager>(go, "PlantSpawnManager");
+    _menuManager = Require<game::MenuManager>(go, "MenuManager");
+    _plantManager = Require<game::PlantManager>(go, "PlantManager");
+    _saveManager = Require<game::SaveManager>(go, "SaveManager");
+    _levelManager = Require<game::LevelManager>(go, "LevelManager");
+    _gameSoundManager = Require<game::GameSoundManager>(go, "GameSoundManager");
+    _gameHapticManager = Require<game::GameHapticManager>(go, "GameHapticManager");
+    _gameAnalyticsManager = Require<game::GameAnalyticsManager>(go, "GameAnalyticsManager");
+    _gameAdsManager = Require<game::GameAdsManager>(go, "GameAdsManager");
+    _gameTutorialManager = Require<game::GameTutorialManager>(go, "GameTutorialManager");
+    _databaseManager = Require<game::DatabaseManager>(go, "DatabaseManager");
 }
 
 game::GameState& GameManager::GameState() const {
-    if (!gameState_)
+    if (!_gameState)
         throw engine::EngineError("GameManager: no game state is loaded");
-    return *gameState_;
+    return *_gameState;
 }
 
 void GameManager::LoadGameState() {
-    gameState_ = std::make_unique<game::GameState>(saveManager_->LoadGame());
-    saveManager_->UpdateComponentDependence();
-    saveManager_->LoadPlants();
+    _gameState = std::make_unique<game::GameState>(_saveManager->LoadGame());
+    _saveManager->UpdateComponentDependence();
+    _saveManager->LoadPlants();
 }
 
 bool GameManager::IsButtonPressed() const {
-    return ColliderHandler::IsButtonPressed(menuManager_->UIRaycaster());
+    return ColliderHandler::IsButtonPressed(_menuManager->UIRaycaster());
 }
 
 void GameManager::Reset() {
     GameState().Reset();
-    plantManager_->Reset();
+    _plantManager->Reset();
 }
 
 void GameManager::ForEachAuthoredRef(const ManagerRefVisitor& visit) const {
@@ -109,15 +109,15 @@ void GameManager::ForEachAuthoredRef(const ManagerRefVisitor& visit) const {
         return
             [&visit, manager](std::string_view field, bool bound) { visit(manager, field, bound); };
     };
-    visit("GameManager", "scrollCamera", static_cast<bool>(scrollCamera_));
-    if (menuManager_ != nullptr)
-        menuManager_->ForEachAuthoredRef(of("MenuManager"));
-    if (levelManager_ != nullptr)
-        levelManager_->ForEachAuthoredRef(of("LevelManager"));
-    if (gameAdsManager_ != nullptr)
-        gameAdsManager_->ForEachAuthoredRef(of("GameAdsManager"));
-    if (gameTutorialManager_ != nullptr)
-        gameTutorialManager_->ForEachAuthoredRef(of("GameTutorialManager"));
+    visit("GameManager", "scrollCamera", static_cast<bool>(_scrollCamera));
+    if (_menuManager != nullptr)
+        _menuManager->ForEachAuthoredRef(of("MenuManager"));
+    if (_levelManager != nullptr)
+        _levelManager->ForEachAuthoredRef(of("LevelManager"));
+    if (_gameAdsManager != nullptr)
+        _gameAdsManager->ForEachAuthoredRef(of("GameAdsManager"));
+    if (_gameTutorialManager != nullptr)
+        _gameTutorialManager->ForEachAuthoredRef(of("GameTutorialManager"));
 }
 
 void GameManager::SkipTutorial() {

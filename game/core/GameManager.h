@@ -42,25 +42,25 @@ class GameManager : public engine::Component {
     void OnDestroy() override;
 
     // The island camera rig (authored).
-    engine::GameObject* ScrollCamera() const { return scrollCamera_.get(); }
-    void SetScrollCamera(engine::GameObject* rig) { scrollCamera_ = rig; }
-    engine::Camera* MainCamera() const { return mainCamera_.get(); }
-    void SetMainCamera(engine::Camera* camera) { mainCamera_ = camera; }
+    engine::GameObject* ScrollCamera() const { return _scrollCamera.get(); }
+    void SetScrollCamera(engine::GameObject* rig) { _scrollCamera = rig; }
+    engine::Camera* MainCamera() const { return _mainCamera.get(); }
+    void SetMainCamera(engine::Camera* camera) { _mainCamera = camera; }
 
-    game::PlantSpawnManager* PlantSpawnManager() const { return plantSpawnManager_; }
-    game::MenuManager* MenuManager() const { return menuManager_; }
-    game::PlantManager* PlantManager() const { return plantManager_; }
-    game::SaveManager* SaveManager() const { return saveManager_; }
-    game::LevelManager* LevelManager() const { return levelManager_; }
-    game::GameSoundManager* GameSoundManager() const { return gameSoundManager_; }
-    game::GameHapticManager* GameHapticManager() const { return gameHapticManager_; }
-    game::GameAnalyticsManager* GameAnalyticsManager() const { return gameAnalyticsManager_; }
-    game::GameAdsManager* GameAdsManager() const { return gameAdsManager_; }
-    game::GameTutorialManager* GameTutorialManager() const { return gameTutorialManager_; }
-    game::DatabaseManager* DatabaseManager() const { return databaseManager_; }
+    game::PlantSpawnManager* PlantSpawnManager() const { return _plantSpawnManager; }
+    game::MenuManager* MenuManager() const { return _menuManager; }
+    game::PlantManager* PlantManager() const { return _plantManager; }
+    game::SaveManager* SaveManager() const { return _saveManager; }
+    game::LevelManager* LevelManager() const { return _levelManager; }
+    game::GameSoundManager* GameSoundManager() const { return _gameSoundManager; }
+    game::GameHapticManager* GameHapticManager() const { return _gameHapticManager; }
+    game::GameAnalyticsManager* GameAnalyticsManager() const { return _gameAnalyticsManager; }
+    game::GameAdsManager* GameAdsManager() const { return _gameAdsManager; }
+    game::GameTutorialManager* GameTutorialManager() const { return _gameTutorialManager; }
+    game::DatabaseManager* DatabaseManager() const { return _databaseManager; }
     // Throws when no state is loaded yet (the start-up failed before it).
     game::GameState& GameState() const;
-    bool HasGameState() const { return gameState_ != nullptr; }
+    bool HasGameState() const { return _gameState != nullptr; }
 
     void LoadGameState();
     // True while the pointer is over an interface element.
@@ -77,21 +77,21 @@ class GameManager : public engine::Component {
   private:
     void FindManagers();
 
-    engine::Ref<engine::GameObject> scrollCamera_;
-    engine::Ref<engine::Camera> mainCamera_;
+    engine::Ref<engine::GameObject> _scrollCamera;
+    engine::Ref<engine::Camera> _mainCamera;
     // Managers live on the hub's own object, so they live exactly as long as the hub.
-    game::PlantSpawnManager* plantSpawnManager_ = nullptr;
-    game::MenuManager* menuManager_ = nullptr;
-    game::PlantManager* plantManager_ = nullptr;
-    game::SaveManager* saveManager_ = nullptr;
-    game::LevelManager* levelManager_ = nullptr;
-    game::GameSoundManager* gameSoundManager_ = nullptr;
-    game::GameHapticManager* gameHapticManager_ = nullptr;
-    game::GameAnalyticsManager* gameAnalyticsManager_ = nullptr;
-    game::GameAdsManager* gameAdsManager_ = nullptr;
-    game::GameTutorialManager* gameTutorialManager_ = nullptr;
-    game::DatabaseManager* databaseManager_ = nullptr;
-    std::unique_ptr<game::GameState> gameState_;
+    game::PlantSpawnManager* _plantSpawnManager = nullptr;
+    game::MenuManager* _menuManager = nullptr;
+    game::PlantManager* _plantManager = nullptr;
+    game::SaveManager* _saveManager = nullptr;
+    game::LevelManager* _levelManager = nullptr;
+    game::GameSoundManager* _gameSoundManager = nullptr;
+    game::GameHapticManager* _gameHapticManager = nullptr;
+    game::GameAnalyticsManager* _gameAnalyticsManager = nullptr;
+    game::GameAdsManager* _gameAdsManager = nullptr;
+    game::GameTutorialManager* _gameTutorialManager = nullptr;
+    game::DatabaseManager* _databaseManager = nullptr;
+    std::unique_ptr<game::GameState> _gameState;
 };
 
 }  // namespace game

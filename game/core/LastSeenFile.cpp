@@ -10,13 +10,13 @@ namespace game {
 
 namespace {
 // The file holds one small object; anything much larger is not ours.
-constexpr size_t kMaxBytes = 4096;
-constexpr const char* kMember = "lastSeen";
+constexpr size_t MaxBytes = 4096;
+constexpr const char* Member = "lastSeen";
 }  // namespace
 
 LastSeenRead ReadLastSeen(const std::string& path) {
     LastSeenRead result;
-    engine::FileRead file = engine::ReadRegularFile(path, kMaxBytes);
+    engine::FileRead file = engine::ReadRegularFile(path, MaxBytes);
     if (file.status == engine::FileRead::Status::Missing)
         return result;
     result.status = LastSeenRead::Status::Bad;
@@ -26,9 +26,9 @@ LastSeenRead ReadLastSeen(const std::string& path) {
     }
     try {
         const engine::JsonNode root = engine::ParseJson(file.text);
-        const engine::JsonNode time = root[kMember];
+        const engine::JsonNode time = root[Member];
         if (!root.IsObject() || !time.IsNumber()) {
-            result.error = std::string("expected {\"") + kMember + "\": seconds}";
+            result.error = std::string("expected {\"") + Member + "\": seconds}";
             return result;
         }
         const double seconds = time.AsDouble();
@@ -48,7 +48,7 @@ std::string LastSeenText(double time) {
     // Seventeen significant digits read back as the same number.
     char number[64];
     std::snprintf(number, sizeof number, "%.17g", time);
-    return std::string("{\"") + kMember + "\": " + number + "}\n";
+    return std::string("{\"") + Member + "\": " + number + "}\n";
 }
 
 std::string WriteLastSeen(const std::string& path, double time) {

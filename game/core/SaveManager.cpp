@@ -24,17 +24,17 @@
 namespace game {
 
 std::string SaveManager::GetGameSavePath() const {
-    return engine::Application::persistentDataPath() + s_gameSaveFilename;
+    return engine::Application::persistentDataPath() + GameSaveFilename;
 }
 
 void SaveManager::OnFrame() {
-    timeSinceSave_ += engine::Time::deltaTime();
+    _timeSinceSave += engine::Time::deltaTime();
     // Float frame steps add up a hair short of whole seconds (180 x 1/60 s = 2.9999979),
     // which would push every save one frame late; a tolerance far below any frame keeps the
     // save in the frame that completes the interval.
-    constexpr float kTolerance = 1e-4f;
-    if (timeSinceSave_ >= s_gameSaveInterval - kTolerance) {
-        timeSinceSave_ = 0.0f;
+    constexpr float Tolerance = 1e-4f;
+    if (_timeSinceSave >= GameSaveInterval - Tolerance) {
+        _timeSinceSave = 0.0f;
         SaveGame();
     }
 }
@@ -50,11 +50,11 @@ void SaveManager::OnApplicationQuit() {
 }
 
 std::string SaveManager::GetBackupPath() const {
-    return GetGameSavePath() + s_backupSuffix;
+    return GetGameSavePath() + BackupSuffix;
 }
 
 std::string SaveManager::GetLastSeenPath() const {
-    return engine::Application::persistentDataPath() + s_lastSeenFilename;
+    return engine::Application::persistentDataPath() + LastSeenFilename;
 }
 
 namespace {
@@ -75,19 +75,19 @@ void SaveManager::WriteLastSeen() {
 }
 
 void SaveManager::ReadLastSeen() {
-    lastSeenAtStart_.reset();
+    _lastSeenAtStart.reset();
     if (!WallClockNow())
         return;
     const LastSeenRead read = game::ReadLastSeen(GetLastSeenPath());
     if (read.status == LastSeenRead::Status::Read)
-        lastSeenAtStart_ = read.time;
+        _lastSeenAtStart = read.time;
     else if (read.status == LastSeenRead::Status::Bad)
         engine::Log::Error("The last-seen time cannot be read, so nothing was earned while away: " +
                            read.error);
 }
 
 std::string SaveManager::GetSparePath() const {
-    return GetGameSavePath() + s_spareSuffix;
+    return GetGameSavePath() + SpareSuffix;
 }
 
 SaveManager::FileStamp SaveManager::StampOf(const std::string& path) {
@@ -107,42 +107,42 @@ bool SaveManager::SaveGame() {
     // A runtime without a data folder writes nothing.
     if (engine::Application::persistentDataPath().empty())
         return false;
-    std::string& text = nextText_;
+    std::string& text = _nextText;
     engine::WriteRecord(GameManager::Instance()->GameState(), text);
     const std::string savePath = GetGameSavePath();
     // The save on disk is the one last written, with this very text.
     const bool sameOnDisk =
-        saveFileIsGood_ && savedStamp_ && text == savedText_ && StampOf(savePath) == *savedStamp_;
+        _saveFileIsGood && _savedStamp && text == _savedText && StampOf(savePath) == *_savedStamp;
     // So is the backup: writing again would leave every byte as it is.
-    if (sameOnDisk && backupStamp_ && StampOf(GetBackupPath()) == *backupStamp_) {
-        ++savesWritten_;
+    if (sameOnDisk && _backupStamp && StampOf(GetBackupPath()) == *_backupStamp) {
+        ++_savesWritten;
         WriteLastSeen();
         return true;
     }
     engine::BackupStep backup;
-    if (saveFileIsGood_) {
+    if (_saveFileIsGood) {
         backup.path = GetBackupPath();
-        backup.previousText = &savedText_;
+        backup.previousText = &_savedText;
         backup.sparePath = GetSparePath();
     }
     std::string backupError;
     const std::string error = engine::WriteFileAtomically(savePath, text, backup, &backupError);
     if (!backupError.empty())
         engine::Log::Error("Could not keep the backup save: " + backupError);
-    savedStamp_.reset();
-    backupStamp_.reset();
+    _savedStamp.reset();
+    _backupStamp.reset();
     if (!error.empty()) {
         engine::Log::Error("Failed to save the game: " + error);
         return false;
     }
     // The old text's memory serves the next save.
-    savedText_.swap(text);
-    saveFileIsGood_ = true;
-    ++savesWritten_;
-    savedStamp_ = StampOf(savePath);
+    _savedText.swap(text);
+    _saveFileIsGood = true;
+    ++_savesWritten;
+    _savedStamp = StampOf(savePath);
     // The file replaced held this text too, and became the backup.
     if (sameOnDisk && !backup.path.empty() && backupError.empty())
-        backupStamp_ = StampOf(backup.path);
+        _backupStamp = StampOf(backup.path);
     WriteLastSeen();
     return true;
 }
@@ -181,10 +181,10 @@ GameState SaveManager::LoadGame() {
     switch (ChooseSaveSource(main.status, backup.status)) {
         case SaveSource::Main:
             state = std::move(main.state);
-            savedText_ = std::move(main.text);
-            saveFileIsGood_ = true;
-            savedStamp_.reset();
-            backupStamp_.reset();
+            _savedText = std::move(main.text);
+            _saveFileIsGood = true;
+            _savedStamp.reset();
+            _backupStamp.reset();
             break;
         case SaveSource::Backup:
             engine::Log::Info("Restored the game from the backup " + backupPath);

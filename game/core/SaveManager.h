@@ -15,12 +15,12 @@ namespace game {
 
 class SaveManager : public engine::Component {
   public:
-    static constexpr float s_gameSaveInterval = 3.0f;
-    static constexpr const char* s_gameSaveFilename = "/game-save.json";
-    static constexpr const char* s_backupSuffix = ".bak";
-    static constexpr const char* s_lastSeenFilename = "/last-seen.json";
+    static constexpr float GameSaveInterval = 3.0f;
+    static constexpr const char* GameSaveFilename = "/game-save.json";
+    static constexpr const char* BackupSuffix = ".bak";
+    static constexpr const char* LastSeenFilename = "/last-seen.json";
     // The generation before the backup, written over by the next save (see BackupStep).
-    static constexpr const char* s_spareSuffix = ".spare";
+    static constexpr const char* SpareSuffix = ".spare";
 
     void OnFrame() override;
     // A phone may end a paused app without notice, so pausing is the last moment to save.
@@ -42,14 +42,14 @@ class SaveManager : public engine::Component {
     // read too (a bad file is logged and replaced by the next save).
     GameState LoadGame();
     // When the game was last seen running before this start, if known.
-    std::optional<double> LastSeenAtStart() const { return lastSeenAtStart_; }
+    std::optional<double> LastSeenAtStart() const { return _lastSeenAtStart; }
     void UpdateComponentDependence();
     // Rebuilds the saved plants on their islands.
     void LoadPlants();
 
-    float timeSinceSave() const { return timeSinceSave_; }
+    float timeSinceSave() const { return _timeSinceSave; }
     // Saves made in this run, by any trigger (one the file already held counts too).
-    int savesWritten() const { return savesWritten_; }
+    int savesWritten() const { return _savesWritten; }
 
   private:
     void KeepAside(const std::string& path);
@@ -57,13 +57,13 @@ class SaveManager : public engine::Component {
     void WriteLastSeen();
     void RepairForContent(GameState& state) const;
 
-    float timeSinceSave_ = 0.0f;
+    float _timeSinceSave = 0.0f;
     // The text of the save file on disk while it is a good save (read at start-up or written
     // since): only such a file becomes the backup, and this text is the backup where the
     // platform cannot link files.
-    std::string savedText_;
-    std::string nextText_;  // the text being built; kept for its memory
-    bool saveFileIsGood_ = false;
+    std::string _savedText;
+    std::string _nextText;  // the text being built; kept for its memory
+    bool _saveFileIsGood = false;
     // How a file looked (size and time of its last change); empty stamps for a missing one.
     struct FileStamp {
         int64_t size = -1;
@@ -73,10 +73,10 @@ class SaveManager : public engine::Component {
     static FileStamp StampOf(const std::string& path);
     // The save file right after this run last wrote it; the backup too, when that write left
     // it holding the same text. While both still look so, saving that text again is skipped.
-    std::optional<FileStamp> savedStamp_;
-    std::optional<FileStamp> backupStamp_;
-    int savesWritten_ = 0;
-    std::optional<double> lastSeenAtStart_;
+    std::optional<FileStamp> _savedStamp;
+    std::optional<FileStamp> _backupStamp;
+    int _savesWritten = 0;
+    std::optional<double> _lastSeenAtStart;
 };
 
 }  // namespace game

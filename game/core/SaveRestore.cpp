@@ -28,7 +28,7 @@ SaveRead ParseSave(std::string_view text) {
 }
 
 SaveRead ReadSave(const std::string& path) {
-    engine::FileRead file = engine::ReadRegularFile(path, kMaxSaveBytes);
+    engine::FileRead file = engine::ReadRegularFile(path, MaxSaveBytes);
     if (file.status == engine::FileRead::Status::Missing)
         return {};
     if (file.status == engine::FileRead::Status::Failed) {

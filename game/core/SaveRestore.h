@@ -13,7 +13,7 @@ namespace game {
 
 // A save is a few hundred bytes per plant; far beyond any real game, so an endless or huge file
 // is refused before it is read.
-constexpr size_t kMaxSaveBytes = 64u << 20;
+constexpr size_t MaxSaveBytes = 64u << 20;
 
 struct SaveRead {
     enum class Status {
@@ -30,7 +30,7 @@ struct SaveRead {
 
 // Parses save text (never Missing).
 SaveRead ParseSave(std::string_view text);
-// Reads and parses the file at `path`, bounded by kMaxSaveBytes.
+// Reads and parses the file at `path`, bounded by MaxSaveBytes.
 SaveRead ReadSave(const std::string& path);
 
 enum class SaveSource { NewGame, Main, Backup };

@@ -84,7 +84,7 @@ void OffersDatabase::LoadOffersDatabase() {
         RequireNotNegative(offer.AwayPercent, "away_percent");
         RequireNotNegative(offer.AwayHours, "away_hours");
         RequireAtMost(offer.AwayPercent, 100, "away_percent");
-        RequireAtMost(offer.AwayHours, AwayRule::kMaxCapHours, "away_hours");
+        RequireAtMost(offer.AwayHours, AwayRule::MaxCapHours, "away_hours");
         table.emplace(id, offer);
     });
     _offersDatabase = std::move(table);

@@ -31,7 +31,7 @@ void GameHapticManager::PlantBuildSuccess() {
 void GameHapticManager::BattleWin() {
     Play(_enabled, engine::HapticType::Success);
 }
-void GameHapticManager::BattleLoose() {
+void GameHapticManager::BattleLose() {
     Play(_enabled, engine::HapticType::Failure);
 }
 

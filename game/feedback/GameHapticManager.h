@@ -16,7 +16,7 @@ class GameHapticManager : public engine::Component {
     void PlantPickup();        // rigid impact
     void PlantBuildSuccess();  // success
     void BattleWin();          // success
-    void BattleLoose();        // failure
+    void BattleLose();         // failure
 
   private:
     bool _enabled = true;

@@ -37,10 +37,10 @@ float Plant::GetOffsetPercent() const {
 
 engine::TemplateRef Plant::PrefabLevel() const {
     const int32_t range = GetRangeIndex();
-    if (range < 0 || static_cast<size_t>(range) >= plantsPrefab.size() || !plantsPrefab[range])
+    if (range < 0 || static_cast<size_t>(range) >= _plantsPrefab.size() || !_plantsPrefab[range])
         throw engine::EngineError("Plant " + std::to_string(_id) + " has no model for range " +
                                   std::to_string(range));
-    return plantsPrefab[static_cast<size_t>(range)];
+    return _plantsPrefab[static_cast<size_t>(range)];
 }
 
 std::string Plant::GetDescription() const {
@@ -61,19 +61,19 @@ Plant::IncomeTick Plant::CurrentTick() {
 void Plant::Update(const IncomeTick& tick) {
     if (!_ready)
         return;
-    if (startTime == 0.0f) {
-        startTime = tick.time;
+    if (_startTime == 0.0f) {
+        _startTime = tick.time;
         return;
     }
-    _percentMPS = tick.time - startTime;
-    if (!(tick.time - startTime >= 1.0f))
+    _percentMPS = tick.time - _startTime;
+    if (!(tick.time - _startTime >= 1.0f))
         return;  // most frames: no whole second yet
     const int64_t perSecond = economy::IncomePerSecond(_currentPlantLevel.M_s, tick.happyTime);
     if (tick.hub) {
         GameState& state = tick.hub->GameState();
-        state.Money = economy::PayWholeSeconds(startTime, tick.time, perSecond, state.Money);
+        state.Money = economy::PayWholeSeconds(_startTime, tick.time, perSecond, state.Money);
     } else {
-        economy::PayWholeSeconds(startTime, tick.time, perSecond, 0);  // the clock goes on
+        economy::PayWholeSeconds(_startTime, tick.time, perSecond, 0);  // the clock goes on
     }
 }
 

@@ -52,14 +52,14 @@ class Plant : public Purchaseable {
     }
     int32_t MaxLevel() const { return _currentPlantInfo.MaxLevel() - 1; }
     void AddPlantPrefabLevel(engine::TemplateRef prefab) {
-        plantsPrefab.push_back(std::move(prefab));
+        _plantsPrefab.push_back(std::move(prefab));
     }
     // Template of the current range; throws when the kind has none for it.
     engine::TemplateRef PrefabLevel() const;
     int32_t GetMoneyPerSecond() const { return _currentPlantLevel.M_s; }
     int32_t GetMoneyPerTap() const { return _currentPlantLevel.M_tap; }
     int32_t GetLevel() const { return _level; }
-    float StartTime() const { return startTime; }
+    float StartTime() const { return _startTime; }
 
     // What every plant's tick of one frame shares, looked up once for the frame.
     struct IncomeTick {
@@ -85,13 +85,13 @@ class Plant : public Purchaseable {
     PlantLevel _currentPlantLevel;
     // The tick's fields, next to M_s: one cache line of each plant per frame.
     bool _ready = false;
-    float startTime = 0.0f;  // 0: the clock has not started
+    float _startTime = 0.0f;  // 0: the clock has not started
     float _percentMPS = 0.0f;
     PlantInfo _currentPlantInfo;
     engine::Ref<engine::GameObject> _go;
     int32_t _level;
     int32_t _map = 0;
-    std::vector<engine::TemplateRef> plantsPrefab;
+    std::vector<engine::TemplateRef> _plantsPrefab;
     glm::vec3 _cameraFocusPosition;
 };
 

@@ -37,9 +37,9 @@ void RequireEntry(const LevelManager::ObjectList& list, int i, const char* field
                                   std::to_string(i));
 }
 
-constexpr float kBattleSeconds = 20.0f;
-constexpr float kCastleFallSeconds = 5.0f;
-constexpr float kInterstitialDelay = 2.0f;
+constexpr float BattleSeconds = 20.0f;
+constexpr float CastleFallSeconds = 5.0f;
+constexpr float InterstitialDelay = 2.0f;
 }  // namespace
 
 void LevelManager::OnFirstEnable() {
@@ -110,7 +110,7 @@ void LevelManager::Battle() {
     engine::Ref<LevelManager> self(this);
     const bool won = state.UnlockMap < open;
     Timer::DelayedCall(
-        kBattleSeconds - kBannerLead,
+        BattleSeconds - BannerLead,
         [self, won] {
             if (self)
                 SetActiveIfAlive(won ? self->victoryBanner : self->defeatBanner, true);
@@ -121,7 +121,7 @@ void LevelManager::Battle() {
         SetActiveIfAlive(FightWinIsland[b], true);
         DestroyIfAlive(BattleButton[b]);
         Timer::DelayedCall(
-            kBattleSeconds,
+            BattleSeconds,
             [self, b] {
                 if (self)
                     self->BattleWon(b);
@@ -130,7 +130,7 @@ void LevelManager::Battle() {
     } else {
         SetActiveIfAlive(FightLoseIsland[b], true);
         Timer::DelayedCall(
-            kBattleSeconds,
+            BattleSeconds,
             [self, b] {
                 if (self)
                     self->BattleLost(b);
@@ -148,7 +148,7 @@ void LevelManager::BattleWon(int b) {
     GameManager::Instance()->MenuManager()->DisplayMainMenu();
     engine::Ref<LevelManager> self(this);
     Timer::DelayedCall(
-        kCastleFallSeconds,
+        CastleFallSeconds,
         [self, b] {
             if (self)
                 self->CastleFallen(b);
@@ -174,12 +174,12 @@ void LevelManager::BattleLost(int b) {
     SetActiveIfAlive(defeatBanner, false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
-    hub->GameHapticManager()->BattleLoose();
+    hub->GameHapticManager()->BattleLose();
     hub->GameAnalyticsManager()->GameBattleLose();
     // Read before ExitBattle sets it: the player's very first battle shows no advert.
     if (hub->GameState().BattleTutorialInterstitialSkiped)
         Timer::DelayedCall(
-            kInterstitialDelay,
+            InterstitialDelay,
             [] {
                 if (GameManager* h = GameManager::Instance())
                     h->GameAdsManager()->ShowInterstitial();

@@ -27,12 +27,12 @@ class LevelManager : public engine::Component {
     ObjectList MiniFightingButton;
     float musicFadeInSeconds = 1.0f;
     float musicFadeOutSeconds = 1.0f;
-    // Interface banners shown over the end of a battle's presentation, from kBannerLead
+    // Interface banners shown over the end of a battle's presentation, from BannerLead
     // seconds before its outcome: the defeat banner until the loss is applied, the victory
     // banner until the new island's popup.
     engine::Ref<engine::GameObject> victoryBanner;
     engine::Ref<engine::GameObject> defeatBanner;
-    static constexpr float kBannerLead = 3.0f;
+    static constexpr float BannerLead = 3.0f;
 
     void OnFirstEnable() override;
     // Every authored list and banner above, by its field's name, with whether it is bound.

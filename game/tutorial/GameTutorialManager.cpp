@@ -26,28 +26,28 @@ GameManager& Hub() {
 
 }  // namespace
 
-const std::array<std::string, GameTutorialManager::kStateCount> GameTutorialManager::StatesString =
-    {"Empty",
-     "Intro",
-     "PlantUpgrading01",
-     "PlantUpgrading02",
-     "PlantUpgrading03",
-     "PlantUpgrading05",
-     "PlantUpgrading06",
-     "Map01",
-     "Map04",
-     "Map05",
-     "Map06",
-     "Map07",
-     "Map08",
-     "Battle01",
-     "Battle02",
-     "Battle03",
-     "Battle04"};
+const std::array<std::string, GameTutorialManager::StateCount> GameTutorialManager::StatesString = {
+    "Empty",
+    "Intro",
+    "PlantUpgrading01",
+    "PlantUpgrading02",
+    "PlantUpgrading03",
+    "PlantUpgrading05",
+    "PlantUpgrading06",
+    "Map01",
+    "Map04",
+    "Map05",
+    "Map06",
+    "Map07",
+    "Map08",
+    "Battle01",
+    "Battle02",
+    "Battle03",
+    "Battle04"};
 
 GameTutorialManager::GameTutorialManager() {
-    _stateMachine.SetStateCount(kStateCount);
-    for (int id = 0; id < kStateCount; ++id) {
+    _stateMachine.SetStateCount(StateCount);
+    for (int id = 0; id < StateCount; ++id) {
         const auto state = static_cast<States>(id);
         const Step update = Scripts()[id].update;
         _stateMachine.On(
@@ -60,7 +60,7 @@ GameTutorialManager::GameTutorialManager() {
 
 void GameTutorialManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
     using T = GameTutorialManager;
-    static constexpr std::pair<const char*, ObjectField> kObjects[] = {
+    static constexpr std::pair<const char*, ObjectField> Objects[] = {
         {"headerMoneyHide", &T::headerMoneyHide},
         {"headerLevelHide", &T::headerLevelHide},
         {"headerSettingHide", &T::headerSettingHide},
@@ -96,7 +96,7 @@ void GameTutorialManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) co
         {"finalConversation", &T::finalConversation},
     };
     visit("mainUICanvas", static_cast<bool>(mainUICanvas));
-    for (const auto& [name, field] : kObjects)
+    for (const auto& [name, field] : Objects)
         visit(name, static_cast<bool>(this->*field));
 }
 
@@ -130,14 +130,14 @@ void GameTutorialManager::SwitchState(States state) {
 void GameTutorialManager::IncreaseState() {
     const int next = static_cast<int>(State()) + 1;
     // Past the last state there is nothing to move to.
-    if (next >= kStateCount)
+    if (next >= StateCount)
         return;
     ChangeState(static_cast<States>(next));
     SendEvent(next);
 }
 
 void GameTutorialManager::SendEvent(int id) {
-    if (id < 0 || id >= kStateCount)
+    if (id < 0 || id >= StateCount)
         return;
     Hub().GameAnalyticsManager()->LogEvent(StatesString[id]);
 }
@@ -231,12 +231,12 @@ void GameTutorialManager::After(float delay, std::function<void()> action, bool 
 
 // ---- The table ----
 
-const std::array<GameTutorialManager::StateScript, GameTutorialManager::kStateCount>&
+const std::array<GameTutorialManager::StateScript, GameTutorialManager::StateCount>&
 GameTutorialManager::Scripts() {
     using T = GameTutorialManager;
     using S = States;
-    static const std::array<StateScript, kStateCount> scripts = [] {
-        std::array<StateScript, kStateCount> s;
+    static const std::array<StateScript, StateCount> Table = [] {
+        std::array<StateScript, StateCount> s;
         auto at = [&s](S state) -> StateScript& { return s[static_cast<int>(state)]; };
         at(S::Empty).logExit = false;
         at(S::Intro) = {
@@ -290,7 +290,7 @@ GameTutorialManager::Scripts() {
                            .logExit = false};
         return s;
     }();
-    return scripts;
+    return Table;
 }
 
 void GameTutorialManager::Enter(States state) {

@@ -48,8 +48,8 @@ class GameTutorialManager : public engine::Component {
         Battle03,
         Battle04,
     };
-    static constexpr int kStateCount = 17;
-    static const std::array<std::string, kStateCount> StatesString;
+    static constexpr int StateCount = 17;
+    static const std::array<std::string, StateCount> StatesString;
 
     // Where the battle part's hint moves the island camera rig: its local z (x and y stay).
     // Authored for the level's rig so that the battle icon comes into view.
@@ -161,7 +161,7 @@ class GameTutorialManager : public engine::Component {
         std::vector<ObjectField> remove{};
         bool logExit = true;
     };
-    static const std::array<StateScript, kStateCount>& Scripts();
+    static const std::array<StateScript, StateCount>& Scripts();
     void Enter(States state);
     void Exit(States state);
 

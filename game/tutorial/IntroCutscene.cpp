@@ -6,7 +6,7 @@
 namespace game {
 
 void IntroCutscene::OnEnable() {
-    if (finished_)
+    if (_finished)
         return;
     StartRoutine(Play());
 }
@@ -17,7 +17,7 @@ void IntroCutscene::OnPointerClick(const engine::PointerEventData&) {
 
 engine::Routine IntroCutscene::Play() {
     for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
-        if (finished_)
+        if (_finished)
             co_return;
         ShowCaption(i);
         co_await engine::WaitSeconds{secondsPerCaption};
@@ -26,15 +26,15 @@ engine::Routine IntroCutscene::Play() {
 }
 
 void IntroCutscene::ShowCaption(int index) {
-    current_ = index;
+    _current = index;
     if (engine::Text* text = caption.get())
         text->text = captions[static_cast<size_t>(index)];
 }
 
 void IntroCutscene::Finish() {
-    if (finished_)
+    if (_finished)
         return;
-    finished_ = true;
+    _finished = true;
     GameManager* hub = GameManager::Instance();
     if (hub != nullptr && hub->GameTutorialManager() != nullptr)
         hub->GameTutorialManager()->IntroCutsceneFinished();

@@ -27,16 +27,16 @@ class IntroCutscene : public engine::Component, public engine::IPointerClickHand
     void OnPointerClick(const engine::PointerEventData& eventData) override;
 
     // The line shown now (-1 before the first).
-    int CurrentCaption() const { return current_; }
-    bool Finished() const { return finished_; }
+    int CurrentCaption() const { return _current; }
+    bool Finished() const { return _finished; }
 
   private:
     engine::Routine Play();
     void ShowCaption(int index);
     void Finish();
 
-    int current_ = -1;
-    bool finished_ = false;
+    int _current = -1;
+    bool _finished = false;
 };
 
 }  // namespace game

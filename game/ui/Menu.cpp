@@ -26,36 +26,36 @@ float AnimatedMenu::OnscreenX() {
 }
 
 void AnimatedMenu::Init() {
-    rect = gameObject().GetComponent<engine::RectTransform>();
+    _rect = gameObject().GetComponent<engine::RectTransform>();
     glm::vec3 p = transform().position();
     transform().SetPosition({OffscreenX(), p.y, p.z});
-    shouldAnimate = false;
+    _shouldAnimate = false;
     gameObject().SetActive(false);
 }
 
 void AnimatedMenu::MoveOnscreen() {
     gameObject().SetActive(true);
-    timeSinceAnimationBegan = 0.0f;
-    isOnScreen_ = true;
-    shouldAnimate = true;
+    _timeSinceAnimationBegan = 0.0f;
+    _isOnScreen = true;
+    _shouldAnimate = true;
 }
 
 void AnimatedMenu::MoveOffscreen() {
-    timeSinceAnimationBegan = 0.0f;
-    isOnScreen_ = false;
-    shouldAnimate = true;
+    _timeSinceAnimationBegan = 0.0f;
+    _isOnScreen = false;
+    _shouldAnimate = true;
 }
 
 void AnimatedMenu::OnFrame() {
-    if (!shouldAnimate)
+    if (!_shouldAnimate)
         return;
-    timeSinceAnimationBegan += engine::Time::deltaTime();
-    const float p = std::clamp(timeSinceAnimationBegan / AnimationTime, 0.0f, 1.0f);
-    const float from = isOnScreen_ ? OffscreenX() : OnscreenX();
-    const float to = isOnScreen_ ? OnscreenX() : OffscreenX();
+    _timeSinceAnimationBegan += engine::Time::deltaTime();
+    const float p = std::clamp(_timeSinceAnimationBegan / AnimationTime, 0.0f, 1.0f);
+    const float from = _isOnScreen ? OffscreenX() : OnscreenX();
+    const float to = _isOnScreen ? OnscreenX() : OffscreenX();
     glm::vec3 pos = transform().position();
     transform().SetPosition({from + (to - from) * p, pos.y, pos.z});
-    if (!isOnScreen_ && timeSinceAnimationBegan >= AnimationTime)
+    if (!_isOnScreen && _timeSinceAnimationBegan >= AnimationTime)
         gameObject().SetActive(false);
 }
 

@@ -39,16 +39,16 @@ class AnimatedMenu : public Menu {
     void OnFrame() override;
     void OnBack() override {}
 
-    bool isOnScreen() const { return isOnScreen_; }
+    bool isOnScreen() const { return _isOnScreen; }
 
   private:
     static float OffscreenX();
     static float OnscreenX();
 
-    engine::Ref<engine::RectTransform> rect;
-    bool isOnScreen_ = false;
-    bool shouldAnimate = false;
-    float timeSinceAnimationBegan = 0.0f;
+    engine::Ref<engine::RectTransform> _rect;
+    bool _isOnScreen = false;
+    bool _shouldAnimate = false;
+    float _timeSinceAnimationBegan = 0.0f;
 };
 
 }  // namespace game

@@ -38,24 +38,24 @@ engine::Text* FirstText(engine::GameObject& go) {
 void MenuManager::OnCreate() {
     if (!uiRaycaster)
         engine::Log::Error("GraphicRaycaster not found! Will place objects on button click");
-    menus = {engine::Ref<Menu>(plantUpgrading.get()), engine::Ref<Menu>(mainMenu.get()),
-             engine::Ref<Menu>(shopMenu.get()), engine::Ref<Menu>(settingMenu.get()),
-             engine::Ref<Menu>(specialOfferMenu.get())};
-    for (auto& menu : menus)
+    _menus = {engine::Ref<Menu>(plantUpgrading.get()), engine::Ref<Menu>(mainMenu.get()),
+              engine::Ref<Menu>(shopMenu.get()), engine::Ref<Menu>(settingMenu.get()),
+              engine::Ref<Menu>(specialOfferMenu.get())};
+    for (auto& menu : _menus)
         if (Menu* m = menu.get())
             m->Init();
 }
 
 void MenuManager::SetVisibleMenu(Menu* menu) {
-    hasOpenMenu = false;
-    for (auto& entry : menus) {
+    _hasOpenMenu = false;
+    for (auto& entry : _menus) {
         Menu* m = entry.get();
         if (m == nullptr)
             continue;
         if (m == menu) {
             m->MoveOnscreen();
-            hasOpenMenu = true;
-            currentMenu = m;
+            _hasOpenMenu = true;
+            _currentMenu = m;
         } else if (m->gameObject().activeSelf()) {
             m->MoveOffscreen();
         }
@@ -121,7 +121,7 @@ void MenuManager::DisplayBalloonPopup() {
     if (tutorial->IsStage(GameTutorialManager::States::Map04)) {
         tutorial->IncreaseState();
         if (auto* balloon = popup ? popup->gameObject().GetComponent<BalloonPopupMenu>() : nullptr)
-            balloon->GetIt(BalloonPopupMenu::kFree);
+            balloon->GetIt(BalloonPopupMenu::Free);
     }
 }
 
@@ -196,7 +196,7 @@ void MenuManager::DisplayBattleConfirmPopup() {
 }
 
 void MenuManager::OnBack() {
-    if (Menu* menu = currentMenu.get())
+    if (Menu* menu = _currentMenu.get())
         menu->OnBack();
 }
 
@@ -207,7 +207,7 @@ void MenuManager::BackOrAskToQuit() {
         return;
     }
     MainMenu* map = mainMenu.get();
-    const bool onMap = map && currentMenu.get() == map && map->gameObject().activeSelf();
+    const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
     if (onMap && OpenPopupNames().empty()) {
         DisplayQuitConfirmPopup();
         return;
@@ -230,7 +230,7 @@ void MenuManager::DisplayNotice(const std::string& text) {
     const int serial = ++_noticeSerial;
     engine::Ref<MenuManager> self(this);
     Timer::DelayedCall(
-        kNoticeSeconds,
+        NoticeSeconds,
         [self, serial] {
             if (!self || serial != self->_noticeSerial)
                 return;
@@ -277,7 +277,7 @@ void MenuManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
 }
 
 std::string MenuManager::VisibleMenuName() const {
-    for (const auto& entry : menus)
+    for (const auto& entry : _menus)
         if (Menu* m = entry.get(); m && m->gameObject().activeSelf())
             return m->gameObject().name();
     return {};

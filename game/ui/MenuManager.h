@@ -48,7 +48,7 @@ class MenuManager : public engine::Component {
     // A short message over the interface that takes no taps, and its text.
     engine::Ref<engine::GameObject> notice;
     engine::Ref<engine::Text> noticeText;
-    static constexpr float kNoticeSeconds = 2.5f;
+    static constexpr float NoticeSeconds = 2.5f;
 
     void OnCreate() override;
     // Every authored reference above, by its field's name, with whether it is bound.
@@ -74,14 +74,14 @@ class MenuManager : public engine::Component {
     // to quit; with the quit question open, closes it; otherwise OnBack().
     void BackOrAskToQuit();
     void DisplayQuitConfirmPopup();
-    // Shows `text` for kNoticeSeconds of real time; a newer notice replaces an older one.
+    // Shows `text` for NoticeSeconds of real time; a newer notice replaces an older one.
     void DisplayNotice(const std::string& text);
     // Switches the pan-and-zoom component of the island camera rig.
     void CameraHandle(bool enable);
     bool CameraHandleEnabled() const;
     engine::GraphicRaycaster* UIRaycaster() const { return uiRaycaster.get(); }
-    bool HasOpenMenu() const { return hasOpenMenu; }
-    Menu* CurrentMenu() const { return currentMenu.get(); }
+    bool HasOpenMenu() const { return _hasOpenMenu; }
+    Menu* CurrentMenu() const { return _currentMenu.get(); }
 
     // For the state dump: the visible full-screen menu's object name ("" when none) and the
     // names of the open popups.
@@ -91,9 +91,9 @@ class MenuManager : public engine::Component {
   private:
     void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);
 
-    std::array<engine::Ref<Menu>, 5> menus;
-    engine::Ref<Menu> currentMenu;
-    bool hasOpenMenu = false;
+    std::array<engine::Ref<Menu>, 5> _menus;
+    engine::Ref<Menu> _currentMenu;
+    bool _hasOpenMenu = false;
     int _noticeSerial = 0;
 };
 

@@ -42,7 +42,7 @@ void PopupMenu::OnEnable() {
     GameManager* hub = GameManager::Instance();
     if (hub == nullptr || hub->MenuManager() == nullptr)
         return;
-    _camerahandleEnabled = hub->MenuManager()->CameraHandleEnabled();
+    _cameraHandleEnabled = hub->MenuManager()->CameraHandleEnabled();
     hub->MenuManager()->CameraHandle(false);
 }
 
@@ -51,7 +51,7 @@ void PopupMenu::Close() {
     GameTutorialManager* tutorial = hub->GameTutorialManager();
     if (!tutorial->TutorialViewed() && tutorial->IsStage(GameTutorialManager::States::Map05))
         return;
-    hub->MenuManager()->CameraHandle(_camerahandleEnabled);
+    hub->MenuManager()->CameraHandle(_cameraHandleEnabled);
     gameObject().SetActive(false);
 }
 
@@ -82,7 +82,7 @@ void BalloonPopupMenu::GetIt(const std::string& value) {
         t->text = value;
     // Only the tutorial's free balloon comes without a video.
     if (engine::GameObject* badge = videoBadge.get())
-        badge->SetActive(value != kFree);
+        badge->SetActive(value != Free);
 }
 
 void BalloonPopupMenu::BalloonClicked() {

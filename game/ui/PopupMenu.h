@@ -23,7 +23,7 @@ class PopupMenu : public Menu {
     virtual void UpdateValue(int) {}
 
   private:
-    bool _camerahandleEnabled = true;
+    bool _cameraHandleEnabled = true;
 };
 
 // Shows the money granted by a rewarded video.
@@ -42,10 +42,10 @@ class RewardPopupMenu : public PopupMenu {
 // The balloon offer: money of the player's level for a rewarded video.
 class BalloonPopupMenu : public PopupMenu {
   public:
-    static constexpr const char* kFree = "Free";
+    static constexpr const char* Free = "Free";
     engine::Ref<engine::Text> getIt;  // the label of the popup's button
     engine::Ref<engine::Text> moneyValue;
-    // The button's video mark, hidden while the button says kFree.
+    // The button's video mark, hidden while the button says Free.
     engine::Ref<engine::GameObject> videoBadge;
 
     // Labels the button "Get it" and shows the balloon amount of the player's level.

@@ -21,7 +21,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kVideoType = "welcome_back";
+constexpr const char* VideoType = "welcome_back";
 
 std::optional<double> WallClockNow() {
     return engine::Runtime::Current().GetService<engine::WallClock>().Now();
@@ -51,86 +51,86 @@ void SetInteractable(const engine::Ref<engine::Button>& button, bool value) {
 
 void WelcomeBackPopupMenu::Show(const AwayEarnings& earnings, int32_t capHours) {
     if (gameObject().activeSelf()) {
-        earnings_.secondsAway += earnings.secondsAway;
-        earnings_.secondsPaid += earnings.secondsPaid;
-        earnings_.amount = ClampToInt32(static_cast<int64_t>(earnings_.amount) + earnings.amount);
+        _earnings.secondsAway += earnings.secondsAway;
+        _earnings.secondsPaid += earnings.secondsPaid;
+        _earnings.amount = ClampToInt32(static_cast<int64_t>(_earnings.amount) + earnings.amount);
     } else {
-        earnings_ = earnings;
-        waiting_ = false;
+        _earnings = earnings;
+        _waiting = false;
     }
-    capHours_ = capHours;
+    _capHours = capHours;
     Refresh();
     gameObject().SetActive(true);
 }
 
 void WelcomeBackPopupMenu::Refresh() {
     if (engine::Text* t = moneyValue.get())
-        t->text = Currency::KiloFormat(earnings_.amount);
+        t->text = Currency::KiloFormat(_earnings.amount);
     if (engine::Text* t = awayTime.get())
-        t->text = "You were away for " + ShortDuration(earnings_.secondsAway);
+        t->text = "You were away for " + ShortDuration(_earnings.secondsAway);
     if (engine::Text* t = capNote.get()) {
-        t->gameObject().SetActive(earnings_.secondsPaid < earnings_.secondsAway);
-        t->text = "Only the first " + ShortDuration(int64_t{capHours_} * 3600) + " count";
+        t->gameObject().SetActive(_earnings.secondsPaid < _earnings.secondsAway);
+        t->text = "Only the first " + ShortDuration(int64_t{_capHours} * 3600) + " count";
     }
-    SetInteractable(collectButton, !waiting_);
-    SetInteractable(doubleButton, !waiting_);
+    SetInteractable(collectButton, !_waiting);
+    SetInteractable(doubleButton, !_waiting);
 }
 
 void WelcomeBackPopupMenu::CollectClicked() {
-    if (!waiting_)
+    if (!_waiting)
         Grant(false);
 }
 
 void WelcomeBackPopupMenu::DoubleClicked() {
     GameManager* hub = GameManager::Instance();
-    if (waiting_ || hub == nullptr)
+    if (_waiting || hub == nullptr)
         return;
-    waiting_ = true;
+    _waiting = true;
     Refresh();
     engine::Ref<WelcomeBackPopupMenu> self(this);
-    hub->GameAdsManager()->ShowRewardedVideo(kVideoType, earnings_.amount, [self](bool rewarded) {
-        if (WelcomeBackPopupMenu* popup = self.get(); popup && popup->waiting_)
+    hub->GameAdsManager()->ShowRewardedVideo(VideoType, _earnings.amount, [self](bool rewarded) {
+        if (WelcomeBackPopupMenu* popup = self.get(); popup && popup->_waiting)
             popup->Grant(rewarded);
     });
 }
 
 void WelcomeBackPopupMenu::Grant(bool doubled) {
     GameManager* hub = GameManager::Instance();
-    waiting_ = false;
+    _waiting = false;
     if (hub != nullptr && hub->HasGameState()) {
         GameState& state = hub->GameState();
         const int32_t before = state.Money;
-        state.Money = CollectAwayEarnings(before, earnings_.amount, doubled);
+        state.Money = CollectAwayEarnings(before, _earnings.amount, doubled);
         const int32_t granted = ClampToInt32(static_cast<int64_t>(state.Money) - before);
         engine::Log::Info("Welcome back: collected " + std::to_string(granted) +
                           (doubled ? " (doubled)" : ""));
-        hub->GameAnalyticsManager()->CollectWelcomeBack(ClampToInt32(earnings_.secondsAway),
+        hub->GameAnalyticsManager()->CollectWelcomeBack(ClampToInt32(_earnings.secondsAway),
                                                         granted, doubled);
     }
-    earnings_ = {};
+    _earnings = {};
     Close();
 }
 
 // ---- What brings it up ----
 
 void WelcomeBack::OnFrame() {
-    if (startChecked_)
+    if (_startChecked)
         return;
-    startChecked_ = true;
+    _startChecked = true;
     if (GameManager* hub = GameManager::Instance())
         OfferEarningsSince(hub->SaveManager()->LastSeenAtStart());
 }
 
 void WelcomeBack::OnApplicationPause(bool paused) {
     if (paused) {
-        pausedAt_ = WallClockNow();
+        _pausedAt = WallClockNow();
         return;
     }
     // The game starting offers the absence before it; coming back before that first frame
     // adds nothing new.
-    if (startChecked_)
-        OfferEarningsSince(pausedAt_);
-    pausedAt_.reset();
+    if (_startChecked)
+        OfferEarningsSince(_pausedAt);
+    _pausedAt.reset();
 }
 
 AwayEarnings WelcomeBack::EarningsSince(std::optional<double> lastSeen) const {

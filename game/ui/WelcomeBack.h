@@ -34,16 +34,16 @@ class WelcomeBackPopupMenu : public PopupMenu {
     // watched to the end.
     void DoubleClicked();
 
-    const AwayEarnings& earnings() const { return earnings_; }
-    bool waitingForVideo() const { return waiting_; }
+    const AwayEarnings& earnings() const { return _earnings; }
+    bool waitingForVideo() const { return _waiting; }
 
   private:
     void Grant(bool doubled);
     void Refresh();
 
-    AwayEarnings earnings_;
-    int32_t capHours_ = 0;
-    bool waiting_ = false;
+    AwayEarnings _earnings;
+    int32_t _capHours = 0;
+    bool _waiting = false;
 };
 
 // On the hub's object, where it hears the app pause and come back.
@@ -62,8 +62,8 @@ class WelcomeBack : public engine::Component {
     void OfferEarningsSince(std::optional<double> lastSeen);
 
   private:
-    bool startChecked_ = false;
-    std::optional<double> pausedAt_;
+    bool _startChecked = false;
+    std::optional<double> _pausedAt;
 };
 
 }  // namespace game

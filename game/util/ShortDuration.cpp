@@ -11,12 +11,12 @@ std::string ShortDuration(int64_t seconds) {
         int64_t seconds;
         const char* suffix;
     };
-    constexpr Unit kUnits[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
-    for (size_t i = 0; i + 1 < std::size(kUnits); ++i) {
-        const Unit& big = kUnits[i];
+    constexpr Unit Units[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
+    for (size_t i = 0; i + 1 < std::size(Units); ++i) {
+        const Unit& big = Units[i];
         if (seconds < big.seconds)
             continue;
-        const Unit& small = kUnits[i + 1];
+        const Unit& small = Units[i + 1];
         std::string text = std::to_string(seconds / big.seconds);
         text.append(big.suffix);
         const int64_t rest = seconds % big.seconds / small.seconds;

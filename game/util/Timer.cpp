@@ -10,7 +10,7 @@
 namespace game {
 
 engine::Ref<TimerComponent> Timer::_timerComponent;
-bool Timer::isQuitting_ = false;
+bool Timer::_isQuitting = false;
 
 void Timer::DelayedCall(float delay, std::function<void()> action, engine::Component* actionTarget,
                         bool forceEvenIfObjectIsInactive) {
@@ -39,7 +39,7 @@ TimerComponent* Timer::timerComponent() {
         return driver;
 
     _timerComponent = world.FindObjectOfType<TimerComponent>();
-    if (!_timerComponent && !isQuitting_) {
+    if (!_timerComponent && !_isQuitting) {
         engine::GameObject& object = world.CreateObject("Timer");
         _timerComponent = &object.AddComponent<TimerComponent>();
         world.DontDestroyOnLoad(object);
@@ -60,12 +60,12 @@ engine::WaitRealSeconds Timer::GetWaitForSecondsRealtimeInstruction(float second
 }
 
 void Timer::OnLoad() {
-    isQuitting_ = false;
-    static const bool subscribed = [] {
-        engine::Application::AddQuittingHandler([] { isQuitting_ = true; });
+    _isQuitting = false;
+    static const bool Subscribed = [] {
+        engine::Application::AddQuittingHandler([] { _isQuitting = true; });
         return true;
     }();
-    (void)subscribed;
+    (void)Subscribed;
 }
 
 }  // namespace game

@@ -67,8 +67,8 @@ class Timer {
     static TimerComponent* timerComponent();
 
     // Set by the application's quitting notice; once set, no new driver is made.
-    static bool IsQuitting() { return isQuitting_; }
-    static void SetQuitting(bool quitting) { isQuitting_ = quitting; }
+    static bool IsQuitting() { return _isQuitting; }
+    static void SetQuitting(bool quitting) { _isQuitting = quitting; }
 
     static bool IsFirstFrame();
 
@@ -85,7 +85,7 @@ class Timer {
   private:
     // Weak, so it reads empty once its world is torn down and the next runtime gets a new one.
     static engine::Ref<TimerComponent> _timerComponent;
-    static bool isQuitting_;
+    static bool _isQuitting;
 };
 
 }  // namespace game

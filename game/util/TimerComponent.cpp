@@ -10,7 +10,7 @@ namespace game {
 void TimerComponent::DelayedCall(float delay, std::function<void()> action,
                                  engine::Component* target, bool forceEvenIfTargetIsInactive) {
     SetEnabled(true);
-    delayedActions_.emplace_back(engine::Time::realtimeSinceStartup() + delay, std::move(action),
+    _delayedActions.emplace_back(engine::Time::realtimeSinceStartup() + delay, std::move(action),
                                  target, forceEvenIfTargetIsInactive);
 }
 
@@ -20,7 +20,7 @@ void TimerComponent::OnFrame() {
     // Gathered before any callback runs, so calls scheduled by callbacks wait for a later pass.
     // An empty vector holds no storage: nothing is allocated in a frame with nothing due.
     std::vector<std::list<DelayedAction>::iterator> due;
-    for (auto it = delayedActions_.begin(); it != delayedActions_.end(); ++it)
+    for (auto it = _delayedActions.begin(); it != _delayedActions.end(); ++it)
         if (it->timeToExecute <= now)
             due.push_back(it);
     if (due.empty())
@@ -30,7 +30,7 @@ void TimerComponent::OnFrame() {
         // Off the list before it runs: a callback that throws is never run twice, and the due
         // calls after it stay pending for the next pass.
         DelayedAction record = std::move(*it);
-        delayedActions_.erase(it);
+        _delayedActions.erase(it);
         if (!record.action)
             continue;
         if (record.forceEvenIfTargetIsInactive) {
@@ -42,12 +42,12 @@ void TimerComponent::OnFrame() {
             record.action();
     }
 
-    if (delayedActions_.empty())
+    if (_delayedActions.empty())
         SetEnabled(false);
 }
 
 void TimerComponent::DropPending() {
-    delayedActions_.clear();
+    _delayedActions.clear();
     SetEnabled(false);
 }
 

@@ -19,13 +19,13 @@ class TimerComponent : public engine::Component {
     // Runs the due calls in scheduling order. A call scheduled meanwhile waits for a later pass.
     void OnFrame() override;
 
-    const std::list<DelayedAction>& delayedActions() const { return delayedActions_; }
+    const std::list<DelayedAction>& delayedActions() const { return _delayedActions; }
     // Forgets every pending call (their owners are about to go with their level).
     void DropPending();
 
   private:
     // A list, so records can be taken out while callbacks append new ones.
-    std::list<DelayedAction> delayedActions_;
+    std::list<DelayedAction> _delayedActions;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 namespace game {
 
 void CameraHandler::OnCreate() {
-    cam = gameObject().GetComponent<engine::Camera>();
+    _cam = gameObject().GetComponent<engine::Camera>();
 }
 
 void CameraHandler::OnFrame() {
@@ -20,83 +20,83 @@ void CameraHandler::OnFrame() {
 }
 
 void CameraHandler::OnDisable() {
-    zoomActive = false;
-    panActive = false;
+    _zoomActive = false;
+    _panActive = false;
     // Disabling stops a running smoothing step, which would otherwise block every later drag.
-    ignoreMoving = false;
+    _ignoreMoving = false;
 }
 
 void CameraHandler::HandleTouch() {
     const int count = engine::Input::touchCount();
     if (count == 2) {
-        panActive = false;
+        _panActive = false;
         const glm::vec2 a = engine::Input::GetTouch(0).position;
         const glm::vec2 b = engine::Input::GetTouch(1).position;
-        if (zoomActive)
+        if (_zoomActive)
             ZoomCamera(
-                glm::distance(a, b) - glm::distance(lastZoomPositions[0], lastZoomPositions[1]),
+                glm::distance(a, b) - glm::distance(_lastZoomPositions[0], _lastZoomPositions[1]),
                 ZoomSpeedTouch);
         else
-            zoomActive = true;
-        lastZoomPositions = {a, b};
+            _zoomActive = true;
+        _lastZoomPositions = {a, b};
     } else if (count == 1) {
-        zoomActive = false;
+        _zoomActive = false;
         const engine::Touch touch = engine::Input::GetTouch(0);
         if (touch.phase == engine::TouchPhase::Began) {
-            lastPanPosition = glm::vec3(touch.position, 0.0f);
-            panFingerId = touch.fingerId;
-            panActive = true;
+            _lastPanPosition = glm::vec3(touch.position, 0.0f);
+            _panFingerId = touch.fingerId;
+            _panActive = true;
         } else if (touch.phase == engine::TouchPhase::Ended) {
-            panActive = false;
-            panPosition = engine::Input::mousePosition();
-        } else if (touch.phase == engine::TouchPhase::Moved && touch.fingerId == panFingerId) {
+            _panActive = false;
+            _panPosition = engine::Input::mousePosition();
+        } else if (touch.phase == engine::TouchPhase::Moved && touch.fingerId == _panFingerId) {
             PanCamera(glm::vec3(touch.position, 0.0f));
         }
     } else {
-        PanCamera(panPosition);
-        zoomActive = false;
-        panActive = false;
+        PanCamera(_panPosition);
+        _zoomActive = false;
+        _panActive = false;
     }
 }
 
 void CameraHandler::HandleMouse() {
     const glm::vec3 pointer = engine::Input::mousePosition();
     if (engine::Input::GetMouseButtonDown(0)) {
-        panActive = true;
-        lastPanPosition = pointer;
+        _panActive = true;
+        _lastPanPosition = pointer;
     } else if (engine::Input::GetMouseButtonUp(0)) {
-        panActive = false;
-        panPosition = pointer;
+        _panActive = false;
+        _panPosition = pointer;
     } else {
-        PanCamera(engine::Input::GetMouseButton(0) ? pointer : panPosition);
+        PanCamera(engine::Input::GetMouseButton(0) ? pointer : _panPosition);
     }
-    zoomActive = true;
+    _zoomActive = true;
     ZoomCamera(engine::Input::GetAxis("Mouse ScrollWheel"), ZoomSpeedMouse);
-    zoomActive = false;
+    _zoomActive = false;
 }
 
 void CameraHandler::PanCamera(glm::vec3 newPanPosition) {
-    glm::vec3 offset = lastPanPosition - newPanPosition;
+    glm::vec3 offset = _lastPanPosition - newPanPosition;
     // Nothing to do unless dragging or a released drag still has its last step to take.
-    if (!panActive && panPosition == glm::vec3(0.0f))
+    if (!_panActive && _panPosition == glm::vec3(0.0f))
         return;
-    // A step is running; lastPanPosition stays, so a later step takes up this movement.
-    if (ignoreMoving)
+    // A step is running; _lastPanPosition stays, so a later step takes up this movement.
+    if (_ignoreMoving)
         return;
     if (offset == glm::vec3(0.0f))
         return;
     if (InputReverse)
         offset = -offset;
-    engine::Camera* c = cam.get();
+    engine::Camera* c = _cam.get();
     if (c == nullptr)
         return;
     const glm::vec3 viewport = c->ScreenToViewportPoint(offset) - c->ScreenToViewportPoint({});
-    ignoreMoving = true;
+    _ignoreMoving = true;
     StartRoutine(LerpPosition({0.0f, 0.0f, viewport.y * PanSpeed}, 0.1f));
-    if (panActive)
-        lastPanPosition = newPanPosition;
+    if (_panActive)
+        _lastPanPosition = newPanPosition;
     else
-        panPosition = glm::vec3(0.0f);
+        _panPosition = glm::vec3(0.0f);
 }
 
 engine::Routine CameraHandler::LerpPosition(glm::vec3 offset, float duration) {
@@ -108,13 +108,13 @@ engine::Routine CameraHandler::LerpPosition(glm::vec3 offset, float duration) {
         co_await engine::NextFrame{};
     }
     transform().SetLocalPosition(target);
-    ignoreMoving = false;
+    _ignoreMoving = false;
 }
 
 void CameraHandler::ZoomCamera(float offset, float speed) {
-    if (offset == 0.0f || !zoomActive)
+    if (offset == 0.0f || !_zoomActive)
         return;
-    if (engine::Camera* c = cam.get())
+    if (engine::Camera* c = _cam.get())
         c->fieldOfView = std::clamp(c->fieldOfView - offset * speed, ZoomBounds[0], ZoomBounds[1]);
 }
 

@@ -33,20 +33,20 @@ class CameraHandler : public engine::Component {
     void ZoomCamera(float offset, float speed);
     engine::Routine LerpPosition(glm::vec3 offset, float duration);
 
-    bool PanActive() const { return panActive; }
-    bool ZoomActive() const { return zoomActive; }
-    bool IgnoreMoving() const { return ignoreMoving; }
-    glm::vec3 PendingPanPosition() const { return panPosition; }
+    bool PanActive() const { return _panActive; }
+    bool ZoomActive() const { return _zoomActive; }
+    bool IgnoreMoving() const { return _ignoreMoving; }
+    glm::vec3 PendingPanPosition() const { return _panPosition; }
 
   private:
-    engine::Ref<engine::Camera> cam;
-    bool panActive = false;
-    glm::vec3 lastPanPosition{0.0f};
-    glm::vec3 panPosition{0.0f};
-    bool ignoreMoving = false;
-    int panFingerId = 0;
-    bool zoomActive = false;
-    std::array<glm::vec2, 2> lastZoomPositions{};
+    engine::Ref<engine::Camera> _cam;
+    bool _panActive = false;
+    glm::vec3 _lastPanPosition{0.0f};
+    glm::vec3 _panPosition{0.0f};
+    bool _ignoreMoving = false;
+    int _panFingerId = 0;
+    bool _zoomActive = false;
+    std::array<glm::vec2, 2> _lastZoomPositions{};
 };
 
 }  // namespace game

@@ -44,23 +44,23 @@ class PanZoomEasingBehavior : public engine::Component {
     void StartEndTween();
     void ClearTweens();
 
-    const std::vector<int>& TweenList() const { return tweenList; }
-    const std::deque<DataCache>& DataQueue() const { return dataQueue; }
+    const std::vector<int>& TweenList() const { return _tweenList; }
+    const std::deque<DataCache>& DataQueue() const { return _dataQueue; }
 
   private:
     DataCache Sample() const;
     void Glide(float speed);
     engine::PanZoom* Pz();
 
-    engine::Ref<engine::PanZoom> pz;
-    engine::Ref<engine::Camera> pzCam;
-    engine::Ref<engine::VirtualCamera> virtualCamera;
-    std::vector<int> tweenList;
-    float lastCacheTime = 0.0f;
-    std::deque<DataCache> dataQueue;
-    glm::vec3 velocity{0.0f};
-    int startedId = 0;
-    int endedId = 0;
+    engine::Ref<engine::PanZoom> _pz;
+    engine::Ref<engine::Camera> _pzCam;
+    engine::Ref<engine::VirtualCamera> _virtualCamera;
+    std::vector<int> _tweenList;
+    float _lastCacheTime = 0.0f;
+    std::deque<DataCache> _dataQueue;
+    glm::vec3 _velocity{0.0f};
+    int _startedId = 0;
+    int _endedId = 0;
 };
 
 }  // namespace game

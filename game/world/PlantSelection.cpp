@@ -6,21 +6,21 @@
 namespace game {
 
 void PlantSelection::OnSelected() {
-    engine::Camera* cam = mainCamera.get();
+    engine::Camera* cam = _mainCamera.get();
     if (cam == nullptr)
         return;
     engine::Transform& t = cam->transform();
-    storedLocalPosition = t.localPosition();
+    _storedLocalPosition = t.localPosition();
     t.SetParent(&transform());
     t.SetLocalPosition({5.96f, 8.74f, 0.0f});
 }
 
 void PlantSelection::OnDeselected() {
-    engine::Camera* cam = mainCamera.get();
+    engine::Camera* cam = _mainCamera.get();
     if (cam == nullptr)
         return;
     cam->transform().SetParent(nullptr);
-    cam->transform().SetLocalPosition(storedLocalPosition);
+    cam->transform().SetLocalPosition(_storedLocalPosition);
 }
 
 }  // namespace game

@@ -12,13 +12,13 @@ namespace game {
 
 class PlantSelection : public engine::Component {
   public:
-    void OnFirstEnable() override { mainCamera = engine::Camera::main(); }
+    void OnFirstEnable() override { _mainCamera = engine::Camera::main(); }
     void OnSelected();
     void OnDeselected();
 
   private:
-    engine::Ref<engine::Camera> mainCamera;
-    glm::vec3 storedLocalPosition{0.0f};
+    engine::Ref<engine::Camera> _mainCamera;
+    glm::vec3 _storedLocalPosition{0.0f};
 };
 
 }  // namespace game

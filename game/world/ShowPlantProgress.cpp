@@ -12,8 +12,8 @@
 namespace game {
 
 void ShowPlantProgress::OnFirstEnable() {
-    startTime = engine::Time::time();
-    buildTime = plantToPlace.currentPlant ? plantToPlace.currentPlant->buildTime : 0.0f;
+    _startTime = engine::Time::time();
+    _buildTime = plantToPlace.currentPlant ? plantToPlace.currentPlant->buildTime : 0.0f;
 }
 
 void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
@@ -34,9 +34,9 @@ void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
     }
     const float x = s.x - 0.5f * w;
     const float y = screenHeight - s.y - (worldWidth > 0.0f ? h : 4.0f * h);
-    const float elapsed = engine::Time::time() - startTime;
+    const float elapsed = engine::Time::time() - _startTime;
     // A build time of 0 shows a full bar.
-    const float fill = buildTime > 0.0f ? std::clamp(elapsed / buildTime, 0.0f, 1.0f) : 1.0f;
+    const float fill = _buildTime > 0.0f ? std::clamp(elapsed / _buildTime, 0.0f, 1.0f) : 1.0f;
 
     gui.BeginGroup({x, y, w, h});
     gui.DrawTexture({0.0f, 0.0f, w, h}, background, engine::kGuiWhite);
@@ -47,7 +47,7 @@ void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
 
     engine::GuiStyle style;
     style.color = engine::kGuiBlack;
-    const std::string label = SecondsLabel(static_cast<int>(std::ceil(buildTime - elapsed)));
+    const std::string label = SecondsLabel(static_cast<int>(std::ceil(_buildTime - elapsed)));
     if (worldWidth > 0.0f) {
         // Centred over the bar, as wide as it.
         style.fontSize = std::max(10, static_cast<int>(std::lround(1.6f * h)));

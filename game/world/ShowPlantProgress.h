@@ -32,8 +32,8 @@ class ShowPlantProgress : public engine::Component, public engine::IImmediateGui
     void OnImmediateGui(engine::ImmediateGui& gui) override;
 
   private:
-    float startTime = 0.0f;
-    float buildTime = 0.0f;
+    float _startTime = 0.0f;
+    float _buildTime = 0.0f;
 };
 
 }  // namespace game

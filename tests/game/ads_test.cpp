@@ -264,7 +264,7 @@ TEST_F(AdsTest, AVideoClosedEarlySaysToWatchToTheEnd) {
         EXPECT_EQ(state().Money - before, c.told ? 0 : 250);
         EXPECT_EQ(menus.notice->activeInHierarchy(), c.told);
         if (c.told) {
-            EXPECT_EQ(menus.noticeText->text, game::GameAdsManager::kWatchToTheEnd);
+            EXPECT_EQ(menus.noticeText->text, game::GameAdsManager::WatchToTheEnd);
         }
     }
 }
@@ -490,7 +490,7 @@ TEST_F(AdsTest, AVideoWithAnOutcomeEndsExactlyOnceWhateverHappens) {
                 ads().AdClosed();
                 break;
             case Then::NeverOpens:
-                Seconds(game::GameAdsManager::videoOpenTimeout - 0.1f);
+                Seconds(game::GameAdsManager::VideoOpenTimeout - 0.1f);
                 EXPECT_TRUE(outcomes.empty()) << "too early to give up";
                 Seconds(0.2);
                 EXPECT_EQ(outcomes.size(), 1u) << "given up without a close";
@@ -499,7 +499,7 @@ TEST_F(AdsTest, AVideoWithAnOutcomeEndsExactlyOnceWhateverHappens) {
                 ads().ShowRewardedVideo("welcome_back", 500, [](bool) {});
                 break;
         }
-        Seconds(game::GameAdsManager::videoOpenTimeout + 0.5f);
+        Seconds(game::GameAdsManager::VideoOpenTimeout + 0.5f);
         ads().AdClosed();
         EXPECT_EQ(outcomes, c.outcomes);
         EXPECT_EQ(state().Money, money) << "the asker grants; the manager does not";

@@ -31,7 +31,7 @@ const Operation kOperations[] = {
     {"PlantPickup", [](GameHapticManager& h) { h.PlantPickup(); }, HapticType::RigidImpact},
     {"PlantBuildSuccess", [](GameHapticManager& h) { h.PlantBuildSuccess(); }, HapticType::Success},
     {"BattleWin", [](GameHapticManager& h) { h.BattleWin(); }, HapticType::Success},
-    {"BattleLoose", [](GameHapticManager& h) { h.BattleLoose(); }, HapticType::Failure},
+    {"BattleLose", [](GameHapticManager& h) { h.BattleLose(); }, HapticType::Failure},
 };
 
 struct HapticManagerTest : ::testing::Test {

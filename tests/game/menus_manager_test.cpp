@@ -153,7 +153,7 @@ TEST_F(MenuManagerTest, BalloonPopupShowsItsOfferInTheMoneyFormatWithTheVideoMar
     ASSERT_TRUE(balloon.videoBadge) << "authored object videoBadge missing";
     EXPECT_TRUE(balloon.videoBadge->activeInHierarchy());
     // The tutorial's free balloon plays no video, so it has no mark.
-    balloon.GetIt(game::BalloonPopupMenu::kFree);
+    balloon.GetIt(game::BalloonPopupMenu::Free);
     EXPECT_FALSE(balloon.videoBadge->activeSelf());
 }
 

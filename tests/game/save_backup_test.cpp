@@ -116,7 +116,7 @@ TEST_F(BackupTest, AnyBadSaveIsRestoredFromTheBackup) {
         {"too large",
          [](const std::string& p) {
              std::ofstream(p, std::ios::binary) << "{";
-             fs::resize_file(p, game::kMaxSaveBytes + 1);
+             fs::resize_file(p, game::MaxSaveBytes + 1);
          },
          "is too large"},
     };

@@ -313,7 +313,7 @@ TEST_F(TutorialTest, QueriesFollowTheStateAndTheViewedFlag) {
     Frames(1);
     EXPECT_EQ(tutorial().State(), States::Empty);
     EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
-    for (int s = 0; s < GameTutorialManager::kStateCount; ++s) {
+    for (int s = 0; s < GameTutorialManager::StateCount; ++s) {
         const auto value = static_cast<States>(s);
         // Only the changes are under test here: the handlers' work is covered above.
         state().TutorialViewed = false;
