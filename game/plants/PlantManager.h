@@ -153,10 +153,7 @@ class PlantManager : public engine::Component {
     void PlantUpgradingSelected(bool selected) { _plantUpgradingSelected = selected; }
     bool IsPlantUpgradingSelected() const { return _plantUpgradingSelected; }
 
-    // The sell effect's routines (see SellEffect). One coin: made at once over the sold plant's
-    // place, it bursts out to `burst` canvas units from it, waits until `delay`, then flies to
-    // the money counter in `duration` seconds and goes. The sold plant: a pop, then it shrinks
-    // away where it stood, with a puff there; then it is destroyed with its build grid.
+    // The sell effect's routines, one coin's and the sold plant's: see SellEffect.
     engine::Routine CreateThenLerpRectTransform(engine::TemplateRef go, glm::vec3 worldAnchor,
                                                 glm::vec2 burst,
                                                 engine::Ref<engine::RectTransform> money,
