@@ -15,6 +15,7 @@
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/upgrading/PlantUpgrading.h"
 #include "game/world/ColliderHandler.h"
 
 namespace game {
@@ -118,6 +119,10 @@ void GameManager::ForEachAuthoredRef(const ManagerRefVisitor& visit) const {
         _gameAdsManager->ForEachAuthoredRef(of("GameAdsManager"));
     if (_gameTutorialManager != nullptr)
         _gameTutorialManager->ForEachAuthoredRef(of("GameTutorialManager"));
+    if (const game::PlantManager* plants = PlantManager())
+        plants->ForEachAuthoredRef(of("PlantManager"));
+    if (const game::MenuManager* menus = MenuManager(); menus && menus->plantUpgrading)
+        menus->plantUpgrading->ForEachAuthoredRef(of("PlantUpgrading"));
 }
 
 void GameManager::SkipTutorial() {

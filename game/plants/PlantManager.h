@@ -3,9 +3,14 @@
 // in shop order. The island view's pointer input lives here too: taps select plants or choose a
 // build cell, a held press picks a plant up and drags it over the ground, and a selected plant
 // gets the tree-view camera.
+//
+// Sections: registry and income tick (PlantManager.cpp); map input (PlantManagerInput.cpp);
+// placement (PlantManagerPlacement.cpp, on a BuildGrid); selection and the tree view
+// (PlantManagerSelection.cpp); the sale's farewell (forwarded to SellEffect).
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,9 +27,12 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/AuthoredRefs.h"
 #include "game/economy/Income.h"
+#include "game/plants/BuildGrid.h"
 #include "game/plants/Plant.h"
 #include "game/plants/PlantSO.h"
+#include "game/plants/SellEffect.h"
 #include "game/world/ProductionTile.h"
 
 namespace game {
@@ -71,7 +79,7 @@ class PlantManager : public engine::Component {
     void UpdatePlantInformation(engine::GameObject& go) const;
     Plant* GetPlantByInstanceID(int id) const;
     bool RemovePlantByInstanceID(int id);
-    const std::vector<std::unique_ptr<Plant>>& GetPlants() const { return plants; }
+    const std::vector<std::unique_ptr<Plant>>& GetPlants() const { return _plants; }
     const std::vector<PlantSORef>& PlantSODatabase() const { return plantDatabase; }
     // The asset with that kind id, else the first asset; throws when there are none.
     PlantSORef GetPlantSOByID(int id) const;
@@ -81,6 +89,8 @@ class PlantManager : public engine::Component {
     int32_t GetTotalMoneyPerSecond() const;
     // Destroys every plant's object and empties the registry.
     void Reset();
+    // The required authored references, for the check after the level loads.
+    void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
 
     // ---- Placement ----
 
@@ -98,17 +108,19 @@ class PlantManager : public engine::Component {
     void PlantDeselected(engine::GameObject& plant);
     // The registered plant being held, or nullptr.
     Plant* GetPlantSelected() const;
-    engine::GameObject* HeldPlant() const { return plantSelected.get(); }
+    engine::GameObject* HeldPlant() const { return _plantSelected.get(); }
     // One trigger tile under the collider's ground rectangle, in a "PlacementGrid" child of
     // `parentTransform`; nothing while a grid exists.
     void FillRectWithTiles(const engine::Collider& col, engine::Transform* parentTransform);
-    void ClearGrid();
-    engine::GameObject* PlacementGrid() const { return activeTilesParent.get(); }
-    const std::vector<engine::Ref<ProductionTile>>& ActiveTiles() const { return activeTiles; }
+    void ClearGrid() { _grid.ClearGrid(); }
+    engine::GameObject* PlacementGrid() const { return _grid.Root(); }
+    const std::vector<engine::Ref<ProductionTile>>& ActiveTiles() const { return _grid.Tiles(); }
 
     // A point in a ground's frame snapped to the build grid: x and z to whole cells (halves to
     // the even cell), y to 0.
-    static glm::vec3 SnapToGrid(glm::vec3 local, float tileSize);
+    static glm::vec3 SnapToGrid(glm::vec3 local, float tileSize) {
+        return BuildGrid::SnapToGrid(local, tileSize);
+    }
 
     // The pending build cell for the shop: empty until a tap on ground, cleared after a purchase.
     const std::optional<PlantBuilding>& GetPlantBuilding() const { return _plantBuilding; }
@@ -128,7 +140,9 @@ class PlantManager : public engine::Component {
     void PlantCameraSelected(engine::GameObject& go, bool isTutorial);
     // Back to the island view from an upgrade screen, with the farewell effect when selling.
     void PlantCameraDeselected(glm::vec3 plantPosition, bool isSelling, Plant* plant);
-    void AddSellPlantEffect(glm::vec3 plantPosition, Plant& plant);
+    void AddSellPlantEffect(glm::vec3 plantPosition, Plant& plant) {
+        _sellEffect.AddSellPlantEffect(plantPosition, plant);
+    }
     // Anchors at the selected plant: the first and second Popup markers of the tree view (the
     // first marker of treeViewAI before any selection); nullptr when there is none.
     engine::Transform* GetTreeViewMini() const;
@@ -139,37 +153,35 @@ class PlantManager : public engine::Component {
     void PlantUpgradingSelected(bool selected) { _plantUpgradingSelected = selected; }
     bool IsPlantUpgradingSelected() const { return _plantUpgradingSelected; }
 
-    // The sell effect's routines. One coin: made at once over the sold plant's place (and
-    // kept there on screen while the camera moves back), it bursts out to `burst` canvas
-    // units from it, waits until `delay`, then flies to the money counter in `duration`
-    // seconds and goes. The sold plant: a pop, then it shrinks away where it stood, with a
-    // puff there; then it is destroyed with its build grid.
+    // The sell effect's routines, one coin's and the sold plant's: see SellEffect.
     engine::Routine CreateThenLerpRectTransform(engine::TemplateRef go, glm::vec3 worldAnchor,
                                                 glm::vec2 burst,
                                                 engine::Ref<engine::RectTransform> money,
-                                                float duration, float delay);
+                                                float duration, float delay) {
+        return _sellEffect.CreateThenLerpRectTransform(std::move(go), worldAnchor, burst,
+                                                       std::move(money), duration, delay);
+    }
     engine::Routine LerpRectTransform(engine::Ref<engine::GameObject> go, float duration,
-                                      float delay = 0.0f);
-    static constexpr float kSellCoinWait = 0.6f;      // from the sale to the first coin's flight
-    static constexpr float kSellCoinSpacing = 0.05f;  // between the coins' flights
-    static constexpr float kSellCoinFlight = 0.5f;
-    static constexpr float kSellShrinkDelay = 0.3f;
-    static constexpr float kSellShrinkSeconds = 0.6f;
+                                      float delay = 0.0f) {
+        return _sellEffect.LerpRectTransform(std::move(go), duration, delay);
+    }
 
   private:
     bool UpgradeScreenOpen() const;
     bool RaycastPlant();
     bool RaycastGround();
     void ChooseBuildCell();
+    // The layer index of the plant layer mask.
+    int PlantLayerIndex() const;
 
-    std::vector<std::unique_ptr<Plant>> plants;
-    engine::Ref<engine::GameObject> plantSelected;
-    engine::RaycastHit hit;
-    float startTime = 0.0f;  // 0: no press is being timed
-    glm::vec3 lastPlantPosition{0.0f};
-    engine::MaterialRef plantMaterial;
-    std::vector<engine::Ref<ProductionTile>> activeTiles;
-    engine::Ref<engine::GameObject> activeTilesParent;
+    std::vector<std::unique_ptr<Plant>> _plants;
+    engine::Ref<engine::GameObject> _plantSelected;
+    engine::RaycastHit _hit;
+    float _startTime = 0.0f;  // 0: no press is being timed
+    glm::vec3 _lastPlantPosition{0.0f};
+    engine::MaterialRef _plantMaterial;
+    BuildGrid _grid;
+    SellEffect _sellEffect{*this};
     engine::Ref<engine::GameObject> _vfxPlantBuild;
     engine::Ref<engine::GameObject> _vfxPlantPick;
     engine::Ref<engine::PanZoom> _panZoom;

@@ -8,12 +8,11 @@
 // in a place of its own, so quick taps on UPGRADE never reach SELL; during the lock after a
 // range level-up the button shows the plant growing. Holding the button repeats the upgrade.
 //
-// Sections: fields; opening and leaving; per-frame step; upgrade, level-up and sale; effects.
+// Sections: fields; opening and leaving; per-frame step (PlantUpgrading.cpp); upgrade and sale
+// (PlantUpgradingEconomy.cpp); level-up (PlantUpgradingLevelUp.cpp); effects (forwarded to
+// UpgradeEffects). The taps themselves are read by PlantTaps.
 
-#include <array>
-#include <functional>
-#include <map>
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -24,11 +23,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UI.h"
+#include "game/core/AuthoredRefs.h"
 #include "game/plants/Plant.h"
 #include "game/ui/Menu.h"
 #include "game/ui/PopupMenu.h"
 #include "game/upgrading/HoldRepeat.h"
 #include "game/upgrading/ObjectPool.h"
+#include "game/upgrading/PlantTaps.h"
+#include "game/upgrading/UpgradeEffects.h"
 
 namespace game {
 
@@ -36,15 +38,8 @@ class LevelManager;
 
 class PlantUpgrading : public Menu {
   public:
-    enum class PoolEffect : int32_t {
-        CreateMoney = 0,
-        CreateMoneyBar = 1,
-        CreateExp = 2,
-        CreateMoneyAmount = 3,
-        UpgradeParticle = 4,
-        LevelUpParticle = 5,
-    };
-    static constexpr size_t PoolEffectCount = 6;
+    using PoolEffect = UpgradeEffects::PoolEffect;
+    static constexpr size_t PoolEffectCount = UpgradeEffects::PoolEffectCount;
 
     // How often auto-tap starts a coin, and how long flights and particles last (seconds).
     static constexpr float AutoTapPeriod = 0.25f;
@@ -142,63 +137,49 @@ class PlantUpgrading : public Menu {
     static int RangeCount(const Plant& plant);
 
     // Effects. `tapPosition` is a screen point.
-    void AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial, int amount);
-    void AddAutoTapEffect();
-    void AddMoneyPerSecondEffect(bool isTutorial);
-    void AddMoneyRewardEffect(bool isTutorial);
-    void AddExpEffect();
-    void ClearEffects();
-    void AddToDict(PoolEffect key, engine::GameObject* go);
+    void AddMoneyPerTapEffect(glm::vec3 tapPosition, bool isTutorial, int amount) {
+        _effects.AddMoneyPerTapEffect(tapPosition, isTutorial, amount);
+    }
+    void AddAutoTapEffect() { _effects.AddAutoTapEffect(); }
+    void AddMoneyPerSecondEffect(bool isTutorial) { _effects.AddMoneyPerSecondEffect(isTutorial); }
+    void AddMoneyRewardEffect(bool isTutorial) { _effects.AddMoneyRewardEffect(isTutorial); }
+    void AddExpEffect() { _effects.AddExpEffect(); }
+    void ClearEffects() { _effects.ClearEffects(); }
+    void AddToDict(PoolEffect key, engine::GameObject* go) { _effects.AddToDict(key, go); }
 
     // Objects of a kind now in flight, in the order they started; the pool of a kind (made
     // when the screen is first enabled).
-    std::vector<engine::GameObject*> Effects(PoolEffect kind) const;
-    bool HasEffects() const { return !_effects.empty(); }
-    ObjectPool* Pool(PoolEffect kind) const;
+    std::vector<engine::GameObject*> Effects(PoolEffect kind) const {
+        return _effects.Effects(kind);
+    }
+    bool HasEffects() const { return _effects.HasEffects(); }
+    ObjectPool* Pool(PoolEffect kind) const { return _effects.Pool(kind); }
+
+    // The screen's required authored references, for the check after the level loads.
+    void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
 
   private:
-    using Action = std::function<void()>;
-
-    void EnsurePools();
-    void TapInput();
     void AcceptTap(glm::vec3 position, bool isTutorial, bool mouse = false);
     void PlantDisplay();
     void DisplayDetails();
     void DisplayUpgradeFace();
     void UpgradeHold();
     bool CanRepeatUpgrade() const;
-    void AutoTap();
     void HidePlantsInFront();
     void UnHidePlants();
-    // Takes `go` off its kind's list; false when it was not listed (already taken back).
-    bool Unlist(PoolEffect kind, engine::GameObject* go);
-    void Land(PoolEffect kind, engine::GameObject* go);
-    glm::vec2 CanvasPointOf(const engine::Transform& t) const;
-    glm::vec2 CanvasPointOfWorld(const glm::vec3& world) const;
-    engine::Routine LerpRectTransform(engine::Ref<engine::GameObject> go, glm::vec2 start,
-                                      engine::Ref<engine::RectTransform> money, float duration,
-                                      float delay, Action finishCallback, bool audio);
-    engine::Routine CreateThenLerpRectTransform(engine::TemplateRef go, engine::Transform* parent,
-                                                glm::vec2 start,
-                                                engine::Ref<engine::RectTransform> money,
-                                                float duration, float delay, Action finishCallback,
-                                                bool audio);
 
     Plant* _plant = nullptr;
     // A sold plant has left the registry; this copy stands in for it while the screen closes.
     std::optional<Plant> _soldPlant;
     bool _ignoreLevelUpUpgrade = false;
-    std::map<PoolEffect, std::vector<engine::Ref<engine::GameObject>>> _effects;
-    // One pool per effect kind, indexed by the kind; empty until the first enable.
-    std::array<std::unique_ptr<ObjectPool>, PoolEffectCount> _pools;
+    UpgradeEffects _effects{*this};
+    PlantTaps _taps;
     engine::Ref<LevelManager> _levelManager;
-    float _startTime = 0.0f;         // auto-tap clock; 0: not running
     float _startPlantInfo = 0.0f;    // when the info popup opened; 0: not shown
     float _levelUpLockStart = 0.0f;  // real time the growing lock began
     HoldRepeat _upgradeHold{HoldRepeatDelay, HoldRepeatPeriod};
     int _holdStage = -1;         // the tutorial state when the press began
     bool _holdUpgraded = false;  // the press held on the upgrade button has upgraded
-    long long _shownFrame = -1;
 };
 
 }  // namespace game

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "game/plants/PlantManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/upgrading/PlantUpgrading.h"
 
 namespace {
 
@@ -39,23 +41,27 @@ TEST_F(AuthoredRefsTest, TheGameLevelBindsEveryAuthoredReferenceOfEveryManager) 
     Frames(1);
     const Walk walk = WalkAuthoredRefs(hub());
     EXPECT_EQ(walk.managers, (std::vector<std::string>{"GameManager", "MenuManager", "LevelManager",
-                                                       "GameAdsManager", "GameTutorialManager"}));
+                                                       "GameAdsManager", "GameTutorialManager",
+                                                       "PlantManager", "PlantUpgrading"}));
     EXPECT_TRUE(walk.unbound.empty()) << "unbound: " << ::testing::PrintToString(walk.unbound);
 }
 
-// The walk reports a reference the content left out, and a destroyed object (with its text,
-// a child of it) as unbound.
+// The walk reports a reference the content left out (an object or a template), and a destroyed
+// object (with its text, a child of it) as unbound.
 TEST_F(AuthoredRefsTest, AnUnboundOrDestroyedReferenceIsReportedByManagerAndField) {
     StartGame();
     Frames(1);
     hub().GameTutorialManager()->battleIcon = {};
+    hub().PlantManager()->sellPlantEffect = {};
+    hub().MenuManager()->plantUpgrading->createReward = {};
     engine::GameObject* notice = hub().MenuManager()->notice.get();
     ASSERT_NE(notice, nullptr);
     runtime->world().Destroy(*notice);
     Frames(1);
     EXPECT_EQ(WalkAuthoredRefs(hub()).unbound,
-              (std::vector<std::string>{"MenuManager.notice", "MenuManager.noticeText",
-                                        "GameTutorialManager.battleIcon"}));
+              (std::vector<std::string>{
+                  "MenuManager.notice", "MenuManager.noticeText", "GameTutorialManager.battleIcon",
+                  "PlantManager.sellPlantEffect", "PlantUpgrading.createReward"}));
 }
 
 }  // namespace
