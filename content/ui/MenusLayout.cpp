@@ -7,6 +7,7 @@
 #include "content/ui/CameraDebugLayout.h"
 #include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
+#include "content/ui/PartTable.h"
 #include "engine/anim/Animation.h"
 #include "engine/carousel/HorizontalSnapScroll.h"
 #include "engine/io/Application.h"
@@ -100,93 +101,163 @@ void VideoBadge(RectTransform& parent, vec2 at, vec4 mark) {
     Label("Play", parent, at + vec2(4.0f, 0.0f), {72.0f, 72.0f}, "\u25B6", 36, mark);
 }
 
-// A banner over the map's buttons; it goes with the main menu. The tutorial hides it during
-// its first part and shows it again at the end. It never takes the pointer.
-engine::GameObject& BuildComingSoon(RectTransform& mainMenu) {
-    RectTransform& panel = Element("comingSoon", mainMenu, {0.0f, -680.0f}, {720.0f, 84.0f});
-    RectTransform& banner = Element("banner", panel, {0.0f, 0.0f}, {720.0f, 84.0f});
-    AddSprite(banner, sprite::kPill, palette::kGlass);
-    Label("Star", banner, {-300.0f, 2.0f}, {60.0f, 60.0f}, "\u2605", 44, palette::kGold);
-    Outlined(FillLabel("Label", banner, "More islands coming soon!", 42), 2.0f);
-    panel.gameObject().AddComponent<game::CommingSoon>().banner = &banner.gameObject();
-    return panel.gameObject();
+// ---- Shared looks ----
+
+// Full-screen menus and popups: a backdrop, then the card the rest sits on.
+constexpr Look kBackdropLook{
+    .color = palette::kBackdrop, .takesPointer = true, .paint = Paint::Plain};
+constexpr Look kBackLook{.text = "Back", .fontSize = 56, .style = &kSlateButton};
+constexpr vec2 kBackSize{380, 130};
+
+template <class T>
+T& ScreenOf(Parts& parts, int root) {
+    engine::GameObject& object = parts.To(root).Object(root);
+    object.SetActive(false);
+    return object.AddComponent<T>();
 }
+
+void OnClick(const Parts& parts, int button, std::function<void()> onClick) {
+    parts.Button(button).onClick.AddListener(std::move(onClick));
+}
+
+// A card's title ribbon, a little narrower than the card.
+void Ribbon(Parts& parts, int card, const std::string& title, vec4 color) {
+    RectTransform& rect = parts.To(card).Rect(card);
+    TitleRibbon(rect, title, color, std::min(rect.sizeDelta().x - 280.0f, 600.0f));
+}
+
+// ---- Main menu ----
+
+// The map's two buttons along the bottom, and over them a banner that goes with the main menu:
+// the tutorial hides it during its first part and shows it again at the end. The gift is drawn
+// by code at its place in the table's order. Only the buttons take the pointer.
+constexpr vec2 kEntryIconAt{-145, 0};
+// clang-format off
+enum MainPart : int {
+    kMainMenu, kShopEntry, kShopIcon, kShopLabel, kOffersEntry, kOffersLabel, kComingSoon,
+    kBanner, kBannerStar, kBannerLabel,
+};
+constexpr Part kMainParts[] = {
+    {kMainMenu, "mainMenu", kStretch, kRootPart},
+    {kShopEntry, "DisplayShopMenu", kButton, kMainMenu, {-250, -824}, {460, 172},
+     {.style = &kGreenButton}},
+    {kShopIcon, "Icon", kElement, kShopEntry, kEntryIconAt, {100, 100}, {.sprite = sprite::kCoin}},
+    {kShopLabel, "Label", kElement, kShopEntry, {65, 0}, {290, 152},
+     {.text = "Shop", .fontSize = 66, .outline = 2.5f}},
+    {kOffersEntry, "DisplaySpecialOfferMenu", kButton, kMainMenu, {250, -824}, {460, 172},
+     {.style = &kPurpleButton}},
+    {kOffersLabel, "Label", kElement, kOffersEntry, {65, 0}, {290, 152},
+     {.text = "Offers", .fontSize = 66, .outline = 2.5f}},
+    {kComingSoon, "comingSoon", kElement, kMainMenu, {0, -680}, {720, 84}},
+    {kBanner, "banner", kElement, kComingSoon, {0, 0}, {720, 84},
+     {.sprite = sprite::kPill, .color = palette::kGlass}},
+    {kBannerStar, "Star", kElement, kBanner, {-300, 2}, {60, 60},
+     {.text = "\u2605", .fontSize = 44, .ink = palette::kGold}},
+    {kBannerLabel, "Label", kStretch, kBanner, {}, {},
+     {.text = "More islands coming soon!", .fontSize = 42, .outline = 2}},
+};
+// clang-format on
 
 void BuildMainMenu(RectTransform& parent, game::MenuManager& menus,
                    game::GameTutorialManager& tutorial) {
-    auto& menu = ScreenObject<game::MainMenu>("mainMenu", parent);
-    RectTransform& root = RectOf(menu);
+    Parts parts(kMainParts, parent);
+    auto& menu = ScreenOf<game::MainMenu>(parts, kMainMenu);
+    icons::Gift(ButtonFace(parts.To(kOffersEntry).Button(kOffersEntry)), kEntryIconAt, 100.0f);
+    parts.All();
+    parts.Object(kComingSoon).AddComponent<game::CommingSoon>().banner = &parts.Object(kBanner);
+
     // Shop from here only browses: buying needs a tapped tile, which opens the shop itself.
+    OnClick(parts, kShopEntry, [&menus] { menus.DisplayShopMenu(false); });
+    OnClick(parts, kOffersEntry, [&menus] { menus.DisplaySpecialOfferMenu(); });
     // The tutorial hides the shop entry until the map part offers it.
-    tutorial.shopHide =
-        &IconButton(
-             "DisplayShopMenu", root, {-250.0f, -824.0f}, {460.0f, 172.0f}, kGreenButton, "Shop",
-             66, [&menus] { menus.DisplayShopMenu(false); },
-             [](RectTransform& face, vec2 at) { CoinIcon("Icon", face, at, 100.0f); })
-             .gameObject();
-    IconButton(
-        "DisplaySpecialOfferMenu", root, {250.0f, -824.0f}, {460.0f, 172.0f}, kPurpleButton,
-        "Offers", 66, [&menus] { menus.DisplaySpecialOfferMenu(); },
-        [](RectTransform& face, vec2 at) { icons::Gift(face, at, 100.0f); });
-    tutorial.comingSoon = &BuildComingSoon(root);
+    tutorial.shopHide = &parts.Object(kShopEntry);
+    tutorial.comingSoon = &parts.Object(kComingSoon);
     menus.mainMenu = &menu;
 }
 
+// ---- Shop ----
+
+// One carousel item: a sky-blue stage with a lawn under the spinning model preview.
+// clang-format off
+enum ItemPart : int { kStage, kSky, kSun, kLawn, kLawnLight, kPreview };
+constexpr Part kShopItem[] = {
+    {kStage, "Stage", kInset, kRootPart, {10, 10}, {-10, -10},
+     {.sprite = sprite::kRounded, .color = palette::kSky}},
+    {kSky, "Sky", kInset, kStage, {16, 0}, {-16, -16},
+     {.sprite = sprite::kGradient, .color = {1.0f, 1.0f, 1.0f, 0.45f},
+      .anchors = {0, 0.45f, 1, 1}}},
+    {kSun, "Sun", kElement, kStage, {0, 40}, {560, 560},
+     {.sprite = sprite::kSoftCircle, .color = {1.0f, 1.0f, 0.85f, 0.8f}}},
+    // A round lawn for the tree to stand on.
+    {kLawn, "Lawn", kElement, kStage, {0, -238}, {440, 120},
+     {.sprite = sprite::kCircle, .color = {0.40f, 0.76f, 0.26f, 1.0f}}},
+    {kLawnLight, "LawnLight", kElement, kStage, {0, -230}, {380, 86},
+     {.sprite = sprite::kCircle, .color = {0.50f, 0.84f, 0.33f, 1.0f}}},
+    {kPreview, "Preview", kElement, kStage, {0, 10}, {640, 640}},
+};
+// clang-format on
+
 engine::TemplateRef ShopItemTemplate() {
     return engine::MakeTemplate("ShopItem", [](engine::GameObject& root) {
-        RectTransform& rt = root.AddComponent<RectTransform>();
-        RectTransform& stage = Stretch("Stage", rt);
-        stage.SetOffsetMin({10.0f, 10.0f});
-        stage.SetOffsetMax({-10.0f, -10.0f});
-        AddSprite(stage, sprite::kRounded, palette::kSky);
-        RectTransform& sky = Stretch("Sky", stage);
-        sky.SetAnchors({0.0f, 0.45f}, {1.0f, 1.0f});
-        sky.SetOffsetMin({16.0f, 0.0f});
-        sky.SetOffsetMax({-16.0f, -16.0f});
-        AddSprite(sky, sprite::kGradient, {1.0f, 1.0f, 1.0f, 0.45f});
-        Sprite("Sun", stage, {0.0f, 40.0f}, {560.0f, 560.0f}, sprite::kSoftCircle,
-               {1.0f, 1.0f, 0.85f, 0.8f});
-        // A round lawn for the tree to stand on.
-        Sprite("Lawn", stage, {0.0f, -238.0f}, {440.0f, 120.0f}, sprite::kCircle,
-               {0.40f, 0.76f, 0.26f, 1.0f});
-        Sprite("LawnLight", stage, {0.0f, -230.0f}, {380.0f, 86.0f}, sprite::kCircle,
-               {0.50f, 0.84f, 0.33f, 1.0f});
-        RectTransform& preview = Element("Preview", stage, {0.0f, 10.0f}, {640.0f, 640.0f});
-        auto& view = preview.gameObject().AddComponent<engine::UIModelView>();
+        Parts parts(kShopItem, root.AddComponent<RectTransform>());
+        auto& view = parts.All().Object(kPreview).AddComponent<engine::UIModelView>();
         view.raycastTarget = false;  // drags belong to the carousel
         view.spinSpeed = 30.0f;
         view.elevation = 15.0f;
     });
 }
 
+// The carousel (an engine control, made by code) sits in its well; the price rides on the buy
+// button, so it goes with it for a coming-soon entry.
+constexpr vec2 kCarouselAt{0, 200};
+constexpr vec2 kCarouselSize{720, 720};
+constexpr ButtonStyle kArrowStyle{palette::kGreen, palette::kGreenDark, sprite::kPill};
+// clang-format off
+enum ShopPart : int {
+    kShopMenu, kShopBackdrop, kShopCard, kCarouselWell, kPrevious, kNext, kTreeName, kPurchase,
+    kPurchaseCoin, kPrice, kShopBack,
+};
+constexpr Part kShopParts[] = {
+    {kShopMenu, "shopMenu", kStretch, kRootPart},
+    {kShopBackdrop, "Backdrop", kStretch, kShopMenu, {}, {}, kBackdropLook},
+    {kShopCard, "Card", kCard, kShopMenu, {0, -70}, {980, 1420}},
+    {kCarouselWell, "CarouselWell", kElement, kShopCard, kCarouselAt, {752, 752},
+     {.sprite = sprite::kRounded, .color = palette::kCardInset}},
+    {kPrevious, "previous", kButton, kShopCard, {-420, 200}, {116, 210},
+     {.text = "\u25C0", .fontSize = 60, .style = &kArrowStyle}},
+    {kNext, "next", kButton, kShopCard, {420, 200}, {116, 210},
+     {.text = "\u25B6", .fontSize = 60, .style = &kArrowStyle}},
+    {kTreeName, "TreeName", kElement, kShopCard, {0, -235}, {860, 100},
+     {.text = "", .fontSize = 70, .ink = palette::kInk}},
+    {kPurchase, "Purchase", kButton, kShopCard, {0, -395}, {580, 172}, {.style = &kGreenButton}},
+    {kPurchaseCoin, "Coin", kElement, kPurchase, {-190, 0}, {96, 96}, {.sprite = sprite::kCoin}},
+    {kPrice, "Price", kElement, kPurchase, {50, 0}, {380, 140},
+     {.text = "", .fontSize = 68, .outline = 2.5f}},
+    {kShopBack, "OnBack", kButton, kShopCard, {0, -580}, kBackSize, kBackLook},
+};
+// clang-format on
+
 // Returns the shop's card, for the parts that add to it.
 RectTransform& BuildShop(RectTransform& parent, game::MenuManager& menus) {
-    auto& shop = ScreenObject<game::ShopMenu>("shopMenu", parent);
-    RectTransform& card = Screen(RectOf(shop), {980.0f, 1420.0f}, "Shop", palette::kGreen, -70.0f);
+    Parts parts(kShopParts, parent);
+    auto& shop = ScreenOf<game::ShopMenu>(parts, kShopMenu);
+    Ribbon(parts, kShopCard, "Shop", palette::kGreen);
     shop.layoutPlantPrefab = ShopItemTemplate();
+    RectTransform& card = parts.To(kCarouselWell).Rect(kShopCard);
+    RectTransform& carousel = RectOf(engine::ui::MakeSnapScroll("Carousel", card));
+    carousel.SetSizeDelta(kCarouselSize);
+    carousel.SetAnchoredPosition(kCarouselAt);
+    parts.All();
 
-    Sprite("CarouselWell", card, {0.0f, 200.0f}, {752.0f, 752.0f}, sprite::kRounded,
-           palette::kCardInset);
-    engine::HorizontalSnapScroll& carousel = engine::ui::MakeSnapScroll("Carousel", card);
-    RectTransform& carouselRect = RectOf(carousel);
-    carouselRect.SetSizeDelta({720.0f, 720.0f});
-    carouselRect.SetAnchoredPosition({0.0f, 200.0f});
-
-    const ButtonStyle arrow{palette::kGreen, palette::kGreenDark, sprite::kPill};
-    shop.previous = &MakeButton("previous", card, {-420.0f, 200.0f}, {116.0f, 210.0f}, arrow,
-                                "\u25C0", 60, [&shop] { shop.PreviousClicked(); });
-    shop.next = &MakeButton("next", card, {420.0f, 200.0f}, {116.0f, 210.0f}, arrow, "\u25B6", 60,
-                            [&shop] { shop.NextClicked(); });
-    shop.TreeName =
-        &Label("TreeName", card, {0.0f, -235.0f}, {860.0f, 100.0f}, "", 70, palette::kInk);
-    // The price rides on the buy button, so it goes with it for a coming-soon entry.
-    engine::Button& buy = MakeButton("Purchase", card, {0.0f, -395.0f}, {580.0f, 172.0f},
-                                     kGreenButton, "", 64, [&shop] { shop.OnPurchase(); });
-    shop.Purchase = &buy;
-    RectTransform& face = ButtonFace(buy);
-    CoinIcon("Coin", face, {-190.0f, 0.0f}, 96.0f);
-    shop.Price = &Outlined(Label("Price", face, {50.0f, 0.0f}, {380.0f, 140.0f}, "", 68), 2.5f);
-    BackButton(card, menus, -580.0f);
+    OnClick(parts, kPrevious, [&shop] { shop.PreviousClicked(); });
+    OnClick(parts, kNext, [&shop] { shop.NextClicked(); });
+    OnClick(parts, kPurchase, [&shop] { shop.OnPurchase(); });
+    OnClick(parts, kShopBack, [&menus] { menus.OnBack(); });
+    shop.previous = &parts.Button(kPrevious);
+    shop.next = &parts.Button(kNext);
+    shop.TreeName = &parts.Text(kTreeName);
+    shop.Purchase = &parts.Button(kPurchase);
+    shop.Price = &parts.Text(kPrice);
     menus.shopMenu = &shop;
     return card;
 }
