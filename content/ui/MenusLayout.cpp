@@ -1,5 +1,6 @@
 #include "content/ui/MenusLayout.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -61,38 +62,12 @@ RectTransform& Screen(RectTransform& root, vec2 cardSize, const std::string& tit
     return card;
 }
 
-// The back control of a menu: what it does depends on the menu shown.
-void BackButton(RectTransform& card, game::MenuManager& menus, float y) {
-    MakeButton("OnBack", card, {0.0f, y}, {380.0f, 130.0f}, kSlateButton, "Back", 56,
-               [&menus] { menus.OnBack(); });
-}
-
 // A popup's close control: a round red button on the card's top right corner.
 void CloseButton(RectTransform& card, game::PopupMenu& popup) {
     const vec2 size = card.sizeDelta();
     MakeButton("Close", card, {size.x * 0.5f - 36.0f, size.y * 0.5f - 36.0f}, {116.0f, 116.0f},
                {palette::kRed, palette::kRedDark, sprite::kCircle}, "\u2715", 64,
                [&popup] { popup.Close(); });
-}
-
-// A button with an icon on the left of its caption.
-engine::Button& IconButton(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
-                           const ButtonStyle& style, const std::string& caption, int fontSize,
-                           std::function<void()> onClick,
-                           const std::function<void(RectTransform&, vec2)>& icon,
-                           float rightReserve = 0.0f) {
-    engine::Button& button =
-        MakeButton(name, parent, position, size, style, "", fontSize, std::move(onClick));
-    RectTransform& face = ButtonFace(button);
-    const float iconSize = std::min(size.y - 40.0f, 110.0f);
-    const float iconX = -size.x * 0.5f + 30.0f + iconSize * 0.5f;
-    icon(face, {iconX, 0.0f});
-    const float left = iconX + iconSize * 0.5f + 10.0f;
-    const float right = size.x * 0.5f - 20.0f - rightReserve;
-    Outlined(Label("Label", face, {(left + right) * 0.5f, 0.0f}, {right - left, size.y - 20.0f},
-                   caption, fontSize),
-             2.5f);
-    return button;
 }
 
 // A small white disc with a play mark: this is paid for with a video.
@@ -108,12 +83,24 @@ constexpr Look kBackdropLook{
     .color = palette::kBackdrop, .takesPointer = true, .paint = Paint::Plain};
 constexpr Look kBackLook{.text = "Back", .fontSize = 56, .style = &kSlateButton};
 constexpr vec2 kBackSize{380, 130};
+// A small white disc with a play mark: this is paid for with a video. The mark sits a little
+// right of the disc's centre, where it looks centred.
+constexpr vec2 kBadgeSize{72, 72};
+constexpr Look kBadgeLook{.sprite = sprite::kCircle};
+constexpr Look PlayMark(vec4 ink) {
+    return {.text = "\u25B6", .fontSize = 36, .ink = ink};
+}
 
 template <class T>
 T& ScreenOf(Parts& parts, int root) {
     engine::GameObject& object = parts.To(root).Object(root);
     object.SetActive(false);
     return object.AddComponent<T>();
+}
+
+// A built button's face, where its content goes.
+RectTransform& FaceOf(Parts& parts, int button) {
+    return ButtonFace(parts.To(button).Button(button));
 }
 
 void OnClick(const Parts& parts, int button, std::function<void()> onClick) {
@@ -162,7 +149,7 @@ void BuildMainMenu(RectTransform& parent, game::MenuManager& menus,
                    game::GameTutorialManager& tutorial) {
     Parts parts(kMainParts, parent);
     auto& menu = ScreenOf<game::MainMenu>(parts, kMainMenu);
-    icons::Gift(ButtonFace(parts.To(kOffersEntry).Button(kOffersEntry)), kEntryIconAt, 100.0f);
+    icons::Gift(FaceOf(parts, kOffersEntry), kEntryIconAt, 100.0f);
     parts.All();
     parts.Object(kComingSoon).AddComponent<game::CommingSoon>().banner = &parts.Object(kBanner);
 
@@ -262,101 +249,168 @@ RectTransform& BuildShop(RectTransform& parent, game::MenuManager& menus) {
     return card;
 }
 
-// One face of a toggle: a pill switch with its knob at one end and its word at the other.
-RectTransform& ToggleFace(const std::string& name, RectTransform& button, bool on) {
-    RectTransform& face = Stretch(name, button);
-    AddSprite(face, sprite::kPill, on ? palette::kGreenDark : palette::kGreyDark);
-    RectTransform& top = Stretch("Face", face);
-    top.SetOffsetMin({0.0f, 8.0f});
-    AddSprite(top, sprite::kPill, on ? palette::kGreen : palette::kGrey);
-    const float knobX = on ? 78.0f : -78.0f;
-    Sprite("KnobShadow", top, {knobX, -6.0f}, {112.0f, 112.0f}, sprite::kSoftCircle,
-           {0.0f, 0.05f, 0.12f, 0.35f});
-    Sprite("Knob", top, {knobX, 0.0f}, {92.0f, 92.0f}, sprite::kCircle, palette::kWhite);
-    Outlined(Label("Label", top, {-knobX * 0.7f, 0.0f}, {150.0f, 100.0f}, on ? "ON" : "OFF", 46),
-             2.0f);
-    return face;
-}
+// ---- Settings ----
 
-// One toggle row: an icon, a label and a switch whose two faces show the setting.
-void ToggleRow(RectTransform& card, const std::string& title, const std::string& operation, float y,
-               std::function<void()> onClick, engine::Ref<engine::GameObject>& on,
-               engine::Ref<engine::GameObject>& off, const std::string& field,
-               const std::function<void(RectTransform&, vec2)>& icon) {
-    Sprite(title + "Row", card, {0.0f, y}, {780.0f, 140.0f}, sprite::kRounded, palette::kCardInset);
-    icon(card, {-310.0f, y});
-    engine::Text& label =
-        Label(title + "Label", card, {-80.0f, y}, {300.0f, 110.0f}, title, 58, palette::kInk);
-    label.alignment = engine::Text::Alignment::MiddleLeft;
-    DropShadow(card, {220.0f, y}, {280.0f, 120.0f}, 6.0f, 0.3f);
-    RectTransform& rt = Element(operation, card, {220.0f, y}, {280.0f, 120.0f});
-    AddImage(rt, palette::kClear, true);
-    auto& button = rt.gameObject().AddComponent<engine::Button>();
-    button.onClick.AddListener(std::move(onClick));
-    on = &ToggleFace(field + "On", rt, true).gameObject();
-    off = &ToggleFace(field + "Off", rt, false).gameObject();
+// One toggle row, tagged by its setting's title, at its height on the card: a well, the
+// setting's icon (drawn by code after the well), its title and a switch whose two faces
+// (kToggleOn, kToggleOff) show the setting.
+constexpr float kToggleIconX = -310;
+constexpr float kSwitchX = 220;
+constexpr vec2 kSwitchSize{280, 120};
+// clang-format off
+enum TogglePart : int { kToggleWell, kToggleTitle, kSwitchShadow, kSwitch };
+constexpr Part kToggleRow[] = {
+    {kToggleWell, "#Row", kElement, kRootPart, {0, 0}, {780, 140},
+     {.sprite = sprite::kRounded, .color = palette::kCardInset}},
+    {kToggleTitle, "#Label", kElement, kRootPart, {-80, 0}, {300, 110},
+     {.text = "", .fontSize = 58, .ink = palette::kInk,
+      .align = engine::Text::Alignment::MiddleLeft}},
+    {kSwitchShadow, "Shadow", kShadow, kRootPart, {kSwitchX, 0}, kSwitchSize,
+     {.drop = 6, .alpha = 0.3f}},
+    {kSwitch, "#Clicked", kElement, kRootPart, {kSwitchX, 0}, kSwitchSize,
+     {.color = palette::kClear, .takesPointer = true, .paint = Paint::Plain}},
+};
+
+// One face of a switch, tagged by the setting's field: a pill with its knob at one end and its
+// word at the other.
+enum FacePart : int { kFace, kFaceTop, kKnobShadow, kKnob, kFaceWord };
+constexpr std::array<Part, 5> SwitchFace(bool on) {
+    const float knobX = on ? 78.0f : -78.0f;
+    return {{
+        {kFace, on ? "#On" : "#Off", kStretch, kRootPart, {}, {},
+         {.sprite = sprite::kPill, .color = on ? palette::kGreenDark : palette::kGreyDark}},
+        {kFaceTop, "Face", kInset, kFace, {0, 8}, {0, 0},
+         {.sprite = sprite::kPill, .color = on ? palette::kGreen : palette::kGrey}},
+        {kKnobShadow, "KnobShadow", kElement, kFaceTop, {knobX, -6}, {112, 112},
+         {.sprite = sprite::kSoftCircle, .color = {0.0f, 0.05f, 0.12f, 0.35f}}},
+        {kKnob, "Knob", kElement, kFaceTop, {knobX, 0}, {92, 92}, {.sprite = sprite::kCircle}},
+        {kFaceWord, "Label", kElement, kFaceTop, {-knobX * 0.7f, 0}, {150, 100},
+         {.text = on ? "ON" : "OFF", .fontSize = 46, .outline = 2}},
+    }};
+}
+constexpr auto kToggleOn = SwitchFace(true);
+constexpr auto kToggleOff = SwitchFace(false);
+
+enum SettingPart : int {
+    kSettingMenu, kSettingBackdrop, kSettingCard, kSkipTutorial, kReset, kSettingBack,
+};
+constexpr Part kSettingParts[] = {
+    {kSettingMenu, "settingMenu", kStretch, kRootPart},
+    {kSettingBackdrop, "Backdrop", kStretch, kSettingMenu, {}, {}, kBackdropLook},
+    {kSettingCard, "Card", kCard, kSettingMenu, {0, -40}, {900, 1240}},
+    // The toggle rows (kToggleRow) go here.
+    {kSkipTutorial, "SkipTutorial", kButton, kSettingCard, {0, -165}, {600, 136},
+     {.text = "Skip Tutorial", .fontSize = 54, .style = &kOrangeButton}},
+    {kReset, "Reset", kButton, kSettingCard, {0, -325}, {600, 136},
+     {.text = "Reset Game", .fontSize = 54, .style = &kRedButton}},
+    {kSettingBack, "OnBack", kButton, kSettingCard, {0, -500}, kBackSize, kBackLook},
+};
+// clang-format on
+
+struct Toggle {
+    const char* title;
+    const char* field;
+    float y;
+    void (game::SettingMenu::*onClick)();
+    engine::Ref<engine::GameObject> game::SettingMenu::*on;
+    engine::Ref<engine::GameObject> game::SettingMenu::*off;
+    void (*icon)(RectTransform&, vec2);
+};
+using S = game::SettingMenu;
+constexpr Toggle kToggles[] = {
+    {"Music", "music", 330.0f, &S::MusicClicked, &S::musicOn, &S::musicOff,
+     [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266A", palette::kPurple); }},
+    {"Sound", "sound", 165.0f, &S::SoundClicked, &S::soundOn, &S::soundOff,
+     [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlue); }},
+    {"Vibration", "vibration", 0.0f, &S::VibrationClicked, &S::vibrationOn, &S::vibrationOff,
+     [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); }},
+};
+
+void BuildToggle(RectTransform& card, game::SettingMenu& settings, const Toggle& toggle) {
+    Parts row(kToggleRow, card, toggle.title, {0.0f, toggle.y});
+    row.To(kToggleWell);
+    toggle.icon(card, {kToggleIconX, toggle.y});
+    row.All().Text(kToggleTitle).text = toggle.title;
+    RectTransform& rect = row.Rect(kSwitch);
+    auto& button = rect.gameObject().AddComponent<engine::Button>();
+    button.onClick.AddListener([&settings, onClick = toggle.onClick] { (settings.*onClick)(); });
+    Parts on(kToggleOn, rect, toggle.field);
+    settings.*toggle.on = &on.All().Object(kFace);
+    Parts off(kToggleOff, rect, toggle.field);
+    settings.*toggle.off = &off.All().Object(kFace);
 }
 
 void BuildSettings(RectTransform& parent, game::MenuManager& menus) {
-    auto& settings = ScreenObject<game::SettingMenu>("settingMenu", parent);
-    RectTransform& card =
-        Screen(RectOf(settings), {900.0f, 1240.0f}, "Settings", palette::kBlue, -40.0f);
-    ToggleRow(
-        card, "Music", "MusicClicked", 330.0f, [&settings] { settings.MusicClicked(); },
-        settings.musicOn, settings.musicOff, "music",
-        [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266A", palette::kPurple); });
-    ToggleRow(
-        card, "Sound", "SoundClicked", 165.0f, [&settings] { settings.SoundClicked(); },
-        settings.soundOn, settings.soundOff, "sound",
-        [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlue); });
-    ToggleRow(
-        card, "Vibration", "VibrationClicked", 0.0f, [&settings] { settings.VibrationClicked(); },
-        settings.vibrationOn, settings.vibrationOff, "vibration",
-        [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); });
-    settings.skipTutorialButton =
-        &MakeButton("SkipTutorial", card, {0.0f, -165.0f}, {600.0f, 136.0f}, kOrangeButton,
-                    "Skip Tutorial", 54, [&settings] { settings.SkipTutorial(); })
-             .gameObject();
-    MakeButton("Reset", card, {0.0f, -325.0f}, {600.0f, 136.0f}, kRedButton, "Reset Game", 54,
-               [&settings] { settings.AskReset(); });
-    BackButton(card, menus, -500.0f);
+    Parts parts(kSettingParts, parent);
+    auto& settings = ScreenOf<game::SettingMenu>(parts, kSettingMenu);
+    Ribbon(parts, kSettingCard, "Settings", palette::kBlue);
+    for (const Toggle& toggle : kToggles)
+        BuildToggle(parts.Rect(kSettingCard), settings, toggle);
+    parts.All();
+
+    OnClick(parts, kSkipTutorial, [&settings] { settings.SkipTutorial(); });
+    OnClick(parts, kReset, [&settings] { settings.AskReset(); });
+    OnClick(parts, kSettingBack, [&menus] { menus.OnBack(); });
+    settings.skipTutorialButton = &parts.Object(kSkipTutorial);
     menus.settingMenu = &settings;
 }
 
+// ---- Special offers ----
+
 // Each offer button goes straight to a rewarded video, except the balloon, which opens its
-// popup (whose own button carries the same name).
+// popup (whose own button carries the same name). An offer's icon is drawn by code on the
+// button's face, left of its caption; the video badge sits at its right end.
+constexpr vec2 kOfferSize{700, 170};
+constexpr vec2 kOfferIconAt{-265, 0};
+constexpr float kOfferIconSize = 110.0f;
+constexpr ButtonStyle kPinkButton{palette::kPink, {0.78f, 0.20f, 0.46f, 1.0f}};
+constexpr Look OfferCaption(const char* caption) {
+    return {.text = caption, .fontSize = 58, .outline = 2.5f};
+}
+// clang-format off
+enum OfferPart : int {
+    kOfferMenu, kOfferBackdrop, kOfferCard, kGift, kGiftCaption, kGiftBadge, kGiftPlay, kHappy,
+    kHappyCaption, kHappyBadge, kHappyPlay, kBalloonOffer, kBalloonCaption, kBalloonBadge,
+    kBalloonPlay, kOfferBack,
+};
+constexpr Part kOfferParts[] = {
+    {kOfferMenu, "specialOfferMenu", kStretch, kRootPart},
+    {kOfferBackdrop, "Backdrop", kStretch, kOfferMenu, {}, {}, kBackdropLook},
+    {kOfferCard, "Card", kCard, kOfferMenu, {0, -20}, {900, 1060}},
+    {kGift, "RandomGiftClicked", kButton, kOfferCard, {0, 250}, kOfferSize,
+     {.style = &kGreenButton}},
+    {kGiftCaption, "Label", kElement, kGift, {20, 0}, {440, 150}, OfferCaption("Random Gift")},
+    {kGiftBadge, "VideoBadge", kElement, kGift, {285, 0}, kBadgeSize, kBadgeLook},
+    {kGiftPlay, "Play", kElement, kGift, {289, 0}, kBadgeSize, PlayMark(kGreenButton.lip)},
+    {kHappy, "HappyTimeClicked", kButton, kOfferCard, {0, 60}, kOfferSize,
+     {.style = &kPinkButton}},
+    {kHappyCaption, "Label", kElement, kHappy, {20, 0}, {440, 150}, OfferCaption("Happy Time")},
+    {kHappyBadge, "VideoBadge", kElement, kHappy, {285, 0}, kBadgeSize, kBadgeLook},
+    {kHappyPlay, "Play", kElement, kHappy, {289, 0}, kBadgeSize, PlayMark(kPinkButton.lip)},
+    {kBalloonOffer, "BalloonClicked", kButton, kOfferCard, {0, -130}, kOfferSize,
+     {.style = &kOrangeButton}},
+    {kBalloonCaption, "Label", kElement, kBalloonOffer, {20, 0}, {440, 150},
+     OfferCaption("Balloon")},
+    {kBalloonBadge, "VideoBadge", kElement, kBalloonOffer, {285, 0}, kBadgeSize, kBadgeLook},
+    {kBalloonPlay, "Play", kElement, kBalloonOffer, {289, 0}, kBadgeSize,
+     PlayMark(kOrangeButton.lip)},
+    {kOfferBack, "OnBack", kButton, kOfferCard, {0, -350}, kBackSize, kBackLook},
+};
+// clang-format on
+
 void BuildSpecialOffers(RectTransform& parent, game::MenuManager& menus) {
-    auto& offers = ScreenObject<game::SpecialOfferMenu>("specialOfferMenu", parent);
-    RectTransform& card =
-        Screen(RectOf(offers), {900.0f, 1060.0f}, "Special Offers", palette::kPurple);
-    struct Offer {
-        const char* name;
-        const char* caption;
-        float y;
-        ButtonStyle style;
-        std::function<void()> onClick;
-        std::function<void(RectTransform&, vec2)> icon;
-    };
-    const Offer list[] = {
-        {"RandomGiftClicked", "Random Gift", 250.0f, kGreenButton,
-         [&offers] { offers.RandomGiftClicked(); },
-         [](RectTransform& at, vec2 p) { icons::Gift(at, p, 110.0f); }},
-        {"HappyTimeClicked",
-         "Happy Time",
-         60.0f,
-         {palette::kPink, {0.78f, 0.20f, 0.46f, 1.0f}},
-         [&offers] { offers.HappyTimeClicked(); },
-         [](RectTransform& at, vec2 p) { icons::Double(at, p, 110.0f); }},
-        {"BalloonClicked", "Balloon", -130.0f, kOrangeButton,
-         [&offers] { offers.BalloonClicked(); },
-         [](RectTransform& at, vec2 p) { icons::Balloon(at, p, 110.0f); }},
-    };
-    for (const Offer& o : list) {
-        engine::Button& button = IconButton(o.name, card, {0.0f, o.y}, {700.0f, 170.0f}, o.style,
-                                            o.caption, 58, o.onClick, o.icon, 90.0f);
-        VideoBadge(ButtonFace(button), {285.0f, 0.0f}, o.style.lip);
-    }
-    BackButton(card, menus, -350.0f);
+    Parts parts(kOfferParts, parent);
+    auto& offers = ScreenOf<game::SpecialOfferMenu>(parts, kOfferMenu);
+    Ribbon(parts, kOfferCard, "Special Offers", palette::kPurple);
+    icons::Gift(FaceOf(parts, kGift), kOfferIconAt, kOfferIconSize);
+    icons::Double(FaceOf(parts, kHappy), kOfferIconAt, kOfferIconSize);
+    icons::Balloon(FaceOf(parts, kBalloonOffer), kOfferIconAt, kOfferIconSize);
+    parts.All();
+
+    OnClick(parts, kGift, [&offers] { offers.RandomGiftClicked(); });
+    OnClick(parts, kHappy, [&offers] { offers.HappyTimeClicked(); });
+    OnClick(parts, kBalloonOffer, [&offers] { offers.BalloonClicked(); });
+    OnClick(parts, kOfferBack, [&menus] { menus.OnBack(); });
     menus.specialOfferMenu = &offers;
 }
 
