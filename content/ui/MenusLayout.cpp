@@ -1,19 +1,18 @@
 #include "content/ui/MenusLayout.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/ui/CameraDebugLayout.h"
 #include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
 #include "content/ui/PartTable.h"
-#include "engine/anim/Animation.h"
 #include "engine/carousel/HorizontalSnapScroll.h"
 #include "engine/io/Application.h"
 #include "engine/modelview/UIModelView.h"
-#include "game/core/GameManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
@@ -38,42 +37,6 @@ using namespace layout;
 
 RectTransform& RectOf(engine::Component& c) {
     return *c.gameObject().GetComponent<RectTransform>();
-}
-
-template <class T>
-T& ScreenObject(const std::string& name, RectTransform& parent) {
-    RectTransform& root = Stretch(name, parent);
-    root.gameObject().SetActive(false);
-    return root.gameObject().AddComponent<T>();
-}
-
-RectTransform& Backdrop(RectTransform& root) {
-    RectTransform& backdrop = Stretch("Backdrop", root);
-    AddImage(backdrop, palette::kBackdrop, true);
-    return backdrop;
-}
-
-// A full-screen screen object: the backdrop and a titled card, returned as the card.
-RectTransform& Screen(RectTransform& root, vec2 cardSize, const std::string& title,
-                      vec4 ribbon = palette::kGreen, float y = -20.0f) {
-    Backdrop(root);
-    RectTransform& card = Card("Card", root, {0.0f, y}, cardSize);
-    TitleRibbon(card, title, ribbon, std::min(cardSize.x - 280.0f, 600.0f));
-    return card;
-}
-
-// A popup's close control: a round red button on the card's top right corner.
-void CloseButton(RectTransform& card, game::PopupMenu& popup) {
-    const vec2 size = card.sizeDelta();
-    MakeButton("Close", card, {size.x * 0.5f - 36.0f, size.y * 0.5f - 36.0f}, {116.0f, 116.0f},
-               {palette::kRed, palette::kRedDark, sprite::kCircle}, "\u2715", 64,
-               [&popup] { popup.Close(); });
-}
-
-// A small white disc with a play mark: this is paid for with a video.
-void VideoBadge(RectTransform& parent, vec2 at, vec4 mark) {
-    Sprite("VideoBadge", parent, at, {72.0f, 72.0f}, sprite::kCircle, palette::kWhite);
-    Label("Play", parent, at + vec2(4.0f, 0.0f), {72.0f, 72.0f}, "\u25B6", 36, mark);
 }
 
 // ---- Shared looks ----
@@ -414,214 +377,399 @@ void BuildSpecialOffers(RectTransform& parent, game::MenuManager& menus) {
     menus.specialOfferMenu = &offers;
 }
 
-template <class T>
-T& Popup(const std::string& name, RectTransform& parent, vec2 cardSize, const std::string& title,
-         RectTransform*& card, vec4 ribbon = palette::kGreen) {
-    auto& popup = ScreenObject<T>(name, parent);
-    card = &Screen(RectOf(popup), cardSize, title, ribbon);
-    return popup;
+// ---- Popups ----
+
+// A popup's card sits a little below the centre; its close control is a round red button on
+// the card's top right corner, and its choices are a pair of buttons side by side.
+constexpr vec2 kPopupAt{0, -20};
+constexpr ButtonStyle kCloseStyle{palette::kRed, palette::kRedDark, sprite::kCircle};
+constexpr Look kCloseLook{.text = "\u2715", .fontSize = 64, .style = &kCloseStyle};
+constexpr vec2 kCloseSize{116, 116};
+constexpr vec2 CloseAt(vec2 card) {
+    return {card.x * 0.5f - 36.0f, card.y * 0.5f - 36.0f};
+}
+constexpr vec2 kChoiceSize{340, 156};
+constexpr Look Message(const char* text, int fontSize = 54) {
+    return {.text = text, .fontSize = fontSize, .ink = palette::kInk};
 }
 
-void BuildBattlePopup(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform* card = nullptr;
-    auto& battle = Popup<game::FightingConfirmPopupMenu>(
-        "battleConfirmPopup", parent, {860.0f, 860.0f}, "Battle!", card, palette::kRed);
-    RectTransform& emblem = Element("Emblem", *card, {0.0f, 190.0f}, {300.0f, 300.0f});
-    icons::Castle(emblem, {0.0f, 0.0f}, 330.0f);
-    Breathe(emblem.gameObject());
+// An icon drawn by code into its part, breathing so the popup feels alive.
+void BreathingIcon(Parts& parts, int part, void (*icon)(RectTransform&, vec2, float), float size) {
+    RectTransform& rect = parts.To(part).Rect(part);
+    icon(rect, {0.0f, 0.0f}, size);
+    Breathe(rect.gameObject());
+}
+
+constexpr vec2 kBattleSize{860, 860};
+// clang-format off
+enum BattlePart : int {
+    kBattlePopup, kBattleBackdrop, kBattleCard, kEmblem, kLevelWell, kLevelInfo, kWarning, kFight,
+    kBattleClose,
+};
+constexpr Part kBattleParts[] = {
+    {kBattlePopup, "battleConfirmPopup", kStretch, kRootPart},
+    {kBattleBackdrop, "Backdrop", kStretch, kBattlePopup, {}, {}, kBackdropLook},
+    {kBattleCard, "Card", kCard, kBattlePopup, kPopupAt, kBattleSize},
+    {kEmblem, "Emblem", kElement, kBattleCard, {0, 190}, {300, 300}},
     // Dark behind the line: the manager colours it bright red or bright green.
-    Sprite("LevelWell", *card, {0.0f, -10.0f}, {700.0f, 116.0f}, sprite::kPill,
-           {0.10f, 0.13f, 0.24f, 1.0f});
-    menus.battleLevelInfo =
-        &Label("battleLevelInfo", *card, {0.0f, -10.0f}, {680.0f, 110.0f}, "", 60);
+    {kLevelWell, "LevelWell", kElement, kBattleCard, {0, -10}, {700, 116},
+     {.sprite = sprite::kPill, .color = {0.10f, 0.13f, 0.24f, 1.0f}}},
+    {kLevelInfo, "battleLevelInfo", kElement, kBattleCard, {0, -10}, {680, 110},
+     {.text = "", .fontSize = 60}},
     // Said plainly when the fight would be lost; the manager shows it then.
-    engine::Text& warning = Label("battleWarning", *card, {0.0f, -112.0f}, {760.0f, 70.0f},
-                                  "Your level is too low: you will lose", 46, palette::kRedDark);
-    warning.gameObject().SetActive(false);
-    menus.battleWarning = &warning.gameObject();
-    MakeButton("FightingConfirmClicked", *card, {0.0f, -262.0f}, {500.0f, 172.0f}, kRedButton,
-               "Fight", 72, [&battle] { battle.FightingConfirmClicked(); });
-    CloseButton(*card, battle);
+    {kWarning, "battleWarning", kElement, kBattleCard, {0, -112}, {760, 70},
+     {.text = "Your level is too low: you will lose", .fontSize = 46, .ink = palette::kRedDark}},
+    {kFight, "FightingConfirmClicked", kButton, kBattleCard, {0, -262}, {500, 172},
+     {.text = "Fight", .fontSize = 72, .style = &kRedButton}},
+    {kBattleClose, "Close", kButton, kBattleCard, CloseAt(kBattleSize), kCloseSize, kCloseLook},
+};
+// clang-format on
+
+void BuildBattlePopup(RectTransform& parent, game::MenuManager& menus) {
+    Parts parts(kBattleParts, parent);
+    auto& battle = ScreenOf<game::FightingConfirmPopupMenu>(parts, kBattlePopup);
+    Ribbon(parts, kBattleCard, "Battle!", palette::kRed);
+    BreathingIcon(parts, kEmblem, icons::Castle, 330.0f);
+    parts.All();
+
+    OnClick(parts, kFight, [&battle] { battle.FightingConfirmClicked(); });
+    OnClick(parts, kBattleClose, [&battle] { battle.Close(); });
+    parts.Object(kWarning).SetActive(false);
+    menus.battleLevelInfo = &parts.Text(kLevelInfo);
+    menus.battleWarning = &parts.Object(kWarning);
     menus.battleConfirmPopup = &battle;
 }
 
+// The level line must be the popup's first text: the manager writes the new level there. The
+// ribbon goes on after the card's content.
+constexpr vec2 kLevelUpSize{820, 780};
+constexpr Look kStarLook{.sprite = sprite::kStar, .color = palette::kGold};
+// clang-format off
+enum LevelUpPart : int {
+    kLevelUpPopup, kLevelUpBackdrop, kLevelUpCard, kLevelUpGlow, kBadge, kBadgeShadow, kBadgeStar,
+    kLevelValue, kPaid, kPaidCoin, kPaidValue, kSubtitle, kLevelUpClose,
+};
+constexpr Part kLevelUpParts[] = {
+    {kLevelUpPopup, "levelUpPopup", kStretch, kRootPart},
+    {kLevelUpBackdrop, "Backdrop", kStretch, kLevelUpPopup, {}, {}, kBackdropLook},
+    {kLevelUpCard, "Card", kCard, kLevelUpPopup, kPopupAt, kLevelUpSize},
+    {kLevelUpGlow, "Glow", kElement, kLevelUpCard, {0, 30}, {620, 620},
+     {.sprite = sprite::kSoftCircle, .color = {1.0f, 0.86f, 0.30f, 0.55f}}},
+    {kBadge, "Badge", kElement, kLevelUpCard, {0, 30}, {340, 340}},
+    {kBadgeShadow, "StarShadow", kElement, kBadge, {0, -14}, {340, 340},
+     {.sprite = sprite::kStar, .color = {0.55f, 0.32f, 0.0f, 0.35f}}},
+    {kBadgeStar, "Star", kElement, kBadge, {0, 0}, {340, 340}, kStarLook},
+    {kLevelValue, "levelValue", kElement, kBadge, {0, -14}, {260, 170},
+     {.text = "", .fontSize = 116, .outline = 5}},
+    // The coins the level paid, in a well under the star.
+    {kPaid, "Reward", kElement, kLevelUpCard, {0, -205}, {420, 100},
+     {.sprite = sprite::kPill, .color = palette::kCardInset}},
+    {kPaidCoin, "Coin", kElement, kPaid, {-150, 0}, {80, 80}, {.sprite = sprite::kCoin}},
+    {kPaidValue, "levelUpReward", kElement, kPaid, {30, 0}, {300, 90},
+     {.text = "", .fontSize = 62, .ink = palette::kOrangeDark}},
+    {kSubtitle, "Subtitle", kElement, kLevelUpCard, {0, -310}, {740, 70},
+     {.text = "You reached a new level!", .fontSize = 42, .ink = palette::kSoftInk}},
+    {kLevelUpClose, "Close", kButton, kLevelUpCard, CloseAt(kLevelUpSize), kCloseSize, kCloseLook},
+};
+// clang-format on
+
+void BuildLevelUpPopup(RectTransform& parent, game::MenuManager& menus) {
+    Parts parts(kLevelUpParts, parent);
+    auto& levelUp = ScreenOf<game::PopupMenu>(parts, kLevelUpPopup);
+    Breathe(parts.To(kBadgeStar).Object(kBadge));
+    parts.To(kSubtitle);
+    Ribbon(parts, kLevelUpCard, "Level Up!", palette::kOrange);
+    parts.All();
+
+    OnClick(parts, kLevelUpClose, [&levelUp] { levelUp.Close(); });
+    menus.levelUpReward = &parts.Text(kPaidValue);
+    menus.levelUpPopup = &levelUp;
+}
+
+constexpr vec2 kRewardSize{820, 820};
+// clang-format off
+enum RewardPart : int {
+    kRewardPopup, kRewardBackdrop, kRewardCard, kRewardGlow, kRewardCoins, kRewardCoin,
+    kRewardOutline, kRewardValue, kMore, kMoreBadge, kMorePlay, kMoreCaption, kRewardClose,
+};
+constexpr Part kRewardParts[] = {
+    {kRewardPopup, "rewardPopup", kStretch, kRootPart},
+    {kRewardBackdrop, "Backdrop", kStretch, kRewardPopup, {}, {}, kBackdropLook},
+    {kRewardCard, "Card", kCard, kRewardPopup, kPopupAt, kRewardSize},
+    {kRewardGlow, "Glow", kElement, kRewardCard, {0, 150}, {440, 440},
+     {.sprite = sprite::kSoftCircle, .color = {1.0f, 0.86f, 0.30f, 0.6f}}},
+    {kRewardCoins, "Coins", kElement, kRewardCard, {0, 150}, {200, 200}},
+    {kRewardCoin, "Coin", kElement, kRewardCoins, {0, 0}, {190, 190}, {.sprite = sprite::kCoin}},
+    // The outline is drawn first, a little offset, under the fill.
+    {kRewardOutline, "moneyOutline", kElement, kRewardCard, {5, -46}, {700, 180},
+     {.text = "", .fontSize = 120, .ink = {0.55f, 0.30f, 0.02f, 1.0f}}},
+    {kRewardValue, "moneyValue", kElement, kRewardCard, {0, -40}, {700, 180},
+     {.text = "", .fontSize = 120, .ink = palette::kGold, .outline = 4}},
+    // Another balloon's worth, for one more video (free in the tutorial's balloon step).
+    {kMore, "BalloonClicked", kButton, kRewardCard, {0, -250}, {500, 150},
+     {.style = &kPurpleButton}},
+    {kMoreBadge, "VideoBadge", kElement, kMore, {-180, 0}, kBadgeSize, kBadgeLook},
+    {kMorePlay, "Play", kElement, kMore, {-176, 0}, kBadgeSize, PlayMark(palette::kPurpleDark)},
+    {kMoreCaption, "Label", kElement, kMore, {50, 0}, {360, 120},
+     {.text = "More coins", .fontSize = 54, .outline = 2.5f}},
+    {kRewardClose, "Close", kButton, kRewardCard, CloseAt(kRewardSize), kCloseSize, kCloseLook},
+};
+// clang-format on
+
+void BuildRewardPopup(RectTransform& parent, game::MenuManager& menus) {
+    Parts parts(kRewardParts, parent);
+    auto& reward = ScreenOf<game::RewardPopupMenu>(parts, kRewardPopup);
+    Ribbon(parts, kRewardCard, "Reward", palette::kOrange);
+    Breathe(parts.To(kRewardCoin).Object(kRewardCoins));
+    parts.All();
+
+    OnClick(parts, kMore, [&reward] { reward.BalloonClicked(); });
+    OnClick(parts, kRewardClose, [&reward] { reward.Close(); });
+    reward.moneyOutline = &parts.Text(kRewardOutline);
+    reward.moneyValue = &parts.Text(kRewardValue);
+    menus.rewardPopup = &reward;
+}
+
+constexpr vec2 kUnlockSize{860, 760};
+// clang-format off
+enum UnlockPart : int {
+    kUnlockPopup, kUnlockBackdrop, kUnlockCard, kIsland, kUnlockMessage, kUnlockClose,
+};
+constexpr Part kUnlockParts[] = {
+    {kUnlockPopup, "mapUnlockPopup", kStretch, kRootPart},
+    {kUnlockBackdrop, "Backdrop", kStretch, kUnlockPopup, {}, {}, kBackdropLook},
+    {kUnlockCard, "Card", kCard, kUnlockPopup, kPopupAt, kUnlockSize},
+    {kIsland, "Island", kElement, kUnlockCard, {0, 120}, {300, 240}},
+    {kUnlockMessage, "Message", kElement, kUnlockCard, {0, -150}, {740, 160},
+     Message("A new island is open to grow on.")},
+    {kUnlockClose, "Close", kButton, kUnlockCard, CloseAt(kUnlockSize), kCloseSize, kCloseLook},
+};
+// clang-format on
+
+void BuildMapUnlockPopup(RectTransform& parent, game::MenuManager& menus) {
+    Parts parts(kUnlockParts, parent);
+    auto& unlock = ScreenOf<game::PopupMenu>(parts, kUnlockPopup);
+    Ribbon(parts, kUnlockCard, "New Island!", palette::kGreen);
+    BreathingIcon(parts, kIsland, icons::Island, 300.0f);
+    parts.All();
+
+    OnClick(parts, kUnlockClose, [&unlock] { unlock.Close(); });
+    menus.mapUnlockPopup = &unlock;
+}
+
+constexpr vec2 kAutoTapSize{860, 820};
+// clang-format off
+enum AutoTapPart : int {
+    kAutoTapPopup, kAutoTapBackdrop, kAutoTapCard, kShower, kAutoTapMessage, kWatch, kWatchBadge,
+    kWatchPlay, kWatchCaption, kAutoTapClose,
+};
+constexpr Part kAutoTapParts[] = {
+    {kAutoTapPopup, "autoTapPopup", kStretch, kRootPart},
+    {kAutoTapBackdrop, "Backdrop", kStretch, kAutoTapPopup, {}, {}, kBackdropLook},
+    {kAutoTapCard, "Card", kCard, kAutoTapPopup, kPopupAt, kAutoTapSize},
+    {kShower, "Coins", kElement, kAutoTapCard, {0, 190}, {260, 200}},
+    {kAutoTapMessage, "Message", kElement, kAutoTapCard, {0, -20}, {740, 170},
+     Message("Watch a video and your plant is tapped for you for a while.", 48)},
+    {kWatch, "AutoTapClicked", kButton, kAutoTapCard, {0, -230}, {500, 160},
+     {.style = &kGreenButton}},
+    {kWatchBadge, "VideoBadge", kElement, kWatch, {-170, 0}, kBadgeSize, kBadgeLook},
+    {kWatchPlay, "Play", kElement, kWatch, {-166, 0}, kBadgeSize, PlayMark(palette::kGreenDark)},
+    {kWatchCaption, "Label", kElement, kWatch, {50, 0}, {320, 120},
+     {.text = "Watch", .fontSize = 60, .outline = 2.5f}},
+    {kAutoTapClose, "Close", kButton, kAutoTapCard, CloseAt(kAutoTapSize), kCloseSize, kCloseLook},
+};
+// clang-format on
+
+void BuildAutoTapPopup(RectTransform& parent, game::MenuManager& menus) {
+    Parts parts(kAutoTapParts, parent);
+    auto& autoTap = ScreenOf<game::AutotapPopupMenu>(parts, kAutoTapPopup);
+    Ribbon(parts, kAutoTapCard, "Auto Tap", palette::kBlue);
+    BreathingIcon(parts, kShower, icons::CoinShower, 200.0f);
+    parts.All();
+
+    OnClick(parts, kWatch, [&autoTap] { autoTap.AutoTapClicked(); });
+    OnClick(parts, kAutoTapClose, [&autoTap] { autoTap.Close(); });
+    menus.autoTapPopup = &autoTap;
+}
+
+// Like every button that plays a video, its button carries the video mark (not when free).
+constexpr vec2 kBalloonSize{860, 860};
+// clang-format off
+enum BalloonPart : int {
+    kBalloonPopup, kBalloonBackdrop, kBalloonCard, kBalloonArt, kBalloonCoin, kBalloonValue, kTake,
+    kTakeMark, kTakeBadge, kTakePlay, kGetIt, kBalloonClose,
+};
+constexpr Part kBalloonParts[] = {
+    {kBalloonPopup, "balloonPopup", kStretch, kRootPart},
+    {kBalloonBackdrop, "Backdrop", kStretch, kBalloonPopup, {}, {}, kBackdropLook},
+    {kBalloonCard, "Card", kCard, kBalloonPopup, kPopupAt, kBalloonSize},
+    {kBalloonArt, "Art", kElement, kBalloonCard, {0, 200}, {220, 240}},
+    {kBalloonCoin, "Coin", kElement, kBalloonCard, {-170, -30}, {110, 110},
+     {.sprite = sprite::kCoin}},
+    {kBalloonValue, "moneyValue", kElement, kBalloonCard, {60, -30}, {460, 150},
+     {.text = "", .fontSize = 104, .ink = palette::kOrangeDark}},
+    {kTake, "BalloonClicked", kButton, kBalloonCard, {0, -240}, {500, 160},
+     {.style = &kGreenButton}},
+    {kTakeMark, "videoBadge", kElement, kTake, {-175, 0}, kBadgeSize},
+    {kTakeBadge, "VideoBadge", kElement, kTakeMark, {0, 0}, kBadgeSize, kBadgeLook},
+    {kTakePlay, "Play", kElement, kTakeMark, {4, 0}, kBadgeSize, PlayMark(palette::kGreenDark)},
+    {kGetIt, "getIt", kElement, kTake, {0, 0}, {300, 130},
+     {.text = "Get it", .fontSize = 62, .outline = 2.5f}},
+    {kBalloonClose, "Close", kButton, kBalloonCard, CloseAt(kBalloonSize), kCloseSize, kCloseLook},
+};
+// clang-format on
+
+void BuildBalloonPopup(RectTransform& parent, game::MenuManager& menus) {
+    Parts parts(kBalloonParts, parent);
+    auto& balloon = ScreenOf<game::BalloonPopupMenu>(parts, kBalloonPopup);
+    Ribbon(parts, kBalloonCard, "Balloon", palette::kOrange);
+    BreathingIcon(parts, kBalloonArt, icons::Balloon, 220.0f);
+    parts.All();
+
+    OnClick(parts, kTake, [&balloon] { balloon.BalloonClicked(); });
+    OnClick(parts, kBalloonClose, [&balloon] { balloon.Close(); });
+    balloon.moneyValue = &parts.Text(kBalloonValue);
+    balloon.videoBadge = &parts.Object(kTakeMark);
+    balloon.getIt = &parts.Text(kGetIt);
+    menus.balloonPopup = &balloon;
+}
+
 // Reset Game asks first: it cannot be undone.
+// clang-format off
+enum ResetPart : int {
+    kResetPopup, kResetBackdrop, kResetCard, kResetMessage, kConfirmReset, kCancelReset,
+};
+constexpr Part kResetParts[] = {
+    {kResetPopup, "resetConfirmPopup", kStretch, kRootPart},
+    {kResetBackdrop, "Backdrop", kStretch, kResetPopup, {}, {}, kBackdropLook},
+    {kResetCard, "Card", kCard, kResetPopup, kPopupAt, {860, 700}},
+    {kResetMessage, "Message", kElement, kResetCard, {0, 70}, {760, 220},
+     Message("Reset the game? Your plants, money and level are lost.")},
+    {kConfirmReset, "ConfirmReset", kButton, kResetCard, {-190, -190}, kChoiceSize,
+     {.text = "Reset", .fontSize = 60, .style = &kRedButton}},
+    {kCancelReset, "CancelReset", kButton, kResetCard, {190, -190}, kChoiceSize,
+     {.text = "Cancel", .fontSize = 60, .style = &kSlateButton}},
+};
+// clang-format on
+
 void BuildResetPopup(RectTransform& parent, game::SettingMenu& settings) {
-    RectTransform* card = nullptr;
-    auto& popup = Popup<game::PopupMenu>("resetConfirmPopup", parent, {860.0f, 700.0f},
-                                         "Reset Game", card, palette::kRed);
-    Label("Message", *card, {0.0f, 70.0f}, {760.0f, 220.0f},
-          "Reset the game? Your plants, money and level are lost.", 54, palette::kInk);
-    MakeButton("ConfirmReset", *card, {-190.0f, -190.0f}, {340.0f, 156.0f}, kRedButton, "Reset", 60,
-               [&settings] { settings.ConfirmReset(); });
-    MakeButton("CancelReset", *card, {190.0f, -190.0f}, {340.0f, 156.0f}, kSlateButton, "Cancel",
-               60, [&popup] { popup.Close(); });
+    Parts parts(kResetParts, parent);
+    auto& popup = ScreenOf<game::PopupMenu>(parts, kResetPopup);
+    Ribbon(parts, kResetCard, "Reset Game", palette::kRed);
+    parts.All();
+
+    OnClick(parts, kConfirmReset, [&settings] { settings.ConfirmReset(); });
+    OnClick(parts, kCancelReset, [&popup] { popup.Close(); });
     settings.resetConfirmPopup = &popup;
 }
 
 // The window app's Escape on the map asks before quitting.
+// clang-format off
+enum QuitPart : int { kQuitPopup, kQuitBackdrop, kQuitCard, kQuitMessage, kConfirmQuit, kCancelQuit };
+constexpr Part kQuitParts[] = {
+    {kQuitPopup, "quitConfirmPopup", kStretch, kRootPart},
+    {kQuitBackdrop, "Backdrop", kStretch, kQuitPopup, {}, {}, kBackdropLook},
+    {kQuitCard, "Card", kCard, kQuitPopup, kPopupAt, {860, 660}},
+    {kQuitMessage, "Message", kElement, kQuitCard, {0, 60}, {760, 200},
+     Message("Quit the game? Your grove keeps what it has grown.")},
+    {kConfirmQuit, "ConfirmQuit", kButton, kQuitCard, {-190, -180}, kChoiceSize,
+     {.text = "Quit", .fontSize = 60, .style = &kRedButton}},
+    {kCancelQuit, "CancelQuit", kButton, kQuitCard, {190, -180}, kChoiceSize,
+     {.text = "Stay", .fontSize = 60, .style = &kGreenButton}},
+};
+// clang-format on
+
 void BuildQuitPopup(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform* card = nullptr;
-    auto& popup = Popup<game::PopupMenu>("quitConfirmPopup", parent, {860.0f, 660.0f}, "Quit?",
-                                         card, palette::kSlate);
-    Label("Message", *card, {0.0f, 60.0f}, {760.0f, 200.0f},
-          "Quit the game? Your grove keeps what it has grown.", 54, palette::kInk);
-    MakeButton("ConfirmQuit", *card, {-190.0f, -180.0f}, {340.0f, 156.0f}, kRedButton, "Quit", 60,
-               [] { engine::Application::Quit(0); });
-    MakeButton("CancelQuit", *card, {190.0f, -180.0f}, {340.0f, 156.0f}, kGreenButton, "Stay", 60,
-               [&popup] { popup.Close(); });
+    Parts parts(kQuitParts, parent);
+    auto& popup = ScreenOf<game::PopupMenu>(parts, kQuitPopup);
+    Ribbon(parts, kQuitCard, "Quit?", palette::kSlate);
+    parts.All();
+
+    OnClick(parts, kConfirmQuit, [] { engine::Application::Quit(0); });
+    OnClick(parts, kCancelQuit, [&popup] { popup.Close(); });
     menus.quitConfirmPopup = &popup;
 }
 
+// ---- Notice ----
+
 // A short message over everything that takes no taps (a video closed too early, for one).
+// clang-format off
+enum NoticePart : int {
+    kNotice, kNoticeShadow, kNoticeSkin, kNoticeBadge, kNoticePlay, kNoticeText,
+};
+constexpr Part kNoticeParts[] = {
+    {kNotice, "notice", kElement, kRootPart, {0, 360}, {1000, 190}},
+    {kNoticeShadow, "Shadow", kShadow, kNotice, {0, 0}, {1000, 190}, {.drop = 10, .alpha = 0.4f}},
+    {kNoticeSkin, "", kSkin, kNotice, {}, {}, {.sprite = sprite::kRounded,
+                                              .color = {0.10f, 0.13f, 0.24f, 0.94f}}},
+    {kNoticeBadge, "VideoBadge", kElement, kNotice, {-420, 0}, {96, 96},
+     {.sprite = sprite::kCircle}},
+    {kNoticePlay, "Play", kElement, kNotice, {-415, 0}, {96, 96},
+     {.text = "\u25B6", .fontSize = 48, .ink = palette::kSlateDark}},
+    {kNoticeText, "noticeText", kElement, kNotice, {50, 0}, {820, 170},
+     {.text = "", .fontSize = 56, .outline = 2}},
+};
+// clang-format on
+
 void BuildNotice(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform& notice = Element("notice", parent, {0.0f, 360.0f}, {1000.0f, 190.0f});
-    DropShadow(notice, {0.0f, 0.0f}, {1000.0f, 190.0f}, 10.0f, 0.4f);
-    AddSprite(notice, sprite::kRounded, {0.10f, 0.13f, 0.24f, 0.94f});
-    Sprite("VideoBadge", notice, {-420.0f, 0.0f}, {96.0f, 96.0f}, sprite::kCircle, palette::kWhite);
-    Label("Play", notice, {-415.0f, 0.0f}, {96.0f, 96.0f}, "\u25B6", 48, palette::kSlateDark);
-    menus.noticeText = &Outlined(
-        Label("noticeText", notice, {50.0f, 0.0f}, {820.0f, 170.0f}, "", 56, palette::kWhite),
-        2.0f);
-    notice.gameObject().SetActive(false);
-    menus.notice = &notice.gameObject();
+    Parts parts(kNoticeParts, parent);
+    parts.All();
+    parts.Object(kNotice).SetActive(false);
+    menus.noticeText = &parts.Text(kNoticeText);
+    menus.notice = &parts.Object(kNotice);
 }
 
-void BuildLevelUpPopup(RectTransform& parent, game::MenuManager& menus) {
-    // The level line must be the popup's first text: the manager writes the new level there.
-    auto& levelUp = ScreenObject<game::PopupMenu>("levelUpPopup", parent);
-    RectTransform& root = RectOf(levelUp);
-    Backdrop(root);
-    RectTransform& card = Card("Card", root, {0.0f, -20.0f}, {820.0f, 780.0f});
-    Sprite("Glow", card, {0.0f, 30.0f}, {620.0f, 620.0f}, sprite::kSoftCircle,
-           {1.0f, 0.86f, 0.30f, 0.55f});
-    RectTransform& badge = Element("Badge", card, {0.0f, 30.0f}, {340.0f, 340.0f});
-    AddSprite(Element("StarShadow", badge, {0.0f, -14.0f}, {340.0f, 340.0f}), sprite::kStar,
-              {0.55f, 0.32f, 0.0f, 0.35f});
-    AddSprite(Element("Star", badge, {0.0f, 0.0f}, {340.0f, 340.0f}), sprite::kStar,
-              palette::kGold);
-    Breathe(badge.gameObject());
-    Outlined(Label("levelValue", badge, {0.0f, -14.0f}, {260.0f, 170.0f}, "", 116), 5.0f);
-    // The coins the level paid, in a well under the star.
-    RectTransform& paid = Element("Reward", card, {0.0f, -205.0f}, {420.0f, 100.0f});
-    AddSprite(paid, sprite::kPill, palette::kCardInset);
-    CoinIcon("Coin", paid, {-150.0f, 0.0f}, 80.0f);
-    menus.levelUpReward =
-        &Label("levelUpReward", paid, {30.0f, 0.0f}, {300.0f, 90.0f}, "", 62, palette::kOrangeDark);
-    Label("Subtitle", card, {0.0f, -310.0f}, {740.0f, 70.0f}, "You reached a new level!", 42,
-          palette::kSoftInk);
-    TitleRibbon(card, "Level Up!", palette::kOrange, 540.0f);
-    CloseButton(card, levelUp);
-    menus.levelUpPopup = &levelUp;
+// ---- Conversations ----
+
+// The tutorial's conversations, tagged by their names: a backdrop that takes every press (on
+// the lose conversation a press turns the page; the final one ends on a release) and the pages
+// over it.
+// clang-format off
+enum ConversationPart : int { kConversation, kConversationBackdrop };
+constexpr Part kConversationParts[] = {
+    {kConversation, "#", kStretch, kRootPart},
+    {kConversationBackdrop, "Backdrop", kStretch, kConversation, {}, {}, kBackdropLook},
+};
+
+// A page, tagged by its name: a speech card with the grower's face (drawn by code after the
+// card), their words and a hint to tap on. Presses go through the card to the backdrop.
+constexpr vec2 kGrowerAt{-360, 230};
+enum PagePart : int { kPage, kSpeech, kWords, kTapHint };
+constexpr Part kPageParts[] = {
+    {kPage, "#", kElement, kRootPart, {0, -560}, {1000, 620}},
+    {kSpeech, "Speech", kCard, kPage, {0, -40}, {940, 500}},
+    {kWords, "Words", kElement, kSpeech, {40, 20}, {800, 320}, Message("")},
+    {kTapHint, "TapHint", kElement, kSpeech, {0, -190}, {600, 70},
+     {.text = "Tap to continue \u25B6", .fontSize = 40, .ink = palette::kSoftInk}},
+};
+// clang-format on
+
+engine::GameObject& ConversationPage(const char* name, RectTransform& parent, const char* words) {
+    Parts page(kPageParts, parent, name);
+    page.To(kSpeech).Object(kSpeech).GetComponent<engine::Image>()->raycastTarget = false;
+    icons::Grower(page.Rect(kPage), kGrowerAt, 190.0f);
+    page.All().Text(kWords).text = words;
+    return page.Object(kPage);
 }
 
-void BuildRewardPopup(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform* card = nullptr;
-    auto& reward = Popup<game::RewardPopupMenu>("rewardPopup", parent, {820.0f, 820.0f}, "Reward",
-                                                card, palette::kOrange);
-    Sprite("Glow", *card, {0.0f, 150.0f}, {440.0f, 440.0f}, sprite::kSoftCircle,
-           {1.0f, 0.86f, 0.30f, 0.6f});
-    RectTransform& coin = Element("Coins", *card, {0.0f, 150.0f}, {200.0f, 200.0f});
-    CoinIcon("Coin", coin, {0.0f, 0.0f}, 190.0f);
-    Breathe(coin.gameObject());
-    // The outline is drawn first, a little offset, under the fill.
-    reward.moneyOutline = &Label("moneyOutline", *card, {5.0f, -46.0f}, {700.0f, 180.0f}, "", 120,
-                                 {0.55f, 0.30f, 0.02f, 1.0f});
-    reward.moneyValue = &Outlined(
-        Label("moneyValue", *card, {0.0f, -40.0f}, {700.0f, 180.0f}, "", 120, palette::kGold),
-        4.0f);
-    // Another balloon's worth, for one more video (free in the tutorial's balloon step).
-    engine::Button& more =
-        MakeButton("BalloonClicked", *card, {0.0f, -250.0f}, {500.0f, 150.0f}, kPurpleButton, "",
-                   54, [&reward] { reward.BalloonClicked(); });
-    RectTransform& face = ButtonFace(more);
-    VideoBadge(face, {-180.0f, 0.0f}, palette::kPurpleDark);
-    Outlined(Label("Label", face, {50.0f, 0.0f}, {360.0f, 120.0f}, "More coins", 54), 2.5f);
-    CloseButton(*card, reward);
-    menus.rewardPopup = &reward;
-}
-
-void BuildOfferPopups(RectTransform& parent, game::MenuManager& menus) {
-    RectTransform* card = nullptr;
-    auto& unlock = Popup<game::PopupMenu>("mapUnlockPopup", parent, {860.0f, 760.0f}, "New Island!",
-                                          card, palette::kGreen);
-    RectTransform& island = Element("Island", *card, {0.0f, 120.0f}, {300.0f, 240.0f});
-    icons::Island(island, {0.0f, 0.0f}, 300.0f);
-    Breathe(island.gameObject());
-    Label("Message", *card, {0.0f, -150.0f}, {740.0f, 160.0f}, "A new island is open to grow on.",
-          54, palette::kInk);
-    CloseButton(*card, unlock);
-    menus.mapUnlockPopup = &unlock;
-
-    auto& autoTap = Popup<game::AutotapPopupMenu>("autoTapPopup", parent, {860.0f, 820.0f},
-                                                  "Auto Tap", card, palette::kBlue);
-    RectTransform& coins = Element("Coins", *card, {0.0f, 190.0f}, {260.0f, 200.0f});
-    icons::CoinShower(coins, {0.0f, 0.0f}, 200.0f);
-    Breathe(coins.gameObject());
-    Label("Message", *card, {0.0f, -20.0f}, {740.0f, 170.0f},
-          "Watch a video and your plant is tapped for you for a while.", 48, palette::kInk);
-    engine::Button& watch =
-        MakeButton("AutoTapClicked", *card, {0.0f, -230.0f}, {500.0f, 160.0f}, kGreenButton, "", 60,
-                   [&autoTap] { autoTap.AutoTapClicked(); });
-    VideoBadge(ButtonFace(watch), {-170.0f, 0.0f}, palette::kGreenDark);
-    Outlined(Label("Label", ButtonFace(watch), {50.0f, 0.0f}, {320.0f, 120.0f}, "Watch", 60), 2.5f);
-    CloseButton(*card, autoTap);
-    menus.autoTapPopup = &autoTap;
-
-    auto& balloon = Popup<game::BalloonPopupMenu>("balloonPopup", parent, {860.0f, 860.0f},
-                                                  "Balloon", card, palette::kOrange);
-    RectTransform& art = Element("Art", *card, {0.0f, 200.0f}, {220.0f, 240.0f});
-    icons::Balloon(art, {0.0f, 0.0f}, 220.0f);
-    Breathe(art.gameObject());
-    CoinIcon("Coin", *card, {-170.0f, -30.0f}, 110.0f);
-    balloon.moneyValue = &Label("moneyValue", *card, {60.0f, -30.0f}, {460.0f, 150.0f}, "", 104,
-                                palette::kOrangeDark);
-    engine::Button& take =
-        MakeButton("BalloonClicked", *card, {0.0f, -240.0f}, {500.0f, 160.0f}, kGreenButton, "", 60,
-                   [&balloon] { balloon.BalloonClicked(); });
-    // Like every button that plays a video, it carries the video mark (not when free).
-    RectTransform& mark = Element("videoBadge", ButtonFace(take), {-175.0f, 0.0f}, {72.0f, 72.0f});
-    VideoBadge(mark, {0.0f, 0.0f}, palette::kGreenDark);
-    balloon.videoBadge = &mark.gameObject();
-    balloon.getIt = &Outlined(
-        Label("getIt", ButtonFace(take), {0.0f, 0.0f}, {300.0f, 130.0f}, "Get it", 62), 2.5f);
-    CloseButton(*card, balloon);
-    menus.balloonPopup = &balloon;
-}
-
-// A conversation page: a speech card with the grower's face, their words and a hint to tap on.
-RectTransform& ConversationPage(const std::string& name, RectTransform& parent,
-                                const std::string& words) {
-    RectTransform& page = Element(name, parent, {0.0f, -560.0f}, {1000.0f, 620.0f});
-    RectTransform& card = Card("Speech", page, {0.0f, -40.0f}, {940.0f, 500.0f});
-    card.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
-    icons::Grower(page, {-360.0f, 230.0f}, 190.0f);
-    Label("Words", card, {40.0f, 20.0f}, {800.0f, 320.0f}, words, 54, palette::kInk);
-    Label("TapHint", card, {0.0f, -190.0f}, {600.0f, 70.0f}, "Tap to continue \u25B6", 40,
-          palette::kSoftInk);
-    return page;
-}
-
-// The tutorial's conversations. The backdrop takes every press: on the lose conversation a
-// press turns the page; the final one ends on a release.
 void BuildConversations(RectTransform& parent, game::GameTutorialManager& tutorial) {
-    auto& lose = ScreenObject<game::BattleLoseConvension>("loseConversation", parent);
-    RectTransform& loseRoot = RectOf(lose);
-    Backdrop(loseRoot);
-    lose.complain =
-        &ConversationPage("complain", loseRoot, "Ouch! Their castle was too strong for our grove.")
-             .gameObject();
-    RectTransform& explain = ConversationPage(
+    Parts lose(kConversationParts, parent, "loseConversation");
+    auto& pages = ScreenOf<game::BattleLoseConvension>(lose, kConversation);
+    RectTransform& loseRoot = lose.All().Rect(kConversation);
+    pages.complain =
+        &ConversationPage("complain", loseRoot, "Ouch! Their castle was too strong for our grove.");
+    engine::GameObject& explain = ConversationPage(
         "explain", loseRoot, "Grow and upgrade your plants to level up, then fight again!");
-    explain.gameObject().SetActive(false);
-    lose.explain = &explain.gameObject();
-    tutorial.loseConversation = &lose.gameObject();
+    explain.SetActive(false);
+    pages.explain = &explain;
+    tutorial.loseConversation = &lose.Object(kConversation);
 
-    RectTransform& finalRoot = Stretch("finalConversation", parent);
-    finalRoot.gameObject().SetActive(false);
-    tutorial.finalConversation = &finalRoot.gameObject();
-    Backdrop(finalRoot);
-    ConversationPage("page", finalRoot, "Level up to open the next island. Good luck, grower!");
+    Parts closing(kConversationParts, parent, "finalConversation");
+    engine::GameObject& finalRoot = closing.To(kConversation).Object(kConversation);
+    finalRoot.SetActive(false);
+    tutorial.finalConversation = &finalRoot;
+    ConversationPage("page", closing.All().Rect(kConversation),
+                     "Level up to open the next island. Good luck, grower!");
 }
 
 }  // namespace
@@ -653,7 +801,9 @@ void BuildMenus(GameLevelContext& ctx) {
     BuildBattlePopup(popupsRoot, menus);
     BuildLevelUpPopup(popupsRoot, menus);
     BuildRewardPopup(popupsRoot, menus);
-    BuildOfferPopups(popupsRoot, menus);
+    BuildMapUnlockPopup(popupsRoot, menus);
+    BuildAutoTapPopup(popupsRoot, menus);
+    BuildBalloonPopup(popupsRoot, menus);
     BuildResetPopup(popupsRoot, *menus.settingMenu);
     BuildQuitPopup(popupsRoot, menus);
     BuildConversations(popupsRoot, ctx.tutorial);
