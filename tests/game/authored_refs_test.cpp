@@ -9,9 +9,12 @@
 #include "GameFixture.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+#include "game/ui/ShopMenu.h"
 
 namespace {
 
+using game::testing::FindBelow;
 using game::testing::GameTest;
 
 struct Walk {
@@ -56,6 +59,23 @@ TEST_F(AuthoredRefsTest, AnUnboundOrDestroyedReferenceIsReportedByManagerAndFiel
     EXPECT_EQ(WalkAuthoredRefs(hub()).unbound,
               (std::vector<std::string>{"MenuManager.notice", "MenuManager.noticeText",
                                         "GameTutorialManager.battleIcon"}));
+}
+
+// The parts a menu or popup holds are listed under it, a popup's through its own kind.
+TEST_F(AuthoredRefsTest, AMenusOrPopupsOwnPartIsReportedUnderIt) {
+    StartGame();
+    Frames(1);
+    game::MenuManager& menus = *hub().MenuManager();
+    engine::GameObject* price = FindBelow(menus.shopMenu->gameObject(), "Price");
+    ASSERT_NE(price, nullptr);
+    runtime->world().Destroy(*price);
+    auto* balloon = menus.balloonPopup->gameObject().GetComponent<game::BalloonPopupMenu>();
+    ASSERT_NE(balloon, nullptr);
+    balloon->videoBadge = {};
+    Frames(1);
+    EXPECT_EQ(WalkAuthoredRefs(hub()).unbound,
+              (std::vector<std::string>{"MenuManager.shopMenu.Price",
+                                        "MenuManager.balloonPopup.videoBadge"}));
 }
 
 }  // namespace
