@@ -270,22 +270,25 @@ constexpr Part kSettingParts[] = {
 };
 // clang-format on
 
+// A toggle row's setting: the row's tag, the faces' tag, the row's height on the card, what a
+// tap does, the fields of its two faces and its icon.
+using Settings = game::SettingMenu;
 struct Toggle {
     const char* title;
     const char* field;
     float y;
-    void (game::SettingMenu::*onClick)();
-    engine::Ref<engine::GameObject> game::SettingMenu::*on;
-    engine::Ref<engine::GameObject> game::SettingMenu::*off;
+    void (Settings::*onClick)();
+    engine::Ref<engine::GameObject> Settings::*on;
+    engine::Ref<engine::GameObject> Settings::*off;
     void (*icon)(RectTransform&, vec2);
 };
-using S = game::SettingMenu;
 constexpr Toggle kToggles[] = {
-    {"Music", "music", 330.0f, &S::MusicClicked, &S::musicOn, &S::musicOff,
+    {"Music", "music", 330.0f, &Settings::MusicClicked, &Settings::musicOn, &Settings::musicOff,
      [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266A", palette::kPurple); }},
-    {"Sound", "sound", 165.0f, &S::SoundClicked, &S::soundOn, &S::soundOff,
+    {"Sound", "sound", 165.0f, &Settings::SoundClicked, &Settings::soundOn, &Settings::soundOff,
      [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlue); }},
-    {"Vibration", "vibration", 0.0f, &S::VibrationClicked, &S::vibrationOn, &S::vibrationOff,
+    {"Vibration", "vibration", 0.0f, &Settings::VibrationClicked, &Settings::vibrationOn,
+     &Settings::vibrationOff,
      [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); }},
 };
 
