@@ -274,6 +274,37 @@ void MenuManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
     };
     for (const auto& [name, bound] : fields)
         visit(name, bound);
+
+    // The parts of those menus and popups that the layout binds with them, for the ones bound.
+    if (const ShopMenu* shop = shopMenu.get()) {
+        visit("shopMenu.layoutPlantPrefab", static_cast<bool>(shop->layoutPlantPrefab));
+        visit("shopMenu.Price", static_cast<bool>(shop->Price));
+        visit("shopMenu.TreeName", static_cast<bool>(shop->TreeName));
+        visit("shopMenu.Purchase", static_cast<bool>(shop->Purchase));
+        visit("shopMenu.previous", static_cast<bool>(shop->previous));
+        visit("shopMenu.next", static_cast<bool>(shop->next));
+    }
+    if (const SettingMenu* settings = settingMenu.get()) {
+        visit("settingMenu.musicOn", static_cast<bool>(settings->musicOn));
+        visit("settingMenu.musicOff", static_cast<bool>(settings->musicOff));
+        visit("settingMenu.soundOn", static_cast<bool>(settings->soundOn));
+        visit("settingMenu.soundOff", static_cast<bool>(settings->soundOff));
+        visit("settingMenu.vibrationOn", static_cast<bool>(settings->vibrationOn));
+        visit("settingMenu.vibrationOff", static_cast<bool>(settings->vibrationOff));
+        visit("settingMenu.resetConfirmPopup", static_cast<bool>(settings->resetConfirmPopup));
+        visit("settingMenu.skipTutorialButton", static_cast<bool>(settings->skipTutorialButton));
+    }
+    if (PopupMenu* popup = rewardPopup.get()) {
+        const auto* reward = popup->gameObject().GetComponent<RewardPopupMenu>();
+        visit("rewardPopup.moneyValue", reward && reward->moneyValue);
+        visit("rewardPopup.moneyOutline", reward && reward->moneyOutline);
+    }
+    if (PopupMenu* popup = balloonPopup.get()) {
+        const auto* balloon = popup->gameObject().GetComponent<BalloonPopupMenu>();
+        visit("balloonPopup.getIt", balloon && balloon->getIt);
+        visit("balloonPopup.moneyValue", balloon && balloon->moneyValue);
+        visit("balloonPopup.videoBadge", balloon && balloon->videoBadge);
+    }
 }
 
 std::string MenuManager::VisibleMenuName() const {

@@ -51,7 +51,8 @@ class MenuManager : public engine::Component {
     static constexpr float NoticeSeconds = 2.5f;
 
     void OnCreate() override;
-    // Every authored reference above, by its field's name, with whether it is bound.
+    // Every authored reference above, by its field's name, with whether it is bound, then the
+    // references of the bound menus and popups ("shopMenu.Price").
     void ForEachAuthoredRef(const AuthoredRefVisitor& visit) const;
 
     // The one-visible-menu rule; nullptr hides every menu.

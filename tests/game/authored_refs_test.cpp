@@ -10,10 +10,13 @@
 #include "game/plants/PlantManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+#include "game/ui/ShopMenu.h"
 #include "game/upgrading/PlantUpgrading.h"
 
 namespace {
 
+using game::testing::FindBelow;
 using game::testing::GameTest;
 
 struct Walk {
@@ -62,6 +65,23 @@ TEST_F(AuthoredRefsTest, AnUnboundOrDestroyedReferenceIsReportedByManagerAndFiel
               (std::vector<std::string>{
                   "MenuManager.notice", "MenuManager.noticeText", "GameTutorialManager.battleIcon",
                   "PlantManager.sellPlantEffect", "PlantUpgrading.createReward"}));
+}
+
+// The parts a menu or popup holds are listed under it, a popup's through its own kind.
+TEST_F(AuthoredRefsTest, AMenusOrPopupsOwnPartIsReportedUnderIt) {
+    StartGame();
+    Frames(1);
+    game::MenuManager& menus = *hub().MenuManager();
+    engine::GameObject* price = FindBelow(menus.shopMenu->gameObject(), "Price");
+    ASSERT_NE(price, nullptr);
+    runtime->world().Destroy(*price);
+    auto* balloon = menus.balloonPopup->gameObject().GetComponent<game::BalloonPopupMenu>();
+    ASSERT_NE(balloon, nullptr);
+    balloon->videoBadge = {};
+    Frames(1);
+    EXPECT_EQ(WalkAuthoredRefs(hub()).unbound,
+              (std::vector<std::string>{"MenuManager.shopMenu.Price",
+                                        "MenuManager.balloonPopup.videoBadge"}));
 }
 
 }  // namespace
