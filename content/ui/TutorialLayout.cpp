@@ -70,7 +70,8 @@ constexpr HintTable HintParts(const char* name, vec2 at, vec2 size, const char* 
     return {{{
         {kHint, name, kElement, kRootPart, at, size},
         {kHintShadow, "Shadow", kShadow, kHint, {0, 0}, size, {.drop = 10, .alpha = 0.4f}},
-        {kHintCard, "Card", kStretch, kHint, {}, {}, {.sprite = sprite::kRounded, .color = kBubble}},
+        {kHintCard, "Card", kStretch, kHint, {}, {},
+         {.sprite = sprite::kRounded, .color = kBubble}},
         {kHintLabel, "Label", kElement, kHint, {0, 0}, {size.x - 40, size.y - 16},
          {.text = text, .fontSize = 46, .ink = palette::kInk}},
         {kHintArrow, "Arrow", kElement, kHint, arrowAt, {80, 70},
@@ -134,7 +135,8 @@ constexpr std::array<Part, 5> GroupParts(const char* name, const char* banner) {
     return {{
         {kGroup, name, kStretch, kRootPart},
         {kBanner, "Banner", kElement, kGroup, {0, -530}, {940, 150}},
-        {kBannerShadow, "Shadow", kShadow, kBanner, {0, 0}, {940, 150}, {.drop = 10, .alpha = 0.4f}},
+        {kBannerShadow, "Shadow", kShadow, kBanner, {0, 0}, {940, 150},
+         {.drop = 10, .alpha = 0.4f}},
         {kBannerCard, "Card", kStretch, kBanner, {}, {},
          {.sprite = sprite::kRounded, .color = kBubble}},
         {kBannerLabel, "Label", kElement, kBanner, {60, 0}, {780, 140},
@@ -142,7 +144,8 @@ constexpr std::array<Part, 5> GroupParts(const char* name, const char* banner) {
     }};
 }
 constexpr auto kBalloonGroup = GroupParts("balloonHintGroup", "A balloon! Tap it to catch it");
-constexpr auto kPlantBuildGroup = GroupParts("plantBuildGroup", "Tap an empty spot to plant a tree");
+constexpr auto kPlantBuildGroup =
+    GroupParts("plantBuildGroup", "Tap an empty spot to plant a tree");
 constexpr auto kBattleGroup = GroupParts("battleHintGroup", "Win battles to open new islands");
 
 // The closing card of the first part: over a dim that takes the tap that ends it.
