@@ -22,7 +22,8 @@
 // controls they point at. A hint never takes the pointer, except the closing hint of the first
 // part, which is a "tap to continue" card that keeps the tap from the islands behind it. Hints
 // draw over the menus and the head-up display but under the popups and their dim, except the
-// hints that point into a popup (and the introduction), which draw over the popups.
+// hints that point into a popup (and the introduction), which draw over the popups. The hints at
+// the upgrade button are placed from the canvas's bottom edge, as the button is.
 
 namespace content {
 
@@ -50,10 +51,11 @@ void Bob(engine::GameObject& go, vec3 by) {
 }
 
 // Where a hint's arrow points from its card.
-enum class Arrow { Down, Up, Left };
+enum class Arrow { Down, Up, Left, Right };
 
 // A speech card with a message and an arrow that bobs towards what to press; hidden until its
-// state shows it. `arrowX` moves a down or up arrow along the card's edge.
+// state shows it. `arrowX` moves a down or up arrow along the card's edge; `anchors` (min x, y,
+// max x, y on the parent) are where `at` is measured from, the parent's centre by default.
 // clang-format off
 enum HintPart : int { kHint, kHintShadow, kHintCard, kHintLabel, kHintArrow };
 struct HintTable {
@@ -61,32 +63,54 @@ struct HintTable {
     vec3 bob;  // the arrow's bob
 };
 constexpr HintTable HintParts(const char* name, vec2 at, vec2 size, const char* text, Arrow arrow,
-                              float arrowX = 0.0f) {
-    const bool down = arrow == Arrow::Down, up = arrow == Arrow::Up;
-    const vec2 arrowAt = down ? vec2(arrowX, -size.y * 0.5f - 34.0f)
-                         : up ? vec2(arrowX, size.y * 0.5f + 34.0f)
-                              : vec2(-size.x * 0.5f - 34.0f, 0.0f);
-    const vec3 bob = down ? vec3(0, -16, 0) : up ? vec3(0, 16, 0) : vec3(-16, 0, 0);
+                              float arrowX = 0.0f, vec4 anchors = Look{}.anchors) {
+    const bool down = arrow == Arrow::Down, up = arrow == Arrow::Up, left = arrow == Arrow::Left;
+    const vec2 arrowAt = down   ? vec2(arrowX, -size.y * 0.5f - 34.0f)
+                         : up   ? vec2(arrowX, size.y * 0.5f + 34.0f)
+                         : left ? vec2(-size.x * 0.5f - 34.0f, 0.0f)
+                                : vec2(size.x * 0.5f + 34.0f, 0.0f);
+    const vec3 bob = down ? vec3(0, -16, 0) : up ? vec3(0, 16, 0) : left ? vec3(-16, 0, 0)
+                                                                          : vec3(16, 0, 0);
     return {{{
-        {kHint, name, kElement, kRootPart, at, size},
+        {kHint, name, kElement, kRootPart, at, size, {.anchors = anchors}},
         {kHintShadow, "Shadow", kShadow, kHint, {0, 0}, size, {.drop = 10, .alpha = 0.4f}},
         {kHintCard, "Card", kStretch, kHint, {}, {},
          {.sprite = sprite::kRounded, .color = kBubble}},
         {kHintLabel, "Label", kElement, kHint, {0, 0}, {size.x - 40, size.y - 16},
          {.text = text, .fontSize = 46, .ink = palette::kInk}},
         {kHintArrow, "Arrow", kElement, kHint, arrowAt, {80, 70},
-         {.text = down ? "\u25BC" : up ? "\u25B2" : "\u25C0", .fontSize = 60, .ink = kPointerGold,
-          .outline = 3}},
+         {.text = down ? "\u25BC" : up ? "\u25B2" : left ? "\u25C0" : "\u25B6", .fontSize = 60,
+          .ink = kPointerGold, .outline = 3}},
     }}, bob};
 }
 
-// The upgrade screen: its panel fills the bottom third; hints float just above it and point
-// down at the controls.
-constexpr HintTable kUpgradePlantHint = HintParts(
-    "upgradePlantHint", {120, -236}, {660, 130}, "Tap UPGRADE: this one is free!", Arrow::Down);
+// The upgrade screen's UPGRADE button, where its layout puts it: the screen's bottom panel
+// stands on the canvas's bottom edge whatever the screen's shape, so the button keeps its place
+// from the bottom centre (a taller screen only adds sky above the panel). The hints that point
+// at it are anchored there too; the tutorial's tests check that their arrows end on it.
+constexpr vec4 kBottomCentre{0.5f, 0.0f, 0.5f, 0.0f};
+constexpr vec2 kUpgradeButtonAt{120, 190};
+constexpr vec2 kUpgradeButtonSize{620, 220};
+// The first one sits on the panel right over the button, whose other rows are hidden then; its
+// arrow's tip touches the button's top edge.
+constexpr vec2 kUpgradePlantHintSize{660, 130};
+constexpr HintTable kUpgradePlantHint =
+    HintParts("upgradePlantHint",
+              {kUpgradeButtonAt.x, kUpgradeButtonAt.y + kUpgradeButtonSize.y * 0.5f + 40 +
+                                       kUpgradePlantHintSize.y * 0.5f},
+              kUpgradePlantHintSize, "Tap UPGRADE: this one is free!", Arrow::Down, 0,
+              kBottomCentre);
+// The second one comes with the income and range rows over the button: it stands beside the
+// button instead, where auto-tap will be, and points right at it.
+constexpr vec2 kUpgradePlantLevelHintSize{330, 220};
 constexpr HintTable kUpgradePlantLevelHint =
-    HintParts("upgradePlantLevelHint", {60, -236}, {760, 130},
-              "Upgrade up to the next growth stage", Arrow::Down, 60);
+    HintParts("upgradePlantLevelHint",
+              {kUpgradeButtonAt.x - kUpgradeButtonSize.x * 0.5f - 10 -
+                   kUpgradePlantLevelHintSize.x * 0.5f,
+               kUpgradeButtonAt.y},
+              kUpgradePlantLevelHintSize, "Upgrade up to the next growth stage", Arrow::Right, 0,
+              kBottomCentre);
+// The upgrade screen's back button, top left.
 constexpr HintTable kBackHint =
     HintParts("backHint", {-90, 640}, {400, 120}, "Back to the map", Arrow::Left);
 // The map, and the balloon's popup.
