@@ -1,14 +1,16 @@
 #include "content/ui/TutorialLayout.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "content/ui/CanvasLayers.h"
 #include "content/ui/Icons.h"
 #include "content/ui/LayoutKit.h"
+#include "content/ui/PartTable.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/ui/UI.h"
@@ -20,7 +22,8 @@
 // controls they point at. A hint never takes the pointer, except the closing hint of the first
 // part, which is a "tap to continue" card that keeps the tap from the islands behind it. Hints
 // draw over the menus and the head-up display but under the popups and their dim, except the
-// hints that point into a popup (and the introduction), which draw over the popups.
+// hints that point into a popup (and the introduction), which draw over the popups. The hints at
+// the upgrade button are placed from the canvas's bottom edge, as the button is.
 
 namespace content {
 
@@ -28,16 +31,17 @@ namespace {
 
 using engine::RectTransform;
 using glm::vec2;
+using glm::vec3;
 using glm::vec4;
 using namespace layout;
 
 constexpr vec4 kBubble{1.0f, 0.98f, 0.93f, 1.0f};
-constexpr vec4 kPointer{1.0f, 0.84f, 0.20f, 1.0f};
+constexpr vec4 kPointerGold{1.0f, 0.84f, 0.20f, 1.0f};
 constexpr vec4 kPointerInk{0.45f, 0.22f, 0.0f, 1.0f};
 
 // A gentle bob by up to `by`, so a hint catches the eye without moving its anchor.
-void Bob(engine::GameObject& go, glm::vec3 by) {
-    const glm::vec3 base = go.transform().localPosition();
+void Bob(engine::GameObject& go, vec3 by) {
+    const vec3 base = go.transform().localPosition();
     auto& anim = go.AddComponent<engine::Animation>();
     anim.AddClip({"Bob", 0.9f, engine::WrapMode::Loop, [base, by](engine::GameObject& o, float t) {
                       const float k = 0.5f - 0.5f * std::cos(t / 0.9f * 6.2831853f);
@@ -47,122 +51,227 @@ void Bob(engine::GameObject& go, glm::vec3 by) {
 }
 
 // Where a hint's arrow points from its card.
-enum class Arrow { None, Down, Up, Left };
+enum class Arrow { Down, Up, Left, Right };
 
-// A speech card with a message; hidden until its state shows it. Its arrow (if any) bobs
-// towards what to press.
-engine::GameObject& Hint(const std::string& name, RectTransform& parent, vec2 position, vec2 size,
-                         const std::string& text, Arrow arrow = Arrow::None, float arrowX = 0.0f) {
-    RectTransform& rect = Element(name, parent, position, size);
-    DropShadow(rect, {0.0f, 0.0f}, size, 10.0f, 0.4f);
-    AddSprite(Stretch("Card", rect), sprite::kRounded, kBubble);
-    Label("Label", rect, {0.0f, 0.0f}, size - vec2(40.0f, 16.0f), text, 46, palette::kInk);
-    if (arrow != Arrow::None) {
-        const bool down = arrow == Arrow::Down, up = arrow == Arrow::Up;
-        const char* glyph = down ? "\u25BC" : up ? "\u25B2" : "\u25C0";
-        const vec2 at = down ? vec2(arrowX, -size.y * 0.5f - 34.0f)
-                        : up ? vec2(arrowX, size.y * 0.5f + 34.0f)
-                             : vec2(-size.x * 0.5f - 34.0f, 0.0f);
-        const glm::vec3 by = down ? glm::vec3(0, -16, 0)
-                             : up ? glm::vec3(0, 16, 0)
-                                  : glm::vec3(-16, 0, 0);
-        Bob(Outlined(Label("Arrow", rect, at, {80.0f, 70.0f}, glyph, 60, kPointer), 3.0f)
-                .gameObject(),
-            by);
-    }
-    rect.gameObject().SetActive(false);
-    return rect.gameObject();
+// A speech card with a message and an arrow that bobs towards what to press; hidden until its
+// state shows it. `arrowX` moves a down or up arrow along the card's edge; `anchors` (min x, y,
+// max x, y on the parent) are where `at` is measured from, the parent's centre by default.
+// clang-format off
+enum HintPart : int { kHint, kHintShadow, kHintCard, kHintLabel, kHintArrow };
+struct HintTable {
+    std::array<Part, 5> parts;
+    vec3 bob;  // the arrow's bob
+};
+constexpr HintTable HintParts(const char* name, vec2 at, vec2 size, const char* text, Arrow arrow,
+                              float arrowX = 0.0f, vec4 anchors = Look{}.anchors) {
+    const bool down = arrow == Arrow::Down, up = arrow == Arrow::Up, left = arrow == Arrow::Left;
+    const vec2 arrowAt = down   ? vec2(arrowX, -size.y * 0.5f - 34.0f)
+                         : up   ? vec2(arrowX, size.y * 0.5f + 34.0f)
+                         : left ? vec2(-size.x * 0.5f - 34.0f, 0.0f)
+                                : vec2(size.x * 0.5f + 34.0f, 0.0f);
+    const vec3 bob = down ? vec3(0, -16, 0) : up ? vec3(0, 16, 0) : left ? vec3(-16, 0, 0)
+                                                                          : vec3(16, 0, 0);
+    return {{{
+        {kHint, name, kElement, kRootPart, at, size, {.anchors = anchors}},
+        {kHintShadow, "Shadow", kShadow, kHint, {0, 0}, size, {.drop = 10, .alpha = 0.4f}},
+        {kHintCard, "Card", kStretch, kHint, {}, {},
+         {.sprite = sprite::kRounded, .color = kBubble}},
+        {kHintLabel, "Label", kElement, kHint, {0, 0}, {size.x - 40, size.y - 16},
+         {.text = text, .fontSize = 46, .ink = palette::kInk}},
+        {kHintArrow, "Arrow", kElement, kHint, arrowAt, {80, 70},
+         {.text = down ? "\u25BC" : up ? "\u25B2" : left ? "\u25C0" : "\u25B6", .fontSize = 60,
+          .ink = kPointerGold, .outline = 3}},
+    }}, bob};
 }
+
+// The upgrade screen's UPGRADE button, where its layout puts it: the screen's bottom panel
+// stands on the canvas's bottom edge whatever the screen's shape, so the button keeps its place
+// from the bottom centre (a taller screen only adds sky above the panel). The hints that point
+// at it are anchored there too; the tutorial's tests check that their arrows end on it.
+constexpr vec4 kBottomCentre{0.5f, 0.0f, 0.5f, 0.0f};
+constexpr vec2 kUpgradeButtonAt{120, 190};
+constexpr vec2 kUpgradeButtonSize{620, 220};
+// The first one sits on the panel right over the button, whose other rows are hidden then; its
+// arrow's tip touches the button's top edge.
+constexpr vec2 kUpgradePlantHintSize{660, 130};
+constexpr HintTable kUpgradePlantHint =
+    HintParts("upgradePlantHint",
+              {kUpgradeButtonAt.x, kUpgradeButtonAt.y + kUpgradeButtonSize.y * 0.5f + 40 +
+                                       kUpgradePlantHintSize.y * 0.5f},
+              kUpgradePlantHintSize, "Tap UPGRADE: this one is free!", Arrow::Down, 0,
+              kBottomCentre);
+// The second one comes with the income and range rows over the button: it stands beside the
+// button instead, where auto-tap will be, and points right at it.
+constexpr vec2 kUpgradePlantLevelHintSize{330, 220};
+constexpr HintTable kUpgradePlantLevelHint =
+    HintParts("upgradePlantLevelHint",
+              {kUpgradeButtonAt.x - kUpgradeButtonSize.x * 0.5f - 10 -
+                   kUpgradePlantLevelHintSize.x * 0.5f,
+               kUpgradeButtonAt.y},
+              kUpgradePlantLevelHintSize, "Upgrade up to the next growth stage", Arrow::Right, 0,
+              kBottomCentre);
+// The upgrade screen's back button, top left.
+constexpr HintTable kBackHint =
+    HintParts("backHint", {-90, 640}, {400, 120}, "Back to the map", Arrow::Left);
+// The map, and the balloon's popup.
+constexpr HintTable kOffersHint =
+    HintParts("offersHint", {250, -650}, {420, 110}, "Special offers", Arrow::Down);
+constexpr HintTable kBalloonSelectHint =
+    HintParts("balloonSelectHint", {0, -590}, {600, 120}, "Take it: it is free!", Arrow::Up);
+constexpr HintTable kShopBuyHint =
+    HintParts("shopBuyHint", {300, -290}, {340, 96}, "Buy this tree", Arrow::Down, -50);
+// The battle's popup.
+constexpr HintTable kBattleFightHint =
+    HintParts("battleFightHint", {0, -560}, {520, 120}, "Press Fight!", Arrow::Up);
 
 // A pointer badge over what to tap (moved by the tutorial when it follows a world object): the
-// badge floats above the point with a bobbing arrow down to it.
-engine::GameObject& Pointer(const std::string& name, RectTransform& parent, vec2 position,
-                            const std::string& text) {
-    RectTransform& rect = Element(name, parent, position, {200.0f, 100.0f});
-    RectTransform& bob = Element("Bob", rect, {0.0f, 0.0f}, {200.0f, 100.0f});
-    Sprite("Glow", bob, {0.0f, 0.0f}, {150.0f, 150.0f}, sprite::kSoftCircle,
-           {1.0f, 0.95f, 0.60f, 0.7f});
-    Outlined(Label("Arrow", bob, {0.0f, 50.0f}, {90.0f, 80.0f}, "\u25BC", 76, kPointer), 4.0f);
-    DropShadow(bob, {0.0f, 150.0f}, {210.0f, 96.0f}, 8.0f, 0.4f);
-    RectTransform& badge = Element("Badge", bob, {0.0f, 150.0f}, {210.0f, 96.0f});
-    AddSprite(badge, sprite::kPill, {0.86f, 0.58f, 0.06f, 1.0f});
-    RectTransform& face = Stretch("Face", badge);
-    face.SetOffsetMin({0.0f, 7.0f});
-    AddSprite(face, sprite::kPill, kPointer);
-    Label("Label", face, {0.0f, 0.0f}, {200.0f, 86.0f}, text, 52, kPointerInk);
-    Bob(bob.gameObject(), {0.0f, 18.0f, 0.0f});
-    rect.gameObject().SetActive(false);
-    return rect.gameObject();
+// badge floats above the point with a bobbing arrow down to it. Tagged by its name.
+enum PointerPart : int {
+    kPointer, kPointerBob, kPointerGlow, kPointerArrow, kBadgeShadow, kBadge, kBadgeFace,
+    kBadgeLabel,
+};
+constexpr std::array<Part, 8> PointerParts(const char* text) {
+    return {{
+        {kPointer, "#", kElement, kRootPart, {0, 0}, {200, 100}},
+        {kPointerBob, "Bob", kElement, kPointer, {0, 0}, {200, 100}},
+        {kPointerGlow, "Glow", kElement, kPointerBob, {0, 0}, {150, 150},
+         {.sprite = sprite::kSoftCircle, .color = {1.0f, 0.95f, 0.60f, 0.7f}}},
+        {kPointerArrow, "Arrow", kElement, kPointerBob, {0, 50}, {90, 80},
+         {.text = "\u25BC", .fontSize = 76, .ink = kPointerGold, .outline = 4}},
+        {kBadgeShadow, "Shadow", kShadow, kPointerBob, {0, 150}, {210, 96},
+         {.drop = 8, .alpha = 0.4f}},
+        {kBadge, "Badge", kElement, kPointerBob, {0, 150}, {210, 96},
+         {.sprite = sprite::kPill, .color = {0.86f, 0.58f, 0.06f, 1.0f}}},
+        {kBadgeFace, "Face", kInset, kBadge, {0, 7}, {0, 0},
+         {.sprite = sprite::kPill, .color = kPointerGold}},
+        {kBadgeLabel, "Label", kElement, kBadgeFace, {0, 0}, {200, 86},
+         {.text = text, .fontSize = 52, .ink = kPointerInk}},
+    }};
+}
+constexpr auto kTapPointer = PointerParts("Tap!");
+constexpr auto kHerePointer = PointerParts("Here!");
+
+// A full-screen group with a banner (the grower is drawn by code beside its text); its pointer
+// is a child, so both go together. The banner sits low on the screen: what the pointer shows
+// (a balloon, a castle) is up in the view.
+enum GroupPart : int { kGroup, kBanner, kBannerShadow, kBannerCard, kBannerLabel };
+constexpr std::array<Part, 5> GroupParts(const char* name, const char* banner) {
+    return {{
+        {kGroup, name, kStretch, kRootPart},
+        {kBanner, "Banner", kElement, kGroup, {0, -530}, {940, 150}},
+        {kBannerShadow, "Shadow", kShadow, kBanner, {0, 0}, {940, 150},
+         {.drop = 10, .alpha = 0.4f}},
+        {kBannerCard, "Card", kStretch, kBanner, {}, {},
+         {.sprite = sprite::kRounded, .color = kBubble}},
+        {kBannerLabel, "Label", kElement, kBanner, {60, 0}, {780, 140},
+         {.text = banner, .fontSize = 50, .ink = palette::kInk}},
+    }};
+}
+constexpr auto kBalloonGroup = GroupParts("balloonHintGroup", "A balloon! Tap it to catch it");
+constexpr auto kPlantBuildGroup =
+    GroupParts("plantBuildGroup", "Tap an empty spot to plant a tree");
+constexpr auto kBattleGroup = GroupParts("battleHintGroup", "Win battles to open new islands");
+
+// The closing card of the first part: over a dim that takes the tap that ends it.
+enum EndPart : int { kEnd, kEndCard, kEndMessage, kEndContinue };
+constexpr Part kEndHint[] = {
+    {kEnd, "upgradePlantEndHint", kStretch, kRootPart, {}, {},
+     {.color = palette::kBackdrop, .takesPointer = true, .paint = Paint::Plain}},
+    {kEndCard, "Card", kCard, kEnd, {0, 0}, {900, 560}},
+    {kEndMessage, "Message", kElement, kEndCard, {0, 20}, {820, 240},
+     {.text = "Well done! Tap your trees to upgrade them and your grove will grow.", .fontSize = 50,
+      .ink = palette::kInk}},
+    {kEndContinue, "Continue", kElement, kEndCard, {0, -200}, {820, 80},
+     {.text = "Tap to continue", .fontSize = 44, .ink = palette::kOrangeDark}},
+};
+
+// The introduction: a sunny scene (drawn by code) that a tap skips, the title, and the
+// grower's speech card with the caption the sequence changes.
+enum IntroPart : int { kIntro, kTitle, kSpeech, kCaption, kSkip };
+constexpr Part kIntroParts[] = {
+    {kIntro, "introCutscene", kStretch, kRootPart, {}, {},
+     {.color = palette::kWhite, .takesPointer = true, .paint = Paint::Plain}},
+    {kTitle, "Title", kElement, kIntro, {0, 420}, {1000, 200},
+     {.text = "Grove Isles", .fontSize = 130, .ink = palette::kWhite, .outline = 6}},
+    {kSpeech, "Speech", kCard, kIntro, {0, 40}, {940, 340}},
+    {kCaption, "Caption", kElement, kSpeech, {20, 0}, {860, 300},
+     {.text = "", .fontSize = 58, .ink = palette::kInk}},
+    {kSkip, "Skip", kElement, kIntro, {0, -800}, {900, 80},
+     {.text = "Tap to skip", .fontSize = 42, .outline = 3}},
+};
+
+// The two layers on the canvas: the hints under the popups, and those over them.
+enum LayerPart : int { kHints, kPopupHints };
+constexpr Part kLayers[] = {
+    {kHints, "TutorialHints", kStretch, kRootPart},
+    {kPopupHints, "TutorialPopupHints", kStretch, kRootPart},
+};
+// clang-format on
+
+engine::GameObject& Hint(const HintTable& hint, RectTransform& parent) {
+    Parts parts(hint.parts, parent);
+    Bob(parts.All().Object(kHintArrow), hint.bob);
+    engine::GameObject& root = parts.Object(kHint);
+    root.SetActive(false);
+    return root;
 }
 
-// A full-screen group with a banner; its pointer is a child, so both go together.
-RectTransform& Group(const std::string& name, RectTransform& parent, const std::string& banner) {
-    RectTransform& group = Stretch(name, parent);
-    // Low on the screen: what the pointer shows (a balloon, a castle) is up in the view.
-    RectTransform& card = Element("Banner", group, {0.0f, -530.0f}, {940.0f, 150.0f});
-    DropShadow(card, {0.0f, 0.0f}, {940.0f, 150.0f}, 10.0f, 0.4f);
-    AddSprite(Stretch("Card", card), sprite::kRounded, kBubble);
-    icons::Grower(card, {-400.0f, 20.0f}, 130.0f);
-    Label("Label", card, {60.0f, 0.0f}, {780.0f, 140.0f}, banner, 50, palette::kInk);
+engine::GameObject& Pointer(std::span<const Part> table, const char* name, RectTransform& parent,
+                            vec2 at) {
+    Parts parts(table, parent, name, at);
+    Bob(parts.All().Object(kPointerBob), {0.0f, 18.0f, 0.0f});
+    engine::GameObject& root = parts.Object(kPointer);
+    root.SetActive(false);
+    return root;
+}
+
+RectTransform& Group(std::span<const Part> table, RectTransform& parent) {
+    Parts parts(table, parent);
+    icons::Grower(parts.To(kBannerCard).Rect(kBanner), {-400.0f, 20.0f}, 130.0f);
+    RectTransform& group = parts.All().Rect(kGroup);
     group.gameObject().SetActive(false);
     return group;
 }
 
+engine::GameObject& EndHint(RectTransform& parent) {
+    Parts parts(kEndHint, parent);
+    RectTransform& card = parts.To(kEndCard).Rect(kEndCard);
+    card.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    icons::Grower(card, {0.0f, 260.0f}, 180.0f);
+    engine::GameObject& root = parts.All().Object(kEnd);
+    root.SetActive(false);
+    return root;
+}
+
 // `root` is under the popups, `overPopups` over them.
 void BuildHints(RectTransform& root, RectTransform& overPopups, game::GameTutorialManager& t) {
-    // The upgrade screen: its panel fills the bottom third; hints float just above it and
-    // point down at the controls.
-    t.upgradePlantHint = &Hint("upgradePlantHint", root, {120.0f, -236.0f}, {660.0f, 130.0f},
-                               "Tap UPGRADE: this one is free!", Arrow::Down);
-    t.tapPlantHint = &Pointer("tapPlantHint", root, {0.0f, 200.0f}, "Tap!");
-    t.upgradePlantLevelHint =
-        &Hint("upgradePlantLevelHint", root, {60.0f, -236.0f}, {760.0f, 130.0f},
-              "Upgrade up to the next growth stage", Arrow::Down, 60.0f);
-    t.backHint =
-        &Hint("backHint", root, {-90.0f, 640.0f}, {400.0f, 120.0f}, "Back to the map", Arrow::Left);
+    t.upgradePlantHint = &Hint(kUpgradePlantHint, root);
+    t.tapPlantHint = &Pointer(kTapPointer, "tapPlantHint", root, {0.0f, 200.0f});
+    t.upgradePlantLevelHint = &Hint(kUpgradePlantLevelHint, root);
+    t.backHint = &Hint(kBackHint, root);
 
-    // The map.
-    t.offersHint = &Hint("offersHint", root, {250.0f, -650.0f}, {420.0f, 110.0f}, "Special offers",
-                         Arrow::Down);
-    RectTransform& balloon = Group("balloonHintGroup", root, "A balloon! Tap it to catch it");
+    t.offersHint = &Hint(kOffersHint, root);
+    RectTransform& balloon = Group(kBalloonGroup, root);
     t.balloonHintGroup = &balloon.gameObject();
-    t.balloonHint = &Pointer("balloonHint", balloon, {0.0f, 0.0f}, "Tap!");
-    t.balloonSelectHint = &Hint("balloonSelectHint", overPopups, {0.0f, -590.0f}, {600.0f, 120.0f},
-                                "Take it: it is free!", Arrow::Up);
-    RectTransform& build = Group("plantBuildGroup", root, "Tap an empty spot to plant a tree");
+    t.balloonHint = &Pointer(kTapPointer, "balloonHint", balloon, {0.0f, 0.0f});
+    t.balloonSelectHint = &Hint(kBalloonSelectHint, overPopups);
+    RectTransform& build = Group(kPlantBuildGroup, root);
     t.plantBuildGroup = &build.gameObject();
-    t.plantBuildHint = &Pointer("plantBuildHint", build, {0.0f, -260.0f}, "Here!");
-    t.shopBuyHint = &Hint("shopBuyHint", root, {300.0f, -290.0f}, {340.0f, 96.0f}, "Buy this tree",
-                          Arrow::Down, -50.0f);
+    t.plantBuildHint = &Pointer(kHerePointer, "plantBuildHint", build, {0.0f, -260.0f});
+    t.shopBuyHint = &Hint(kShopBuyHint, root);
+    t.upgradePlantEndHint = &EndHint(root);
 
-    // The closing card of the first part takes the tap that ends it.
-    RectTransform& end = Stretch("upgradePlantEndHint", root);
-    AddImage(end, palette::kBackdrop, /*takesPointer=*/true);
-    RectTransform& endCard = Card("Card", end, {0.0f, 0.0f}, {900.0f, 560.0f});
-    endCard.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
-    icons::Grower(endCard, {0.0f, 260.0f}, 180.0f);
-    Label("Message", endCard, {0.0f, 20.0f}, {820.0f, 240.0f},
-          "Well done! Tap your trees to upgrade them and your grove will grow.", 50, palette::kInk);
-    Label("Continue", endCard, {0.0f, -200.0f}, {820.0f, 80.0f}, "Tap to continue", 44,
-          palette::kOrangeDark);
-    end.gameObject().SetActive(false);
-    t.upgradePlantEndHint = &end.gameObject();
-
-    // The battle part.
-    RectTransform& battle = Group("battleHintGroup", root, "Win battles to open new islands");
+    RectTransform& battle = Group(kBattleGroup, root);
     t.battleHintGroup = &battle.gameObject();
-    t.battleHint = &Pointer("battleHint", battle, {0.0f, 0.0f}, "Tap!");
-    t.battleFightHint = &Hint("battleFightHint", overPopups, {0.0f, -560.0f}, {520.0f, 120.0f},
-                              "Press Fight!", Arrow::Up);
+    t.battleHint = &Pointer(kTapPointer, "battleHint", battle, {0.0f, 0.0f});
+    t.battleFightHint = &Hint(kBattleFightHint, overPopups);
 }
 
 void BuildIntro(RectTransform& root, game::GameTutorialManager& t) {
-    RectTransform& panel = Stretch("introCutscene", root);
-    AddImage(panel, glm::vec4(1.0f), /*takesPointer=*/true);  // a tap skips it
+    Parts parts(kIntroParts, root);
+    RectTransform& panel = parts.To(kIntro).Rect(kIntro);
     icons::SunnyScene(panel, 0.42f, -340.0f);
-    Outlined(Label("Title", panel, {0.0f, 420.0f}, {1000.0f, 200.0f}, "Grove Isles", 130,
-                   palette::kWhite),
-             6.0f);
+    parts.To(kTitle);
     auto& intro = panel.gameObject().AddComponent<game::IntroCutscene>();
     intro.captions = {
         "Far out at sea lies a chain of bare little islands.",
@@ -170,12 +279,10 @@ void BuildIntro(RectTransform& root, game::GameTutorialManager& t) {
         "You have come with one seed and a lot of patience.",
         "Plant it, tend it, and bring the grove back to life!",
     };
-    RectTransform& speech = Card("Speech", panel, {0.0f, 40.0f}, {940.0f, 340.0f});
+    RectTransform& speech = parts.To(kSpeech).Rect(kSpeech);
     speech.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
     icons::Grower(speech, {-400.0f, 150.0f}, 150.0f);
-    intro.caption =
-        &Label("Caption", speech, {20.0f, 0.0f}, {860.0f, 300.0f}, "", 58, palette::kInk);
-    Outlined(Label("Skip", panel, {0.0f, -800.0f}, {900.0f, 80.0f}, "Tap to skip", 42), 3.0f);
+    intro.caption = &parts.All().Text(kCaption);
     panel.gameObject().SetActive(false);  // the first part shows it
     t.introCutscene = &panel.gameObject();
 }
@@ -195,19 +302,19 @@ engine::GameObject& BattleMap(GameLevelContext& ctx) {
 
 void BuildTutorial(GameLevelContext& ctx) {
     game::GameTutorialManager& t = ctx.tutorial;
-    RectTransform& canvas = *ctx.canvas.rectTransform();
-    RectTransform& root = Stretch("TutorialHints", canvas);
+    Parts layers(kLayers, *ctx.canvas.rectTransform());
+    RectTransform& root = layers.To(kHints).Rect(kHints);
     // The popups go over the hints, and the hints that point into them over the popups.
     engine::GameObject* popups = ctx.popupsRoot.get();
     if (popups)
         popups->transform().SetAsLastSibling();
-    RectTransform& overPopups = Stretch("TutorialPopupHints", canvas);
+    RectTransform& overPopups = layers.To(kPopupHints).Rect(kPopupHints);
     BuildHints(root, overPopups, t);
     BuildIntro(overPopups, t);
-    auto& layers = ctx.canvas.gameObject().AddComponent<CanvasLayers>();
+    auto& stack = ctx.canvas.gameObject().AddComponent<CanvasLayers>();
     if (popups)
-        layers.top.emplace_back(popups);
-    layers.top.emplace_back(&overPopups.gameObject());
+        stack.top.emplace_back(popups);
+    stack.top.emplace_back(&overPopups.gameObject());
 
     t.mainUICanvas = &ctx.canvas;
     // The free plant stands in the middle of the first island.
@@ -219,11 +326,11 @@ void BuildTutorial(GameLevelContext& ctx) {
         t.battleIcon = ctx.levels.BattleButton[0];
     // The battle hint's camera move ends with the icon in the middle of the view.
     if (engine::GameObject* icon = t.battleIcon.get()) {
-        const glm::vec3 at = icon->transform().position();
-        const glm::vec3 rig = ctx.scrollCamera.transform().position();
+        const vec3 at = icon->transform().position();
+        const vec3 rig = ctx.scrollCamera.transform().position();
         // The view looks along +z and down; the rig's height over the icon and the view's
         // downward slope give how far ahead of the rig the icon lies in the middle.
-        const glm::vec3 forward = ctx.mainCamera.transform().rotation() * glm::vec3(0, 0, 1);
+        const vec3 forward = ctx.mainCamera.transform().rotation() * vec3(0, 0, 1);
         const float ahead = glm::length(glm::vec2(forward.x, forward.z));
         if (forward.y < -0.1f && ahead > 0.1f && rig.y > at.y)
             t.battleCameraZ = at.z - (rig.y - at.y) * ahead / -forward.y;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/services/AnalyticsSdk.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/SaveManager.h"
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
@@ -101,6 +104,32 @@ class TutorialTest : public game::testing::GameTest {
         ClickAt(ScreenPointOf(collider->bounds().center));
     }
 };
+
+using engine::ui::Rect;
+
+Rect ScreenRectOf(engine::GameObject& go) {
+    return go.GetComponent<engine::RectTransform>()->ScreenRect();
+}
+
+std::string Describe(const Rect& r) {
+    std::ostringstream out;
+    out << "[" << r.x << ", " << r.y << " .. " << r.max().x << ", " << r.max().y << "]";
+    return out.str();
+}
+
+// Where a hint's arrow points: the middle of the arrow's edge that faces away from its card.
+glm::vec2 ArrowTip(const Rect& card, const Rect& arrow) {
+    const glm::vec2 c = arrow.center();
+    if (c.y < card.y)
+        return {c.x, arrow.y};
+    if (c.y > card.max().y)
+        return {c.x, arrow.max().y};
+    return {c.x > card.max().x ? arrow.max().x : arrow.x, c.y};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+}
 
 // Over the plant on its upgrade screen, clear of the controls.
 constexpr glm::vec2 kOverThePlant{540.0f, 1152.0f};
@@ -219,6 +248,44 @@ TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
     for (auto* shown : {&tutorial().headerSettingHide, &tutorial().battleMap,
                         &tutorial().autoPlantUpgradingHide, &tutorial().shopHide})
         EXPECT_TRUE((*shown)->activeSelf()) << (*shown)->name();
+}
+
+// Both hints of the upgrade screen point at its UPGRADE button on a phone of the reference
+// shape, on a taller one and on a wider screen: the arrow ends on the button, and the card
+// neither covers the button nor leaves the screen.
+TEST_F(TutorialTest, UpgradeHintsPointAtTheUpgradeButtonOnEveryScreenShape) {
+    const auto expectPointsAtTheButton = [this](const engine::Ref<engine::GameObject>& hint,
+                                                glm::vec2 screen) {
+        ASSERT_TRUE(hint && hint->activeInHierarchy()) << "hint not shown";
+        engine::GameObject& button = hub().MenuManager()->plantUpgrading->btnUpgrade->gameObject();
+        ASSERT_TRUE(button.activeInHierarchy()) << "btnUpgrade not shown";
+        engine::GameObject* arrow = FindBelow(*hint, "Arrow");
+        ASSERT_NE(arrow, nullptr) << hint->name() << " has no arrow";
+        const Rect card = ScreenRectOf(*hint), target = ScreenRectOf(button);
+        const glm::vec2 tip = ArrowTip(card, ScreenRectOf(*arrow));
+        EXPECT_TRUE(target.Contains(tip)) << hint->name() << "'s arrow ends at " << tip.x << ", "
+                                          << tip.y << ", off the button " << Describe(target);
+        EXPECT_FALSE(Overlap(card, target))
+            << hint->name() << " " << Describe(card) << " covers the button " << Describe(target);
+        EXPECT_TRUE(card.x >= 0.0f && card.y >= 0.0f && card.max().x <= screen.x &&
+                    card.max().y <= screen.y)
+            << hint->name() << " " << Describe(card) << " leaves the screen";
+    };
+    for (const glm::ivec2 screen :
+         {glm::ivec2(1080, 1920), glm::ivec2(390, 844), glm::ivec2(768, 1024)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        runtime->GetService<engine::InputSystem>().SetScreenSize(screen.x, screen.y);
+        StartGame();
+        Frames(1);
+        tutorial().IntroCutsceneFinished();
+        Seconds(2.1);  // the button shows after 1 s, the hint after 2
+        expectPointsAtTheButton(tutorial().upgradePlantHint, glm::vec2(screen));
+        tutorial().SwitchState(States::PlantUpgrading05);
+        Frames(1);
+        expectPointsAtTheButton(tutorial().upgradePlantLevelHint, glm::vec2(screen));
+    }
 }
 
 TEST_F(TutorialTest, FirstPartEndsOnlyOnAReleaseOnceTheClosingHintShows) {
