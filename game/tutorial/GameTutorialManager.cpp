@@ -13,6 +13,8 @@
 #include "game/plants/PlantManager.h"
 #include "game/plants/PlantSpawnManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
+#include "game/ui/SpecialOfferMenu.h"
 #include "game/util/Timer.h"
 #include "game/util/TransformUtils.h"
 
@@ -98,6 +100,14 @@ void GameTutorialManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) co
     visit("mainUICanvas", static_cast<bool>(mainUICanvas));
     for (const auto& [name, field] : Objects)
         visit(name, static_cast<bool>(this->*field));
+    // The parts of the objects it shows: the lost battle's two pages and the coming-soon banner.
+    const engine::GameObject* lose = loseConversation.get();
+    const auto* pages = lose ? lose->GetComponent<BattleLoseConvension>() : nullptr;
+    visit("loseConversation.complain", pages && pages->complain);
+    visit("loseConversation.explain", pages && pages->explain);
+    const engine::GameObject* soon = comingSoon.get();
+    const auto* panel = soon ? soon->GetComponent<CommingSoon>() : nullptr;
+    visit("comingSoon.banner", panel && panel->banner);
 }
 
 // ---- Start and frame ----

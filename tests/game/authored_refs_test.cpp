@@ -78,10 +78,15 @@ TEST_F(AuthoredRefsTest, AMenusOrPopupsOwnPartIsReportedUnderIt) {
     auto* balloon = menus.balloonPopup->gameObject().GetComponent<game::BalloonPopupMenu>();
     ASSERT_NE(balloon, nullptr);
     balloon->videoBadge = {};
+    engine::GameObject* explain =
+        FindBelow(*hub().GameTutorialManager()->loseConversation, "explain");
+    ASSERT_NE(explain, nullptr);
+    runtime->world().Destroy(*explain);
     Frames(1);
     EXPECT_EQ(WalkAuthoredRefs(hub()).unbound,
               (std::vector<std::string>{"MenuManager.shopMenu.Price",
-                                        "MenuManager.balloonPopup.videoBadge"}));
+                                        "MenuManager.balloonPopup.videoBadge",
+                                        "GameTutorialManager.loseConversation.explain"}));
 }
 
 }  // namespace
