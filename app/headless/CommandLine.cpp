@@ -1,5 +1,6 @@
 #include "app/headless/CommandLine.h"
 
+#include <iostream>
 #include <utility>
 
 namespace app {
@@ -34,6 +35,13 @@ bool CommandLine::Unknown() {
     else
         error_ = "unknown option " + std::string(flag_);
     return false;
+}
+
+int RefuseCommandLine(const char* program, const std::string& error, const char* usage) {
+    if (!error.empty())
+        std::cerr << program << ": " << error << '\n';
+    std::cerr << usage;
+    return error.empty() ? 0 : 2;
 }
 
 }  // namespace app

@@ -36,6 +36,10 @@ class CommandLine {
     std::string& error_;
 };
 
+// For a command line a reader refused: prints `program: error` (none after --help) and the
+// usage to standard error, and gives the exit status, 0 after --help and 2 for a mistake.
+int RefuseCommandLine(const char* program, const std::string& error, const char* usage);
+
 // Reads all of `text` as a whole number of type T; false for anything else, out of range
 // included. (Not for floating point: the browser build's library has no such from_chars.)
 template <class T>

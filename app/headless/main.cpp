@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/headless/CommandLine.h"
 #include "app/headless/Driver.h"
 #include "app/headless/Dump.h"
 #include "app/headless/Options.h"
@@ -28,12 +29,8 @@ constexpr long long kMaxLoadingFrames = 100000;
 int main(int argc, char** argv) {
     std::string error;
     auto options = app::ParseHeadlessOptions(argc, argv, error);
-    if (!options) {
-        if (!error.empty())
-            std::cerr << "grove-headless: " << error << '\n';
-        std::cerr << app::kHeadlessUsage;
-        return error.empty() ? 0 : 2;
-    }
+    if (!options)
+        return app::RefuseCommandLine("grove-headless", error, app::kHeadlessUsage);
     std::optional<std::vector<app::ScriptCommand>> script;
     if (!options->script.empty()) {
         script = app::LoadScriptFile(options->script, "grove-headless");

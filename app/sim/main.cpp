@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless/CommandLine.h"
 #include "app/sim/Bot.h"
 #include "app/sim/Recorder.h"
 #include "app/sim/SimGame.h"
@@ -118,12 +119,8 @@ class Progress {
 int main(int argc, char** argv) {
     std::string error;
     auto options = sim::ParseSimOptions(argc, argv, error);
-    if (!options) {
-        if (!error.empty())
-            std::cerr << "grove-sim: " << error << '\n';
-        std::cerr << sim::kSimUsage;
-        return error.empty() ? 0 : 2;
-    }
+    if (!options)
+        return app::RefuseCommandLine("grove-sim", error, sim::kSimUsage);
     auto open = [](const std::string& path, std::ofstream& out) {
         if (path.empty())
             return true;

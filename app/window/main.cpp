@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/CommandLine.h"
 #include "app/headless/Driver.h"
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
@@ -118,12 +119,8 @@ GLFWwindow* OpenWindow(int width, int height) {
 int main(int argc, char** argv) {
     std::string error;
     auto options = app::ParseWindowOptions(argc, argv, error);
-    if (!options) {
-        if (!error.empty())
-            std::cerr << "grove: " << error << '\n';
-        std::cerr << app::kWindowUsage;
-        return error.empty() ? 0 : 2;
-    }
+    if (!options)
+        return app::RefuseCommandLine("grove", error, app::kWindowUsage);
     std::optional<std::vector<app::ScriptCommand>> script;
     if (!options->script.empty()) {
         script = app::LoadScriptFile(options->script, "grove");
