@@ -134,7 +134,7 @@ constexpr ButtonStyle kArrowStyle{palette::kGreen, palette::kGreenDark, sprite::
 // clang-format off
 enum ShopPart : int {
     kShopMenu, kShopBackdrop, kShopCard, kCarouselWell, kPrevious, kNext, kTreeName, kPurchase,
-    kPurchaseCoin, kPrice, kShopBack,
+    kPurchaseCoin, kPrice, kShopBack, kBrowseHint, kBrowseHintText,
 };
 constexpr Part kShopParts[] = {
     {kShopMenu, "shopMenu", kStretch, kRootPart},
@@ -153,6 +153,11 @@ constexpr Part kShopParts[] = {
     {kPrice, "Price", kElement, kPurchase, {50, 0}, {380, 140},
      {.text = "", .fontSize = 68, .outline = 2.5f}},
     {kShopBack, "OnBack", kButton, kShopCard, {0, -580}, kBackSize, kBackLook},
+    // Over the foot of the preview, while the shop only browses.
+    {kBrowseHint, "browseHint", kElement, kShopCard, {0, -118}, {660, 84},
+     {.sprite = sprite::kPill, .color = palette::kGlass}},
+    {kBrowseHintText, "Text", kStretch, kBrowseHint, {}, {},
+     {.text = "Tap an empty tile to plant", .fontSize = 42}},
 };
 // clang-format on
 
@@ -177,6 +182,8 @@ RectTransform& BuildShop(RectTransform& parent, game::MenuManager& menus) {
     shop.TreeName = &parts.Text(kTreeName);
     shop.Purchase = &parts.Button(kPurchase);
     shop.Price = &parts.Text(kPrice);
+    shop.browseHint = &parts.Object(kBrowseHint);
+    parts.Object(kBrowseHint).SetActive(false);
     menus.shopMenu = &shop;
     return card;
 }

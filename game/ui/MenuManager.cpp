@@ -283,6 +283,7 @@ void MenuManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
         visit("shopMenu.Purchase", static_cast<bool>(shop->Purchase));
         visit("shopMenu.previous", static_cast<bool>(shop->previous));
         visit("shopMenu.next", static_cast<bool>(shop->next));
+        visit("shopMenu.browseHint", static_cast<bool>(shop->browseHint));
     }
     if (const SettingMenu* settings = settingMenu.get()) {
         visit("settingMenu.musicOn", static_cast<bool>(settings->musicOn));

@@ -115,6 +115,8 @@ void ShopMenu::UpdatePurchaseInfo() {
     if (!entry || buy == nullptr)
         return;
     engine::GameObject* statsObject = stats.get();
+    if (engine::GameObject* hint = browseHint.get())
+        hint->SetActive(!_canPurchase && entry->id != -1);
     if (entry->id == -1) {
         buy->interactable = false;
         if (engine::Text* name = TreeName.get())
@@ -195,6 +197,7 @@ void ShopMenu::UpdateButton() {
 }
 
 void ShopMenu::CanPurchase(bool value) {
+    _canPurchase = value;
     engine::Button* buy = Purchase.get();
     if (buy == nullptr)
         return;

@@ -34,6 +34,9 @@ class ShopMenu : public Menu {
     engine::Ref<engine::Text> Income;
     engine::Ref<engine::Text> Payback;
     engine::Ref<engine::GameObject> stats;
+    // Shown while the shop only browses (opened from the main menu, not from a tapped tile):
+    // it tells the player how to buy, since the price button is off then.
+    engine::Ref<engine::GameObject> browseHint;
 
     // Builds one carousel item per catalogue entry.
     void Init() override;
@@ -75,6 +78,7 @@ class ShopMenu : public Menu {
     engine::Routine PlantInstantiateOverTime();
 
     bool _initialized = false;
+    bool _canPurchase = true;
     bool _routineRunning = false;
     size_t _handedOver = 0;  // items already in the carousel
     std::vector<engine::Ref<engine::GameObject>> _plantsElement;

@@ -258,9 +258,18 @@ TEST_F(ShopTest, OpenedFromTheMainMenuTheShopOnlyBrowses) {
     entry->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "shopMenu");
     EXPECT_FALSE(shop().Purchase->enabled());
+    // The price button is off, so the shop says how to buy; not for what cannot be bought.
+    Frames(1);
+    EXPECT_TRUE(shop().browseHint->activeSelf());
+    ShowItem(static_cast<int>(Catalogue().size()) - 1);
+    EXPECT_FALSE(shop().browseHint->activeSelf()) << "the coming-soon entry";
+    ShowItem(0);
+    EXPECT_TRUE(shop().browseHint->activeSelf());
 
     hub().MenuManager()->DisplayShopMenu(true);  // a tapped tile
     EXPECT_TRUE(shop().Purchase->enabled());
+    Frames(1);
+    EXPECT_FALSE(shop().browseHint->activeSelf());
 }
 
 }  // namespace
