@@ -45,6 +45,9 @@ engine::GameObject& BuildCameras(engine::World& world) {
     cam.transform().SetLocalEulerAngles({50.0f, 0.0f, 0.0f});
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 40.0f;
+    // The world keeps the interface's width on a phone taller than the canvas: the island view
+    // and the tree view show the same ground at every aspect, grown in height.
+    camera.referenceAspect = engine::Canvas::kReferenceWidth / engine::Canvas::kReferenceHeight;
     return rig;
 }
 

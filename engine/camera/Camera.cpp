@@ -38,11 +38,19 @@ Frame FrameOf(const Camera& camera) {
     return {camera.transform().position(), glm::normalize(camera.transform().rotation())};
 }
 
-// Half the view's width and height at one unit in front (perspective) or in world units
-// (orthographic).
+// Half the view's height at one unit in front (perspective) or in world units (orthographic).
+float HalfHeight(const Camera& camera, bool orthographic) {
+    float half =
+        orthographic ? camera.orthographicSize : std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    // Only below the reference: at it and above, the height is the authored one, bit for bit.
+    if (float aspect = camera.aspect(); aspect > 0.0f && aspect < camera.referenceAspect)
+        half *= camera.referenceAspect / aspect;
+    return half;
+}
+
+// Half the view's width and height, as HalfHeight.
 glm::vec2 HalfExtent(const Camera& camera) {
-    float half = camera.orthographic ? camera.orthographicSize
-                                     : std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    float half = HalfHeight(camera, camera.orthographic);
     return {half * camera.aspect(), half};
 }
 
@@ -71,6 +79,16 @@ float Camera::aspect() const {
     return p.height > 0.0f ? p.width / p.height : 1.0f;
 }
 
+float Camera::effectiveFieldOfView() const {
+    if (float a = aspect(); !(a > 0.0f && a < referenceAspect))
+        return fieldOfView;
+    return glm::degrees(2.0f * std::atan(HalfHeight(*this, false)));
+}
+
+float Camera::effectiveOrthographicSize() const {
+    return HalfHeight(*this, true);
+}
+
 glm::mat4 Camera::worldToCameraMatrix() const {
     // The usual right-handed camera space, which looks down its -z: the flip turns the
     // object's forward (+z) into it.
@@ -85,7 +103,8 @@ glm::mat4 Camera::projectionMatrix() const {
         glm::vec2 half = HalfExtent(*this);
         return glm::ortho(-half.x, half.x, -half.y, half.y, nearClipPlane, farClipPlane);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(effectiveFieldOfView()), aspect(), nearClipPlane,
+                            farClipPlane);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

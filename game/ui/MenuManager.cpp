@@ -33,6 +33,19 @@ engine::PanZoom* ScrollPanZoom() {
 engine::Text* FirstText(engine::GameObject& go) {
     return go.GetComponentInChildren<engine::Text>(true);
 }
+
+// The tutorial's conversations after its lost battle cover the map and take every press, as a
+// popup does, though the menus do not open them.
+bool ConversationOpen() {
+    GameManager* hub = GameManager::Instance();
+    GameTutorialManager* tutorial = hub ? hub->GameTutorialManager() : nullptr;
+    if (tutorial == nullptr)
+        return false;
+    for (const auto* conversation : {&tutorial->loseConversation, &tutorial->finalConversation})
+        if (engine::GameObject* go = conversation->get(); go && go->activeInHierarchy())
+            return true;
+    return false;
+}
 }  // namespace
 
 void MenuManager::OnCreate() {
@@ -208,7 +221,7 @@ void MenuManager::BackOrAskToQuit() {
     }
     MainMenu* map = mainMenu.get();
     const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
-    if (onMap && OpenPopupNames().empty()) {
+    if (onMap && OpenPopupNames().empty() && !ConversationOpen()) {
         DisplayQuitConfirmPopup();
         return;
     }

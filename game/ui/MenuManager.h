@@ -71,8 +71,9 @@ class MenuManager : public engine::Component {
     void DisplayMapUnlockPopup();
     void DisplayBattleConfirmPopup();
     void OnBack();
-    // The back control of an app that can quit: on the map with nothing over it, asks whether
-    // to quit; with the quit question open, closes it; otherwise OnBack().
+    // The back control of an app that can quit: on the map with nothing over it (no popup, no
+    // tutorial conversation), asks whether to quit; with the quit question open, closes it;
+    // otherwise OnBack().
     void BackOrAskToQuit();
     void DisplayQuitConfirmPopup();
     // Shows `text` for NoticeSeconds of real time; a newer notice replaces an older one.

@@ -168,6 +168,61 @@ TEST_F(Cameras, APointerRayFindsTheBoxDrawnUnderIt) {
     EXPECT_FALSE(engine::Physics::Raycast(cam.ScreenPointToRay(pixel + glm::vec3(300, 0, 0)), hit));
 }
 
+// With a reference aspect the view keeps its width on a narrower screen and its height on a
+// wider one; the drawn matrices and the conversions agree on it.
+TEST_F(Cameras, AReferenceAspectKeepsTheViewsWidthOnNarrowerScreens) {
+    struct Case {
+        const char* what;
+        int width, height;
+        float referenceAspect;
+        bool keepsWidth;  // else the height
+    };
+    const Case cases[] = {
+        {"at the reference", 1080, 1920, 9.0f / 16, true},
+        {"narrower: a tall phone", 1170, 2532, 9.0f / 16, true},
+        {"narrower still", 600, 1920, 9.0f / 16, true},
+        {"wider: a tablet", 1440, 1920, 9.0f / 16, false},
+        {"no reference, narrower", 1170, 2532, 0.0f, false},
+    };
+    constexpr float kDepth = 10.0f;
+    for (bool orthographic : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (orthographic ? ", orthographic" : ""));
+            engine::Screen::SetSize(c.width, c.height);
+            Camera& cam = Make({0, 0, 0}, {0, 0, 0});
+            cam.fieldOfView = 50;
+            cam.orthographicSize = 6;
+            cam.orthographic = orthographic;
+            cam.referenceAspect = c.referenceAspect;
+            // The authored view's half height at kDepth, and its half width at the reference.
+            const float height = orthographic ? 6.0f : kDepth * std::tan(glm::radians(25.0f));
+            const float width = height * 9.0f / 16;
+            const glm::vec3 corner = cam.ViewportToWorldPoint({1, 1, kDepth});
+            const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+            if (c.keepsWidth) {
+                EXPECT_NEAR(corner.x, width, 1e-4f);
+                EXPECT_NEAR(corner.y, width / aspect, 1e-4f);
+            } else {
+                EXPECT_NEAR(corner.y, height, 1e-4f);
+                EXPECT_NEAR(corner.x, height * aspect, 1e-4f);
+            }
+            EXPECT_TRUE(Near(cam.WorldToViewportPoint(corner), {1, 1, kDepth}));
+            glm::vec4 clip =
+                cam.projectionMatrix() * cam.worldToCameraMatrix() * glm::vec4(corner, 1.0f);
+            EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-4f);
+            EXPECT_NEAR(clip.y / clip.w, 1.0f, 1e-4f);
+            const float half = corner.y / (orthographic ? 1.0f : kDepth);
+            if (orthographic)
+                EXPECT_NEAR(cam.effectiveOrthographicSize(), half, 1e-4f);
+            else
+                EXPECT_NEAR(cam.effectiveFieldOfView(), glm::degrees(2 * std::atan(half)), 1e-3f);
+            // The authored lens is left as it was.
+            EXPECT_EQ(cam.fieldOfView, 50);
+            EXPECT_EQ(cam.orthographicSize, 6);
+        }
+    }
+}
+
 TEST_F(Cameras, MainIsTheFirstEnabledCameraTaggedMain) {
     Camera& untagged = Make({}, {});
     EXPECT_EQ(Camera::main(), nullptr);

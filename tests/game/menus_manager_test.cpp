@@ -17,6 +17,7 @@
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/Menu.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PopupMenu.h"
 #include "game/ui/SettingMenu.h"
 #include "game/ui/ShopMenu.h"
 #include "game/ui/SpecialOfferMenu.h"
@@ -226,6 +227,49 @@ TEST_F(MenuManagerTest, BackOnTheMapAsksWhetherToQuitElsewhereGoesBack) {
     menus().BackOrAskToQuit();
     game::testing::ClickBelow(quit, "ConfirmQuit");
     EXPECT_TRUE(runtime->quitRequested());
+}
+
+// The two conversations after the tutorial's lost battle cover the map: Escape there is a back
+// control with nothing to go back to, it neither asks to quit nor moves the conversation on.
+TEST_F(MenuManagerTest, BackDuringTheLostBattleConversationsDoesNotAskWhetherToQuit) {
+    ASSERT_TRUE(menus().quitConfirmPopup) << "authored object quitConfirmPopup missing";
+    engine::GameObject& quit = menus().quitConfirmPopup->gameObject();
+    tutorial().SwitchState(States::Battle03);
+    const engine::Ref<engine::GameObject> lose = tutorial().loseConversation;
+    ASSERT_TRUE(lose) << "authored object loseConversation missing";
+    ASSERT_TRUE(lose->activeInHierarchy());
+    auto* pages = lose->GetComponent<game::BattleLoseConvension>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(ActiveMenus(), Names{"mainMenu"});  // the map is under it
+
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_EQ(pages->currentStep(), 0);
+    EXPECT_EQ(tutorial().State(), States::Battle03);
+    pages->OnPointerDown({});  // its second page
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_EQ(pages->currentStep(), 1);
+    pages->OnPointerDown({});
+    ASSERT_EQ(tutorial().State(), States::Battle04);
+
+    Seconds(1.1);  // the final conversation shows
+    const engine::Ref<engine::GameObject> final = tutorial().finalConversation;
+    ASSERT_TRUE(final) << "authored object finalConversation missing";
+    ASSERT_TRUE(final->activeInHierarchy());
+    menus().BackOrAskToQuit();
+    Frames(1);
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_EQ(tutorial().State(), States::Battle04);
+    EXPECT_TRUE(final->activeInHierarchy());
+
+    // Once it is gone the map asks again.
+    ClickAt({540.0f, 960.0f});
+    ASSERT_EQ(tutorial().State(), States::Empty);
+    Seconds(0.6);
+    ASSERT_FALSE(final);
+    menus().BackOrAskToQuit();
+    EXPECT_TRUE(quit.activeSelf());
 }
 
 TEST_F(MenuManagerTest, ANoticeShowsItsTextThenGoesANewerOneLastingItsOwnTime) {

@@ -1,9 +1,10 @@
-// The camera behaviours of the island view: the glide after a pan, the drag-and-pinch camera
-// controller, the build-time overlay and the camera tuning panel.
+// The camera behaviours of the island view: its framing on every phone shape, the glide after a
+// pan, the drag-and-pinch camera controller, the build-time overlay and the camera tuning panel.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,10 +14,14 @@
 #include "engine/core/World.h"
 #include "engine/immediate/ImmediateGui.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/panzoom/PanZoom.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
+#include "game/progression/LevelManager.h"
 #include "game/world/CameraDebugging.h"
 #include "game/world/CameraHandler.h"
 #include "game/world/PanZoomEasingBehavior.h"
@@ -67,6 +72,72 @@ class WorldCameraTest : public game::testing::GameTest {
         Frames(1);
     }
 };
+
+// ---- Framing on every phone shape ----
+
+// The ground the main camera shows from the screen's left edge to its right, on the row where
+// `at` appears, measured on the horizontal plane through `at`.
+float GroundWidthAcross(const glm::vec3& at) {
+    const engine::Camera& cam = *engine::Camera::main();
+    const float row = cam.WorldToViewportPoint(at).y;
+    auto edge = [&](float x) {
+        engine::Ray ray = cam.ViewportPointToRay({x, row, 0.0f});
+        return ray.GetPoint((at.y - ray.origin.y) / ray.direction.y);
+    };
+    return glm::distance(edge(0.0f), edge(1.0f));
+}
+
+// The window's 9:16 and a 390 x 844 phone at pixel ratio 3 (9:19.5) show the same width of the
+// world, whatever the zoom and in the tree view; a wider screen shows more.
+TEST_F(WorldCameraTest, ATallerPhoneShowsTheSameWidthOfTheWorldAsNineBySixteen) {
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const glm::vec3 island = hub().LevelManager()->GetIslandBlock(0).transform().position();
+    game::PlantManager& plants = *hub().PlantManager();
+    struct Case {
+        const char* what;
+        std::function<glm::vec3()> frame;  // frames the view, returns a point on its middle row
+    };
+    const Case cases[] = {
+        {"island view", [&] { return island; }},
+        {"zoomed out to the limit",
+         [&] {
+             Mouse(false, {540, 960}, -100.0f);
+             Frames(1);
+             Mouse(false, {540, 960});
+             return island;
+         }},
+        {"zoomed in to the limit",
+         [&] {
+             Mouse(false, {540, 960}, 100.0f);
+             Frames(1);
+             Mouse(false, {540, 960});
+             return island;
+         }},
+        {"tree view",
+         [&] {
+             game::Plant& plant = hub().PlantSpawnManager()->SpawnPlant(
+                 plants.PlantSODatabase()[0], hub().LevelManager()->GetIslandBlock(0).transform(),
+                 {3.0f, 0.0f, 3.0f}, false);
+             plants.PlantCameraSelected(*plant.GO(), false);
+             Seconds(1.5);  // the blend to the tree view is over
+             return plant.GO()->transform().position();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Screen::SetSize(1080, 1920);
+        const glm::vec3 at = c.frame();
+        Frames(1);
+        const float reference = GroundWidthAcross(at);
+        engine::Screen::SetSize(1170, 2532);
+        Frames(1);
+        EXPECT_NEAR(GroundWidthAcross(at) / reference, 1.0f, 0.005f);
+        engine::Screen::SetSize(1440, 1920);
+        Frames(1);
+        EXPECT_NEAR(GroundWidthAcross(at) / reference, 1440.0f / 1080.0f, 0.005f);
+    }
+    engine::Screen::SetSize(1080, 1920);
+}
 
 // ---- Glide after a pan ----
 
