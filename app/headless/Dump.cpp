@@ -51,7 +51,7 @@ std::string MakeStateDump() {
     }
     dump["state"] = Json::parse(engine::WriteRecord(hub->GameState()));
     const game::SaveManager& save = *hub->SaveManager();
-    dump["save"] = Json{{"written", save.savesWritten()}, {"timeSinceSave", save.timeSinceSave()}};
+    dump["save"] = Json{{"written", save.SavesWritten()}, {"timeSinceSave", save.TimeSinceSave()}};
     const std::string menu = hub->MenuManager()->VisibleMenuName();
     dump["menu"] = menu.empty() ? Json(nullptr) : Json(menu);
     dump["popups"] = hub->MenuManager()->OpenPopupNames();

@@ -274,7 +274,7 @@ bool Bot::Buy(int kind, const Cell& cell) {
     hub.PlantManager()->SetPendingBuild(game::PlantBuilding{&ground, cell.local});
     hub.MenuManager()->DisplayShopMenu(true);
     game::ShopMenu* shop = hub.MenuManager()->shopMenu.get();
-    for (int i = 0; i < 120 && shop && !shop->initialized(); ++i)
+    for (int i = 0; i < 120 && shop && !shop->Initialized(); ++i)
         game_.Frame(SimGame::kFrame);
     Pause();
     const auto& catalogue = hub.PlantManager()->PlantSODatabase();

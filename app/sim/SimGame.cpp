@@ -145,7 +145,7 @@ double SimGame::NextChange(double until) const {
     next = std::min(next, (std::floor(now / 60.0 + 1e-9) + 1.0) * 60.0);
     const double realNow = runtime_->clock().realtime;
     if (game::TimerComponent* timer = game::Timer::timerComponent())
-        for (const game::DelayedAction& a : timer->delayedActions())
+        for (const game::DelayedAction& a : timer->DelayedActions())
             next = std::min(next, now + std::max(0.0, a.timeToExecute - realNow) + kPastDue);
     game::GameManager* hub = game::GameManager::Instance();
     if (hub != nullptr) {

@@ -77,8 +77,8 @@ class GameAdsManager : public engine::Component {
     // Forwarded to the ad backend; the requests are also counted.
     void LoadInterstitial();
     void ShowInterstitial();
-    int interstitialShowRequests() const { return _interstitialShows; }
-    int interstitialLoadRequests() const { return _interstitialLoads; }
+    int InterstitialShowRequests() const { return _interstitialShows; }
+    int InterstitialLoadRequests() const { return _interstitialLoads; }
 
     // Music pauses while an advertisement is on screen.
     void AdOpened();

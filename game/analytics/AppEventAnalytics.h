@@ -20,7 +20,7 @@ class AppEventAnalytics : public IGameAnalytics {
     // At most one engagement event per frame, so a long frame catches up over the next ones.
     void Update() override;
 
-    float startTime() const { return _startTime; }
+    float StartTime() const { return _startTime; }
 
     static constexpr float DeltaTimeToSendEngage = 10.0f;
 

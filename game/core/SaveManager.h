@@ -47,9 +47,9 @@ class SaveManager : public engine::Component {
     // Rebuilds the saved plants on their islands.
     void LoadPlants();
 
-    float timeSinceSave() const { return _timeSinceSave; }
+    float TimeSinceSave() const { return _timeSinceSave; }
     // Saves made in this run, by any trigger (one the file already held counts too).
-    int savesWritten() const { return _savesWritten; }
+    int SavesWritten() const { return _savesWritten; }
 
   private:
     void KeepAside(const std::string& path);

@@ -39,7 +39,7 @@ class AnimatedMenu : public Menu {
     void OnFrame() override;
     void OnBack() override {}
 
-    bool isOnScreen() const { return _isOnScreen; }
+    bool IsOnScreen() const { return _isOnScreen; }
 
   private:
     static float OffscreenX();

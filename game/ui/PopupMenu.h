@@ -77,7 +77,7 @@ class BattleLoseConvension : public PopupMenu, public engine::IPointerDownHandle
     engine::Ref<engine::GameObject> explain;
 
     void OnPointerDown(const engine::PointerEventData& eventData) override;
-    int currentStep() const { return _currentStep; }
+    int CurrentStep() const { return _currentStep; }
 
   private:
     int _currentStep = 0;

@@ -66,8 +66,8 @@ class ShopMenu : public Menu {
     void NextClicked();
     void PreviousClicked();
 
-    bool initialized() const { return _initialized; }
-    const std::vector<engine::Ref<engine::GameObject>>& plantsElement() const {
+    bool Initialized() const { return _initialized; }
+    const std::vector<engine::Ref<engine::GameObject>>& PlantsElement() const {
         return _plantsElement;
     }
     engine::HorizontalSnapScroll* Carousel() const;

@@ -34,8 +34,8 @@ class WelcomeBackPopupMenu : public PopupMenu {
     // watched to the end.
     void DoubleClicked();
 
-    const AwayEarnings& earnings() const { return _earnings; }
-    bool waitingForVideo() const { return _waiting; }
+    const AwayEarnings& Earnings() const { return _earnings; }
+    bool WaitingForVideo() const { return _waiting; }
 
   private:
     void Grant(bool doubled);

@@ -19,7 +19,7 @@ class TimerComponent : public engine::Component {
     // Runs the due calls in scheduling order. A call scheduled meanwhile waits for a later pass.
     void OnFrame() override;
 
-    const std::list<DelayedAction>& delayedActions() const { return _delayedActions; }
+    const std::list<DelayedAction>& DelayedActions() const { return _delayedActions; }
     // Forgets every pending call (their owners are about to go with their level).
     void DropPending();
 

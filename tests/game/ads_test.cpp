@@ -178,7 +178,7 @@ TEST_F(AdsTest, InterstitialIsRequestedAtStartAndAgainAfterCloseAndAfterFailure)
                            [](const std::string& n) { return n.rfind("fullads_", 0) != 0; }),
             events.end());
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(ads().interstitialShowRequests(), 1);
+        EXPECT_EQ(ads().InterstitialShowRequests(), 1);
     }
 }
 

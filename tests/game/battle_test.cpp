@@ -21,7 +21,7 @@ using game::testing::GameTest;
 class BattleTest : public GameTest {
   protected:
     game::LevelManager& levels() { return *hub().LevelManager(); }
-    int interstitials() { return hub().GameAdsManager()->interstitialShowRequests(); }
+    int interstitials() { return hub().GameAdsManager()->InterstitialShowRequests(); }
 
     // A returning player at `level` with islands 0..`unlockMap` open.
     void Start(int level, int unlockMap, bool firstBattleDone = true) {

@@ -160,16 +160,16 @@ TEST_F(MenuManagerTest, BalloonPopupShowsItsOfferInTheMoneyFormatWithTheVideoMar
 
 TEST_F(MenuManagerTest, MapUnlockAsksForAnInterstitialSevenSecondsAfterOpening) {
     game::GameAdsManager& ads = *hub().GameAdsManager();
-    const int before = ads.interstitialShowRequests();
+    const int before = ads.InterstitialShowRequests();
     menus().DisplayMapUnlockPopup();
     Seconds(1.0);
     menus().mapUnlockPopup->Close();  // the player closes it early: the advert still comes
     Seconds(5.9);
-    EXPECT_EQ(ads.interstitialShowRequests(), before);
+    EXPECT_EQ(ads.InterstitialShowRequests(), before);
     Seconds(0.2);
-    EXPECT_EQ(ads.interstitialShowRequests(), before + 1);
+    EXPECT_EQ(ads.InterstitialShowRequests(), before + 1);
     Seconds(10.0);
-    EXPECT_EQ(ads.interstitialShowRequests(), before + 1);
+    EXPECT_EQ(ads.InterstitialShowRequests(), before + 1);
 }
 
 TEST_F(MenuManagerTest, BattleConfirmationShowsTheRequiredLevelInItsColour) {
@@ -244,12 +244,12 @@ TEST_F(MenuManagerTest, BackDuringTheLostBattleConversationsDoesNotAskWhetherToQ
 
     menus().BackOrAskToQuit();
     EXPECT_FALSE(quit.activeSelf());
-    EXPECT_EQ(pages->currentStep(), 0);
+    EXPECT_EQ(pages->CurrentStep(), 0);
     EXPECT_EQ(tutorial().State(), States::Battle03);
     pages->OnPointerDown({});  // its second page
     menus().BackOrAskToQuit();
     EXPECT_FALSE(quit.activeSelf());
-    EXPECT_EQ(pages->currentStep(), 1);
+    EXPECT_EQ(pages->CurrentStep(), 1);
     pages->OnPointerDown({});
     ASSERT_EQ(tutorial().State(), States::Battle04);
 

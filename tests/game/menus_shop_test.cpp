@@ -45,7 +45,7 @@ class ShopTest : public game::testing::GameTest {
         TapEmptyTile();
         hub().MenuManager()->DisplayShopMenu(true);
         Frames(static_cast<long long>(Catalogue().size()) + 2);
-        ASSERT_TRUE(shop().initialized());
+        ASSERT_TRUE(shop().Initialized());
     }
 
     void TapEmptyTile() {

@@ -222,7 +222,7 @@ TEST_F(BackupTest, QuittingAndPausingSaveAtOnce) {
         EXPECT_NE(Read(SavePath()).find("\"Money\": " + std::to_string(onDisk)), std::string::npos);
     }
     // The 3-second timer is left as it was.
-    EXPECT_LT(hub().SaveManager()->timeSinceSave(), 0.1f);
+    EXPECT_LT(hub().SaveManager()->TimeSinceSave(), 0.1f);
 }
 
 TEST_F(BackupTest, AHaltedGameWritesNothingWhenItQuits) {

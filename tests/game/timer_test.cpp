@@ -122,7 +122,7 @@ TEST_F(TimerTest, OwnerDecidesAtDueTimeUnlessForced) {
             owner.gameObject().SetActive(true);
         host.RunFor(1.0);
         EXPECT_EQ(ran, c.runs ? 1 : 0);
-        EXPECT_TRUE(Timer::timerComponent()->delayedActions().empty());
+        EXPECT_TRUE(Timer::timerComponent()->DelayedActions().empty());
         world().Destroy(parent.gameObject());
     }
 }
@@ -219,7 +219,7 @@ TEST_F(TimerTest, ThrowingCallbackEndsThePassAndLeavesTheRestPending) {
     host.Frame();
     EXPECT_EQ(order, std::vector<std::string>{"throws"});
     EXPECT_TRUE(log.Contains("boom", engine::LogLevel::Error));
-    EXPECT_EQ(driver->delayedActions().size(), 2u);
+    EXPECT_EQ(driver->DelayedActions().size(), 2u);
     EXPECT_TRUE(driver->enabled());
 
     host.Frame();
@@ -246,7 +246,7 @@ TEST_F(TimerTest, DriverIsMadeOnceAndSurvivesLevelLoads) {
     host.Frame();
     TimerComponent* next = Timer::timerComponent();
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->delayedActions().empty());
+    EXPECT_TRUE(next->DelayedActions().empty());
     host.RunFrames(4);
     EXPECT_EQ(ran, 0);
 }

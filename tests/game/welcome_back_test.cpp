@@ -377,7 +377,7 @@ TEST_F(WelcomeBackTest, ComingBackFromThePauseOffersTheTimeAway) {
         if (!c.paid)
             continue;
         const int amount = Earned(c.away);  // past the cap, the cap's 8 hours
-        EXPECT_EQ(popup().earnings().amount, amount);
+        EXPECT_EQ(popup().Earnings().amount, amount);
         EXPECT_EQ(popup().capNote->gameObject().activeSelf(), c.capped);
         if (c.capped) {
             EXPECT_EQ(popup().capNote->text, "Only the first 8h count");
