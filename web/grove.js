@@ -114,8 +114,11 @@
   };
 
   // The settings' save buttons: export downloads the save file, import reads one the player
-  // picks. The game checks an imported file and refuses a bad one, changing nothing.
+  // picks. The game checks an imported file and refuses a bad one, changing nothing. A new
+  // game's introduction has the import alone (the same picker), for a player whose browser
+  // lost the save.
   var saveTools = document.getElementById('save-tools');
+  var introImport = document.getElementById('intro-import');
   var saveFile = document.getElementById('save-file');
   var notice = document.getElementById('notice');
   var noticeTimer = null;
@@ -162,12 +165,19 @@
     }, function (e) { refused('it could not be read (' + e + ')'); });
   }
   document.getElementById('save-export').addEventListener('click', exportSave);
-  document.getElementById('save-import').addEventListener('click', function () { saveFile.click(); });
+  var pickSave = function () { saveFile.click(); };
+  document.getElementById('save-import').addEventListener('click', pickSave);
+  introImport.addEventListener('click', pickSave);
   saveFile.addEventListener('change', function () {
     if (saveFile.files.length) importFile(saveFile.files[0]);
     saveFile.value = '';  // the same file may be picked again
   });
-  Module.groveSaveTools = function (shown) { saveTools.classList.toggle('hidden', !shown); };
+  // Which buttons show, as WebApp's SaveTools: 0 none, 1 the settings' pair, 2 the import over
+  // a new game's introduction.
+  Module.groveSaveTools = function (where) {
+    saveTools.classList.toggle('hidden', where !== 1);
+    introImport.classList.toggle('hidden', where !== 2);
+  };
 
   // Offline after the first visit (only where the page is a secure context: localhost or
   // HTTPS). A new build's worker fills its own cache on the next visit.

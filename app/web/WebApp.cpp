@@ -20,6 +20,8 @@
 #include "engine/services/HapticsLibrary.h"
 #include "engine/services/SoundLibrary.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
 #include "game/ui/SettingMenu.h"
@@ -196,18 +198,33 @@ double WebApp::MeasureDraw(int frames) {
     return (emscripten_get_now() - start) / frames;
 }
 
+WebApp::SaveTools WebApp::WantedSaveTools() {
+    game::GameManager* gm = game::GameManager::Instance();
+    if (gm == nullptr || gm->MenuManager() == nullptr)
+        return SaveTools::kNone;
+    if (game::SettingMenu* settings = gm->MenuManager()->settingMenu.get()) {
+        const game::PopupMenu* confirm = settings->resetConfirmPopup.get();
+        if (settings->gameObject().activeInHierarchy() &&
+            !(confirm && confirm->gameObject().activeInHierarchy()))
+            return SaveTools::kSettings;
+    }
+    // A game whose first part has never been viewed has nothing to lose yet: it starts over
+    // at every start. Only while the introduction shows, so the import keeps off the tutorial.
+    const game::GameTutorialManager* tutorial = gm->GameTutorialManager();
+    if (tutorial == nullptr || !gm->HasGameState() || gm->GameState().TutorialViewed ||
+        !tutorial->IsStage(game::GameTutorialManager::States::Intro))
+        return SaveTools::kNone;
+    const engine::GameObject* intro = tutorial->introCutscene.get();
+    return intro && !intro->destroying() && intro->activeInHierarchy() ? SaveTools::kNewGame
+                                                                       : SaveTools::kNone;
+}
+
 void WebApp::ShowSaveTools() {
-    bool shown = false;
-    if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
-        if (game::SettingMenu* settings = gm->MenuManager()->settingMenu.get()) {
-            const game::PopupMenu* confirm = settings->resetConfirmPopup.get();
-            shown = settings->gameObject().activeInHierarchy() &&
-                    !(confirm && confirm->gameObject().activeInHierarchy());
-        }
-    if (shown == saveToolsShown_)
+    const SaveTools wanted = WantedSaveTools();
+    if (wanted == saveTools_)
         return;
-    saveToolsShown_ = shown;
-    EM_ASM({ Module.groveSaveTools($0 != 0); }, shown);
+    saveTools_ = wanted;
+    EM_ASM({ Module.groveSaveTools($0); }, static_cast<int>(wanted));
 }
 
 void WebApp::SetHidden(bool hidden) {

@@ -62,8 +62,14 @@ class WebApp {
         glm::vec2 mouse{0.0f};
     };
 
+    // The page's save buttons: both in the settings menu, and the import alone over a new
+    // game's introduction (a player whose browser lost the save brings it back before the
+    // tutorial). The numbers are the page's (grove.js).
+    enum class SaveTools : int { kNone = 0, kSettings = 1, kNewGame = 2 };
+
     glm::vec2 ToScreen(float cssX, float cssY) const;
-    // Tells the page when the settings menu opens or closes: its save buttons show only there.
+    static SaveTools WantedSaveTools();
+    // Tells the page when the save buttons it shows change.
     void ShowSaveTools();
     void Change(Pointers next);
     void FeedInput();
@@ -78,7 +84,7 @@ class WebApp {
     bool drawn_ = false;
     bool touchSeen_ = false;
     bool back_ = false;
-    bool saveToolsShown_ = false;
+    SaveTools saveTools_ = SaveTools::kNone;
     // Each frame takes the next state: a tap that begins and ends between two frames is still
     // seen down for one frame. Moves only replace the last state.
     std::deque<Pointers> pending_;

@@ -1,7 +1,8 @@
 // The browser build in a phone's shape (390 x 844 CSS px, pixel ratio 3, touch), in the
 // system's Chromium through playwright-core, served by the project's own server: it loads
 // without a console error, a touch skips the introduction, a touch on btnUpgrade makes the
-// free upgrade, and a page hidden then reloaded at once keeps that change.
+// free upgrade, the settings export and import the save, a new game's introduction imports
+// the exported one, and a page hidden then reloaded at once keeps the last change.
 //
 // usage: node tests/web/web_test.js [BUILD_DIR] [ARTIFACT_DIR]
 'use strict';
@@ -170,15 +171,23 @@ async function touchUntilShown(page, name, selector) {
   check(await shown(), selector + ' did not show after touching ' + name);
 }
 
-// Picks a file in the settings' import, as the player would; resolves with the page's notice.
-async function importFile(page, name, text) {
+// Waits until the page's own save buttons show as `want` says ({intro, settings}: the new
+// game's import and the settings' pair).
+const saveButtonsAre = (page, what, want) => waitFor(page, what, (w) => {
+  const on = (id) => !document.getElementById(id).classList.contains('hidden');
+  return on('intro-import') === w.intro && on('save-tools') === w.settings;
+}, want);
+
+// Picks a file in the page's import (the settings' one unless `button` says), as the player
+// would; resolves with the page's notice.
+async function importFile(page, name, text, button = '#save-import') {
   await page.evaluate(() => {
     const n = document.getElementById('notice');
     n.textContent = '';
     n.classList.add('hidden');
   });
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
-                                       tapElement(page, '#save-import')]);
+                                       tapElement(page, button)]);
   await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text, 'latin1') });
   return waitFor(page, 'the notice for ' + name, () => {
     const n = document.getElementById('notice');
@@ -331,6 +340,7 @@ async function main() {
   page.on('pageerror', (e) => errors.push(String(e)));
 
   let upgraded = null;
+  let exportedSave = null;  // the file the settings' export downloads
   await step('the page loads with no console error', async () => {
     const start = Date.now();
     await page.goto(url);
@@ -358,9 +368,11 @@ async function main() {
     await page.waitForTimeout(300);
     const before = await page.evaluate(() => window.grove.audioState());
     check(before === 'suspended', 'the sound before the first touch: ' + before);
+    await saveButtonsAre(page, 'the introduction\'s import alone', { intro: true, settings: false });
     await touch(page, 'introCutscene');
     await waitFor(page, 'the introduction to end',
                   () => window.grove.dump().tutorial !== 'Intro');
+    await saveButtonsAre(page, 'the introduction\'s import gone', { intro: false, settings: false });
     await waitFor(page, 'the sound to start', () => window.grove.audioState() === 'running');
   });
 
@@ -404,7 +416,8 @@ async function main() {
     const now = await dumpOf(page);
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           tapElement(page, '#save-export')]);
-    const exported = JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+    exportedSave = fs.readFileSync(await download.path(), 'latin1');
+    const exported = JSON.parse(exportedSave);
     check(download.suggestedFilename() === 'grove-isles-save.json', download.suggestedFilename());
     check(exported.TutorialViewed === true && exported.Level === now.state.Level &&
           JSON.stringify(exported.plantsLevel) === JSON.stringify(now.state.plantsLevel),
@@ -442,6 +455,58 @@ async function main() {
     const back = await reloaded(page);
     check(back.state.plantsLevel.length === 100, 'the reload found ' + back.state.plantsLevel.length +
           ' plants, not the imported 100');
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  });
+
+  await step('a new game\'s introduction imports that export; a bad file is refused', async () => {
+    // Another phone (a storage of its own), its first visit.
+    const phone = await browser.newContext({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    try {
+      const fresh = await phone.newPage();
+      fresh.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      fresh.on('pageerror', (e) => errors.push(String(e)));
+      await fresh.goto(url);
+      await waitFor(fresh, 'the introduction',
+                    () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+      await saveButtonsAre(fresh, 'the introduction\'s import alone', { intro: true, settings: false });
+      const start = Date.now();
+      await fresh.screenshot({ path: path.join(artifacts, 'intro-import.png'), scale: 'css' });
+      // The introduction runs 12 s by itself; all up to the good file takes a fraction of that.
+      const before = await dumpOf(fresh);
+      const refused = await importFile(fresh, 'broken.json', '{"Money": 12, "Level": ', '#intro-import');
+      check(/not imported/.test(refused) && /unchanged/.test(refused), 'broken.json: ' + refused);
+      const after = await dumpOf(fresh);
+      check(after.frame > before.frame && after.tutorial === 'Intro' &&
+            JSON.stringify(after.state) === JSON.stringify(before.state),
+            'broken.json changed the new game (tutorial ' + after.tutorial + ')');
+      await saveButtonsAre(fresh, 'the import offered still', { intro: true, settings: false });
+      const notice = await importFile(fresh, 'grove-isles-save.json', exportedSave, '#intro-import');
+      check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+      console.log(`     both files picked and read ${Date.now() - start} ms into the introduction`);
+      // That game, past the tutorial, on the map; the import goes with the introduction.
+      const exported = JSON.parse(exportedSave);
+      const isExported = (d) => d.state.TutorialViewed && d.tutorial === 'Empty' &&
+        d.state.Level === exported.Level &&
+        JSON.stringify(d.state.plantsLevel) === JSON.stringify(exported.plantsLevel);
+      const restored = await waitFor(fresh, 'the exported game', () => {
+        const d = window.grove.dump();
+        return d && d.state && d.state.TutorialViewed && d.menu === 'mainMenu' && d;
+      });
+      check(isExported(restored), 'the imported game: tutorial ' + restored.tutorial + ', level ' +
+            restored.state.Level + ', plants ' + JSON.stringify(restored.state.plantsLevel));
+      await saveButtonsAre(fresh, 'the import gone with the introduction', { intro: false, settings: false });
+      await fresh.waitForTimeout(500);
+      await fresh.evaluate(() => { window.groveOldPage = true; });
+      await fresh.reload();
+      const back = await reloaded(fresh);
+      check(isExported(back), 'the reload found another game: tutorial ' + back.tutorial);
+      await fresh.waitForTimeout(500);
+      await saveButtonsAre(fresh, 'no import for a returning player', { intro: false, settings: false });
+    } finally {
+      await phone.close();
+    }
     check(errors.length === 0, 'console errors: ' + errors.join(' | '));
   });
 
@@ -639,5 +704,5 @@ main()
     const passed = results.filter((r) => r.ok).length;
     const failed = results.length - passed + (results.length === 0 ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 14 ? 0 : 1;
+    process.exitCode = failed === 0 && passed === 15 ? 0 : 1;
   });
