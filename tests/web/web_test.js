@@ -150,7 +150,7 @@ async function pinchOut(page) {
 async function tapElement(page, selector) {
   const r = await waitFor(page, selector + ' on screen', (sel) => {
     const e = document.querySelector(sel);
-    if (!e || e.offsetParent === null) return null;
+    if (!e || e.getClientRects().length === 0) return null;  // not displayed
     const b = e.getBoundingClientRect();
     return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
   }, selector);
