@@ -17,6 +17,7 @@
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/tutorial/IntroCutscene.h"
+#include "game/world/CameraDebugging.h"
 
 // Hints sit on the 1080 x 1920 reference canvas, positions from its centre, y up, over the
 // controls they point at. A hint never takes the pointer, except the closing hint of the first
@@ -315,6 +316,10 @@ void BuildTutorial(GameLevelContext& ctx) {
     if (popups)
         stack.top.emplace_back(popups);
     stack.top.emplace_back(&overPopups.gameObject());
+    // The camera debugging panel (F2), when shown, goes over everything, popups included.
+    if (auto* debugging =
+            ctx.canvas.gameObject().GetComponentInChildren<game::CameraDebugging>(true))
+        stack.top.emplace_back(&debugging->gameObject());
 
     t.mainUICanvas = &ctx.canvas;
     // The free plant stands in the middle of the first island.
