@@ -46,6 +46,16 @@ bool ConversationOpen() {
             return true;
     return false;
 }
+
+size_t SiblingIndex(const engine::Transform& t) {
+    const engine::Transform* parent = t.parent();
+    if (parent == nullptr)
+        return 0;
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (&parent->GetChild(i) == &t)
+            return i;
+    return 0;
+}
 }  // namespace
 
 void MenuManager::OnCreate() {
@@ -219,6 +229,16 @@ void MenuManager::BackOrAskToQuit() {
         quit->Close();
         return;
     }
+    if (PopupMenu* top = TopClosablePopup()) {
+        top->Close();
+        return;
+    }
+    // The tutorial hides the upgrade screen's back control until it sends the player back.
+    if (plantUpgrading && _currentMenu.get() == plantUpgrading.get())
+        if (GameManager* hub = GameManager::Instance(); hub && hub->GameTutorialManager())
+            if (engine::GameObject* back = hub->GameTutorialManager()->backPlantUpgradingHide.get();
+                back && !back->activeSelf())
+                return;
     MainMenu* map = mainMenu.get();
     const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
     if (onMap && OpenPopupNames().empty() && !ConversationOpen()) {
@@ -226,6 +246,30 @@ void MenuManager::BackOrAskToQuit() {
         return;
     }
     OnBack();
+}
+
+PopupMenu* MenuManager::TopClosablePopup() const {
+    // Later siblings draw on top; the settings' reset question sits under the popups.
+    PopupMenu* top = nullptr;
+    size_t topIndex = 0;
+    for (const auto* popup : {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup,
+                              &mapUnlockPopup, &battleConfirmPopup}) {
+        PopupMenu* p = popup->get();
+        if (p == nullptr || !p->gameObject().activeInHierarchy())
+            continue;
+        const size_t index = SiblingIndex(p->transform());
+        if (top == nullptr || index > topIndex) {
+            top = p;
+            topIndex = index;
+        }
+    }
+    if (top != nullptr)
+        return top;
+    if (SettingMenu* settings = settingMenu.get())
+        if (PopupMenu* p = settings->resetConfirmPopup.get();
+            p && p->gameObject().activeInHierarchy())
+            return p;
+    return nullptr;
 }
 
 void MenuManager::DisplayQuitConfirmPopup() {

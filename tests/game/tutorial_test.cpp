@@ -174,6 +174,39 @@ TEST_F(TutorialTest, AnInterruptedFirstPartStartsOverOnAResetGame) {
     EXPECT_EQ(state().Money, 1000);
 }
 
+// Escape (the back control) on the upgrade screen waits, as the screen's back button does,
+// until the tutorial shows that button: before, it left a hint pointing at nothing on the map.
+TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
+    StartGame();
+    Frames(1);
+    ClickOn(tutorial().introCutscene);
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
+    Seconds(1.1);
+    PlantUpgrading& screen = *hub().MenuManager()->plantUpgrading;
+    hub().MenuManager()->BackOrAskToQuit();
+    Frames(1);
+    EXPECT_EQ(tutorial().State(), States::PlantUpgrading01);
+    EXPECT_TRUE(screen.gameObject().activeSelf());
+    EXPECT_FALSE(hub().MenuManager()->mainMenu->gameObject().activeSelf());
+
+    ClickOn(&screen.btnUpgrade->gameObject());
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                            "an income second flying in"));
+    ClickAt(kOverThePlant);
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                            "the tap's coin landing"));
+    state().Money = 100000;
+    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
+        ClickOn(&screen.btnUpgrade->gameObject());
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
+    hub().MenuManager()->BackOrAskToQuit();
+    EXPECT_EQ(tutorial().State(), States::PlantUpgrading06);
+    Seconds(8.0);  // the back button shows
+    ASSERT_TRUE(tutorial().backPlantUpgradingHide->activeSelf());
+    hub().MenuManager()->BackOrAskToQuit();
+    EXPECT_EQ(tutorial().State(), States::Map01);
+}
+
 TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
     StartGame();
     Frames(1);
