@@ -117,13 +117,15 @@ constexpr HintTable kBackHint =
 // The map, and the balloon's popup.
 constexpr HintTable kOffersHint =
     HintParts("offersHint", {250, -650}, {420, 110}, "Special offers", Arrow::Down);
+// The popups' hints stand under the card's button, their arrows' tips just inside its bottom
+// edge (the balloon's button ends 340 below the middle, the battle's 368).
 constexpr HintTable kBalloonSelectHint =
-    HintParts("balloonSelectHint", {0, -590}, {600, 120}, "Take it: it is free!", Arrow::Up);
+    HintParts("balloonSelectHint", {0, -440}, {600, 120}, "Take it: it is free!", Arrow::Up);
 constexpr HintTable kShopBuyHint =
     HintParts("shopBuyHint", {300, -290}, {340, 96}, "Buy this tree", Arrow::Down, -50);
 // The battle's popup.
 constexpr HintTable kBattleFightHint =
-    HintParts("battleFightHint", {0, -560}, {520, 120}, "Press Fight!", Arrow::Up);
+    HintParts("battleFightHint", {0, -470}, {520, 120}, "Press Fight!", Arrow::Up);
 
 // A pointer badge over what to tap (moved by the tutorial when it follows a world object): the
 // badge floats above the point with a bobbing arrow down to it. Tagged by its name.
