@@ -5,6 +5,8 @@
 
 #include "engine/io/Log.h"
 #include "engine/panzoom/PanZoom.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/services/AdNetwork.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -224,6 +226,10 @@ void MenuManager::OnBack() {
 }
 
 void MenuManager::BackOrAskToQuit() {
+    // An ad covers the whole screen and takes its own taps: the game under it stays as it is.
+    if (auto* ads = engine::Runtime::Current().FindService<engine::AdNetwork>();
+        ads && ads->showing() != engine::AdNetwork::Showing::None)
+        return;
     PopupMenu* quit = quitConfirmPopup.get();
     if (quit && quit->gameObject().activeSelf()) {
         quit->Close();

@@ -71,7 +71,8 @@ class MenuManager : public engine::Component {
     void DisplayMapUnlockPopup();
     void DisplayBattleConfirmPopup();
     void OnBack();
-    // The back control of an app that can quit: with the quit question open, closes it; with
+    // The back control of an app that can quit: while an ad shows, does nothing; with the quit
+    // question open, closes it; with
     // a popup open that has a close control, closes the topmost one as that control does; on
     // the upgrade screen while the tutorial hides its back control, does nothing; on the map
     // with nothing over it (no popup, no tutorial conversation), asks whether to quit;

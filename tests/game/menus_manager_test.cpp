@@ -10,6 +10,7 @@
 #include "engine/input/Screen.h"
 #include "engine/panzoom/PanZoom.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/data/UserLevel.h"
@@ -281,6 +282,22 @@ TEST_F(MenuManagerTest, BackClosesTheTopmostPopupThatHasACloseControl) {
     menus().BackOrAskToQuit();
     EXPECT_EQ(menus().OpenPopupNames(), Names{"rewardPopup"});
     EXPECT_FALSE(quit.activeSelf());
+}
+
+// A rewarded video covers the map: Escape under it neither asks to quit nor closes anything.
+TEST_F(MenuManagerTest, BackWhileAnAdShowsLeavesTheGameAsItIs) {
+    auto& net = runtime->GetService<engine::AdNetwork>();
+    Seconds(1.0);  // the first video is loaded
+    hub().GameAdsManager()->ShowRewardedVideo("balloon", 100);
+    Frames(1);
+    ASSERT_EQ(net.showing(), engine::AdNetwork::Showing::RewardedVideo);
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(menus().quitConfirmPopup->gameObject().activeSelf());
+    EXPECT_EQ(net.showing(), engine::AdNetwork::Showing::RewardedVideo);
+    net.Close();
+    Frames(1);
+    menus().BackOrAskToQuit();
+    EXPECT_TRUE(menus().quitConfirmPopup->gameObject().activeSelf());
 }
 
 // The two conversations after the tutorial's lost battle cover the map: Escape there is a back
