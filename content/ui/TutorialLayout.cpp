@@ -17,6 +17,7 @@
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/tutorial/IntroCutscene.h"
+#include "game/world/CameraDebugging.h"
 
 // Hints sit on the 1080 x 1920 reference canvas, positions from its centre, y up, over the
 // controls they point at. A hint never takes the pointer, except the closing hint of the first
@@ -116,13 +117,15 @@ constexpr HintTable kBackHint =
 // The map, and the balloon's popup.
 constexpr HintTable kOffersHint =
     HintParts("offersHint", {250, -650}, {420, 110}, "Special offers", Arrow::Down);
+// The popups' hints stand under the card's button, their arrows' tips just inside its bottom
+// edge (the balloon's button ends 340 below the middle, the battle's 368).
 constexpr HintTable kBalloonSelectHint =
-    HintParts("balloonSelectHint", {0, -590}, {600, 120}, "Take it: it is free!", Arrow::Up);
+    HintParts("balloonSelectHint", {0, -440}, {600, 120}, "Take it: it is free!", Arrow::Up);
 constexpr HintTable kShopBuyHint =
     HintParts("shopBuyHint", {300, -290}, {340, 96}, "Buy this tree", Arrow::Down, -50);
 // The battle's popup.
 constexpr HintTable kBattleFightHint =
-    HintParts("battleFightHint", {0, -560}, {520, 120}, "Press Fight!", Arrow::Up);
+    HintParts("battleFightHint", {0, -470}, {520, 120}, "Press Fight!", Arrow::Up);
 
 // A pointer badge over what to tap (moved by the tutorial when it follows a world object): the
 // badge floats above the point with a bobbing arrow down to it. Tagged by its name.
@@ -315,6 +318,10 @@ void BuildTutorial(GameLevelContext& ctx) {
     if (popups)
         stack.top.emplace_back(popups);
     stack.top.emplace_back(&overPopups.gameObject());
+    // The camera debugging panel (F2), when shown, goes over everything, popups included.
+    if (auto* debugging =
+            ctx.canvas.gameObject().GetComponentInChildren<game::CameraDebugging>(true))
+        stack.top.emplace_back(&debugging->gameObject());
 
     t.mainUICanvas = &ctx.canvas;
     // The free plant stands in the middle of the first island.

@@ -5,6 +5,8 @@
 
 #include "engine/io/Log.h"
 #include "engine/panzoom/PanZoom.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/services/AdNetwork.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -45,6 +47,16 @@ bool ConversationOpen() {
         if (engine::GameObject* go = conversation->get(); go && go->activeInHierarchy())
             return true;
     return false;
+}
+
+size_t SiblingIndex(const engine::Transform& t) {
+    const engine::Transform* parent = t.parent();
+    if (parent == nullptr)
+        return 0;
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (&parent->GetChild(i) == &t)
+            return i;
+    return 0;
 }
 }  // namespace
 
@@ -214,11 +226,25 @@ void MenuManager::OnBack() {
 }
 
 void MenuManager::BackOrAskToQuit() {
+    // An ad covers the whole screen and takes its own taps: the game under it stays as it is.
+    if (auto* ads = engine::Runtime::Current().FindService<engine::AdNetwork>();
+        ads && ads->showing() != engine::AdNetwork::Showing::None)
+        return;
     PopupMenu* quit = quitConfirmPopup.get();
     if (quit && quit->gameObject().activeSelf()) {
         quit->Close();
         return;
     }
+    if (PopupMenu* top = TopClosablePopup()) {
+        top->Close();
+        return;
+    }
+    // The tutorial hides the upgrade screen's back control until it sends the player back.
+    if (plantUpgrading && _currentMenu.get() == plantUpgrading.get())
+        if (GameManager* hub = GameManager::Instance(); hub && hub->GameTutorialManager())
+            if (engine::GameObject* back = hub->GameTutorialManager()->backPlantUpgradingHide.get();
+                back && !back->activeSelf())
+                return;
     MainMenu* map = mainMenu.get();
     const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
     if (onMap && OpenPopupNames().empty() && !ConversationOpen()) {
@@ -226,6 +252,30 @@ void MenuManager::BackOrAskToQuit() {
         return;
     }
     OnBack();
+}
+
+PopupMenu* MenuManager::TopClosablePopup() const {
+    // Later siblings draw on top; the settings' reset question sits under the popups.
+    PopupMenu* top = nullptr;
+    size_t topIndex = 0;
+    for (const auto* popup : {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup,
+                              &mapUnlockPopup, &battleConfirmPopup}) {
+        PopupMenu* p = popup->get();
+        if (p == nullptr || !p->gameObject().activeInHierarchy())
+            continue;
+        const size_t index = SiblingIndex(p->transform());
+        if (top == nullptr || index > topIndex) {
+            top = p;
+            topIndex = index;
+        }
+    }
+    if (top != nullptr)
+        return top;
+    if (SettingMenu* settings = settingMenu.get())
+        if (PopupMenu* p = settings->resetConfirmPopup.get();
+            p && p->gameObject().activeInHierarchy())
+            return p;
+    return nullptr;
 }
 
 void MenuManager::DisplayQuitConfirmPopup() {

@@ -71,10 +71,14 @@ class MenuManager : public engine::Component {
     void DisplayMapUnlockPopup();
     void DisplayBattleConfirmPopup();
     void OnBack();
-    // The back control of an app that can quit: on the map with nothing over it (no popup, no
-    // tutorial conversation), asks whether to quit; with the quit question open, closes it;
-    // otherwise OnBack().
+    // The back control of an app that can quit: while an ad shows, does nothing; with the quit
+    // question open, closes it; with a popup open that has a close control, closes the topmost
+    // one as that control does; on the upgrade screen while the tutorial hides its back
+    // control, does nothing; on the map with nothing over it (no popup, no tutorial
+    // conversation), asks whether to quit; otherwise OnBack().
     void BackOrAskToQuit();
+    // The open popup drawn on top among those with a close control; nullptr when none is open.
+    PopupMenu* TopClosablePopup() const;
     void DisplayQuitConfirmPopup();
     // Shows `text` for NoticeSeconds of real time; a newer notice replaces an older one.
     void DisplayNotice(const std::string& text);

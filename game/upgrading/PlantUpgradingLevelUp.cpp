@@ -18,9 +18,12 @@ using namespace upgrade_screen;
 
 namespace {
 
+// The state's first pose is applied at once: a model made this frame gets its first animator
+// step only in the next one, and would be drawn meanwhile in its rest pose.
 void PlayAnimatorState(engine::GameObject& go, const char* state) {
     if (auto* animator = go.GetComponentInChildren<engine::Animator>())
-        animator->Play(state);
+        if (animator->Play(state))
+            animator->Advance(0.0f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/input/Screen.h"
 #include "engine/panzoom/PanZoom.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/data/UserLevel.h"
@@ -227,6 +228,76 @@ TEST_F(MenuManagerTest, BackOnTheMapAsksWhetherToQuitElsewhereGoesBack) {
     menus().BackOrAskToQuit();
     game::testing::ClickBelow(quit, "ConfirmQuit");
     EXPECT_TRUE(runtime->quitRequested());
+}
+
+// Escape over a popup does what the popup's close control does, to the topmost one first; a
+// popup without one (welcome back) stays, and the map does not ask to quit under it.
+TEST_F(MenuManagerTest, BackClosesTheTopmostPopupThatHasACloseControl) {
+    engine::GameObject& quit = menus().quitConfirmPopup->gameObject();
+    struct Case {
+        const char* name;
+        std::function<void(MenuManager&)> open;
+    };
+    const Case cases[] = {
+        {"autoTapPopup", [](MenuManager& m) { m.DisplayAutoTapPopup(); }},
+        {"balloonPopup", [](MenuManager& m) { m.DisplayBalloonPopup(); }},
+        {"levelUpPopup", [](MenuManager& m) { m.DisplayLevelUpPopup(); }},
+        {"rewardPopup", [](MenuManager& m) { m.DisplayRewardPopup(250); }},
+        {"mapUnlockPopup", [](MenuManager& m) { m.DisplayMapUnlockPopup(); }},
+        {"battleConfirmPopup", [](MenuManager& m) { m.DisplayBattleConfirmPopup(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(menus());
+        ASSERT_EQ(menus().OpenPopupNames(), Names{c.name});
+        menus().BackOrAskToQuit();
+        EXPECT_TRUE(menus().OpenPopupNames().empty());
+        EXPECT_FALSE(quit.activeSelf());
+    }
+
+    menus().DisplayBattleConfirmPopup();
+    menus().DisplayLevelUpPopup();  // drawn over the battle question
+    menus().BackOrAskToQuit();
+    EXPECT_EQ(menus().OpenPopupNames(), Names{"battleConfirmPopup"});
+    menus().BackOrAskToQuit();
+    EXPECT_TRUE(menus().OpenPopupNames().empty());
+
+    menus().DisplaySettingMenu();
+    menus().settingMenu->resetConfirmPopup->gameObject().SetActive(true);
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(menus().settingMenu->resetConfirmPopup->gameObject().activeSelf());
+    EXPECT_EQ(ActiveMenus(), Names{"settingMenu"});
+    menus().DisplayMainMenu();
+
+    menus().welcomeBackPopup->gameObject().SetActive(true);
+    menus().BackOrAskToQuit();
+    EXPECT_EQ(menus().OpenPopupNames(), Names{"welcomeBackPopup"});
+    EXPECT_FALSE(quit.activeSelf());
+    menus().welcomeBackPopup->gameObject().SetActive(false);
+
+    // In the tutorial's balloon step only taking the balloon closes it, Escape included.
+    state().TutorialViewed = false;
+    tutorial().SwitchState(States::Map05);
+    menus().DisplayRewardPopup(10);
+    menus().BackOrAskToQuit();
+    EXPECT_EQ(menus().OpenPopupNames(), Names{"rewardPopup"});
+    EXPECT_FALSE(quit.activeSelf());
+}
+
+// A rewarded video covers the map: Escape under it neither asks to quit nor closes anything.
+TEST_F(MenuManagerTest, BackWhileAnAdShowsLeavesTheGameAsItIs) {
+    auto& net = runtime->GetService<engine::AdNetwork>();
+    Seconds(1.0);  // the first video is loaded
+    hub().GameAdsManager()->ShowRewardedVideo("balloon", 100);
+    Frames(1);
+    ASSERT_EQ(net.showing(), engine::AdNetwork::Showing::RewardedVideo);
+    menus().BackOrAskToQuit();
+    EXPECT_FALSE(menus().quitConfirmPopup->gameObject().activeSelf());
+    EXPECT_EQ(net.showing(), engine::AdNetwork::Showing::RewardedVideo);
+    net.Close();
+    Frames(1);
+    menus().BackOrAskToQuit();
+    EXPECT_TRUE(menus().quitConfirmPopup->gameObject().activeSelf());
 }
 
 // The two conversations after the tutorial's lost battle cover the map: Escape there is a back

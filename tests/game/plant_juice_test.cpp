@@ -106,6 +106,17 @@ TEST_F(PlantJuiceTest, ARangeLevelUpPopsTheNewModelWithAHopAndLandsItAtRest) {
     EXPECT_TRUE(AtRest(model));
 }
 
+// The frame of the tap is drawn after the tap: the new model must not show at full size in it.
+TEST_F(PlantJuiceTest, ARangeLevelUpShowsTheNewModelSmallInTheFrameOfTheTap) {
+    game::Plant& p = Open(9);
+    ClickAt(game::testing::ScreenCentre(screen().btnUpgrade->gameObject()));
+    ASSERT_EQ(p.Level(), 10);
+    engine::GameObject& model = Model(p);
+    ASSERT_EQ(model.GetComponent<engine::Animator>()->currentState(), "LevelUp");
+    EXPECT_LT(model.transform().localScale().x, 0.5f);
+    EXPECT_LT(model.transform().localScale().y, 0.5f);
+}
+
 TEST_F(PlantJuiceTest, TheLevelUpParticlesAreBiggerThanTheUpgradeOnes) {
     auto particles = [](const engine::TemplateRef& effect) {
         engine::GameObject& go = effect->Instantiate(nullptr);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -174,6 +175,39 @@ TEST_F(TutorialTest, AnInterruptedFirstPartStartsOverOnAResetGame) {
     EXPECT_EQ(state().Money, 1000);
 }
 
+// Escape (the back control) on the upgrade screen waits, as the screen's back button does,
+// until the tutorial shows that button: before, it left a hint pointing at nothing on the map.
+TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
+    StartGame();
+    Frames(1);
+    ClickOn(tutorial().introCutscene);
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
+    Seconds(1.1);
+    PlantUpgrading& screen = *hub().MenuManager()->plantUpgrading;
+    hub().MenuManager()->BackOrAskToQuit();
+    Frames(1);
+    EXPECT_EQ(tutorial().State(), States::PlantUpgrading01);
+    EXPECT_TRUE(screen.gameObject().activeSelf());
+    EXPECT_FALSE(hub().MenuManager()->mainMenu->gameObject().activeSelf());
+
+    ClickOn(&screen.btnUpgrade->gameObject());
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                            "an income second flying in"));
+    ClickAt(kOverThePlant);
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                            "the tap's coin landing"));
+    state().Money = 100000;
+    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
+        ClickOn(&screen.btnUpgrade->gameObject());
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
+    hub().MenuManager()->BackOrAskToQuit();
+    EXPECT_EQ(tutorial().State(), States::PlantUpgrading06);
+    Seconds(8.0);  // the back button shows
+    ASSERT_TRUE(tutorial().backPlantUpgradingHide->activeSelf());
+    hub().MenuManager()->BackOrAskToQuit();
+    EXPECT_EQ(tutorial().State(), States::Map01);
+}
+
 TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
     StartGame();
     Frames(1);
@@ -286,6 +320,65 @@ TEST_F(TutorialTest, UpgradeHintsPointAtTheUpgradeButtonOnEveryScreenShape) {
         Frames(1);
         expectPointsAtTheButton(tutorial().upgradePlantLevelHint, glm::vec2(screen));
     }
+}
+
+// The hints over the balloon's and the battle's popups point at the popup's button, on every
+// screen shape: the arrow ends on the button and the card does not cover it.
+TEST_F(TutorialTest, PopupHintsPointAtThePopupsButtonOnEveryScreenShape) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::function<engine::GameObject*()> hint, button;
+    };
+    game::MenuManager* menus = nullptr;
+    const Case cases[] = {
+        {"balloon",
+         [&] {
+             StartGame();
+             Frames(1);
+             tutorial().IntroCutsceneFinished();
+             tutorial().SwitchState(States::Map05);
+             menus = hub().MenuManager();
+             menus->DisplayBalloonPopup();
+             Frames(1);
+         },
+         [&] { return tutorial().balloonSelectHint.get(); },
+         [&] { return FindBelow(menus->balloonPopup->gameObject(), "BalloonClicked"); }},
+        {"battle",
+         [&] {
+             StartBattlePart();
+             tutorial().SwitchState(States::Battle02);
+             menus = hub().MenuManager();
+             menus->DisplayBattleConfirmPopup();
+             Seconds(1.1);
+         },
+         [&] { return tutorial().battleFightHint.get(); },
+         [&] {
+             return FindBelow(menus->battleConfirmPopup->gameObject(), "FightingConfirmClicked");
+         }},
+    };
+    for (const glm::ivec2 screen :
+         {glm::ivec2(1080, 1920), glm::ivec2(390, 844), glm::ivec2(768, 1024)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(screen.x) + " x " +
+                         std::to_string(screen.y));
+            std::filesystem::remove(SavePath());
+            MakeRuntime();
+            runtime->GetService<engine::InputSystem>().SetScreenSize(screen.x, screen.y);
+            c.show();
+            engine::GameObject* hint = c.hint();
+            engine::GameObject* button = c.button();
+            ASSERT_TRUE(hint && hint->activeInHierarchy()) << "hint not shown";
+            ASSERT_TRUE(button && button->activeInHierarchy()) << "button not shown";
+            engine::GameObject* arrow = FindBelow(*hint, "Arrow");
+            ASSERT_NE(arrow, nullptr);
+            const Rect card = ScreenRectOf(*hint), target = ScreenRectOf(*button);
+            const glm::vec2 tip = ArrowTip(card, ScreenRectOf(*arrow));
+            EXPECT_TRUE(target.Contains(tip)) << "the arrow ends at " << tip.x << ", " << tip.y
+                                              << ", off the button " << Describe(target);
+            EXPECT_FALSE(Overlap(card, target))
+                << Describe(card) << " covers the button " << Describe(target);
+        }
 }
 
 TEST_F(TutorialTest, FirstPartEndsOnlyOnAReleaseOnceTheClosingHintShows) {

@@ -13,6 +13,7 @@
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
+#include "game/world/CameraDebugging.h"
 
 namespace {
 
@@ -89,6 +90,20 @@ TEST_F(UiLayersTest, HintsDrawUnderAPopupUnlessTheyPointIntoOne) {
                             ->gameObject()));
     // And the hints over the map still draw over the menus and the head-up display.
     EXPECT_GT(DrawIndex(*t.offersHint), DrawIndex(menus.mainMenu->gameObject()));
+}
+
+// The camera debugging panel (F2) is a tool over the game: it draws over an open popup, its
+// dim and the hints that point into popups.
+TEST_F(UiLayersTest, TheCameraPanelDrawsOverEverythingElseOnTheCanvas) {
+    auto* debugging = runtime->world().FindObjectOfType<game::CameraDebugging>(true);
+    ASSERT_NE(debugging, nullptr) << "authored camera debugging panel missing";
+    engine::GameObject& panel = debugging->gameObject();
+    panel.SetActive(true);
+    hub().MenuManager()->DisplayBattleConfirmPopup();
+    Frames(1);
+    ASSERT_GT(Canvas().childCount(), 0u);
+    EXPECT_EQ(&Canvas().GetChild(Canvas().childCount() - 1).gameObject(), &panel);
+    EXPECT_GT(DrawIndex(panel), DrawIndex(*hub().GameTutorialManager()->battleFightHint));
 }
 
 }  // namespace
