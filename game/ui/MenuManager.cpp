@@ -49,6 +49,14 @@ bool ConversationOpen() {
     return false;
 }
 
+// The tutorial hides the upgrade screen's back control until it sends the player back.
+bool TutorialHoldsBack() {
+    GameManager* hub = GameManager::Instance();
+    GameTutorialManager* tutorial = hub ? hub->GameTutorialManager() : nullptr;
+    engine::GameObject* back = tutorial ? tutorial->backPlantUpgradingHide.get() : nullptr;
+    return back != nullptr && !back->activeSelf();
+}
+
 size_t SiblingIndex(const engine::Transform& t) {
     const engine::Transform* parent = t.parent();
     if (parent == nullptr)
@@ -239,12 +247,8 @@ void MenuManager::BackOrAskToQuit() {
         top->Close();
         return;
     }
-    // The tutorial hides the upgrade screen's back control until it sends the player back.
-    if (plantUpgrading && _currentMenu.get() == plantUpgrading.get())
-        if (GameManager* hub = GameManager::Instance(); hub && hub->GameTutorialManager())
-            if (engine::GameObject* back = hub->GameTutorialManager()->backPlantUpgradingHide.get();
-                back && !back->activeSelf())
-                return;
+    if (plantUpgrading && _currentMenu.get() == plantUpgrading.get() && TutorialHoldsBack())
+        return;
     MainMenu* map = mainMenu.get();
     const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
     if (onMap && OpenPopupNames().empty() && !ConversationOpen()) {
