@@ -1,5 +1,6 @@
 #include "app/headless/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/headless/Dump.h"
@@ -49,25 +50,36 @@ void Driver::MoveTo(glm::vec2 at) {
     Press(at);
 }
 
-void Driver::Release() {
+void Driver::Release(double at) {
     engine::DeviceState s;
     s.mouseHeld = false;
     s.mousePosition = pointer_;
+    s.time = at;
     runtime_.GetService<engine::InputSystem>().SetDeviceState(s);
 }
 
+// A finger's quick tap: up 50 ms after it went down, or by the next frame when frames are
+// quicker, so a tap means the same at any --fps.
 void Driver::Tap(glm::vec2 at) {
+    constexpr double kTapSeconds = 0.05;
     Press(at);
     Frames(1);
-    Release();
+    const double pressed = runtime_.GetService<engine::InputSystem>().pressTime();
+    Release(pressed + std::min(kTapSeconds, host_.frameTime()));
     Frames(1);
 }
 
+// Down for `seconds` of input time: held through every frame that starts before the finger
+// lifts, and the release, with its own time, comes with the first frame after.
 void Driver::Hold(glm::vec2 at, double seconds) {
     Press(at);
     Frames(1);
-    Wait(seconds);
-    Release();
+    const auto& input = runtime_.GetService<engine::InputSystem>();
+    const double releaseAt = input.pressTime() + seconds;
+    const double frames = std::ceil((releaseAt - input.now()) / host_.frameTime() - 1e-9) - 1.0;
+    if (frames > 0.0)
+        Frames(std::llround(std::min(frames, 1e15)));
+    Release(releaseAt);
     Frames(1);
 }
 

@@ -32,7 +32,8 @@ class Driver {
     void Wait(double seconds);
     void Press(glm::vec2 at);
     void MoveTo(glm::vec2 at);
-    void Release();
+    // At `at` on the input clock; below 0, when the next frame starts.
+    void Release(double at = -1.0);
     void Tap(glm::vec2 at);
     void Hold(glm::vec2 at, double seconds);
     void Drag(glm::vec2 from, glm::vec2 to, double seconds);

@@ -47,7 +47,7 @@ EM_BOOL HandleTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         fingers.push_back({static_cast<int>(t.identifier),
                            {static_cast<float>(t.targetX), static_cast<float>(t.targetY)}});
     }
-    static_cast<WebApp*>(user)->OnFingers(std::move(fingers));
+    static_cast<WebApp*>(user)->OnFingers(std::move(fingers), e->timestamp / 1000.0);
     return EM_TRUE;  // no emulated mouse events, no page gestures
 }
 
@@ -55,12 +55,13 @@ EM_BOOL HandleMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     auto* app = static_cast<WebApp*>(user);
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         if (e->button == 0)
-            app->OnMouseHeld(false);
+            app->OnMouseHeld(false, e->timestamp / 1000.0);
         return EM_FALSE;
     }
     const bool held = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? e->button == 0 || (e->buttons & 1) != 0
                                                          : (e->buttons & 1) != 0;
-    app->OnMouse(held, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+    app->OnMouse(held, static_cast<float>(e->targetX), static_cast<float>(e->targetY),
+                 e->timestamp / 1000.0);
     return EM_TRUE;
 }
 
@@ -129,6 +130,9 @@ bool WebApp::Start(std::string& error) {
     options.contentRoot = kContentFolder;
     runtime_ = std::make_unique<engine::Runtime>(options);
     runtime_->GetService<engine::WallClock>().UseSystemClock();
+    // The events' times are the page's; a stalled tab's frame counts as at most kMaxFrameTime
+    // of the runtime's time, never of a press's.
+    Input().SetClock([] { return emscripten_get_now() / 1000.0; });
     {
         std::string info;
         if (auto output = engine::AlAudioOutput::Open(info)) {
@@ -245,48 +249,37 @@ void WebApp::SetHidden(bool hidden) {
     }
 }
 
-namespace {
-constexpr size_t kMaxPending = 8;  // beyond this the oldest states are dropped
-
-bool SameFingers(const std::vector<engine::DeviceState::Finger>& a,
-                 const std::vector<engine::DeviceState::Finger>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return x.fingerId == y.fingerId; });
-}
-}  // namespace
-
-void WebApp::Change(Pointers next) {
-    const Pointers& last = pending_.empty() ? pointers_ : pending_.back();
-    const bool onlyMoved =
-        SameFingers(last.fingers, next.fingers) && last.mouseHeld == next.mouseHeld;
-    if (onlyMoved && !pending_.empty())
-        pending_.back() = std::move(next);
-    else if (onlyMoved)
-        pointers_ = std::move(next);
-    else
-        pending_.push_back(std::move(next));
-    while (pending_.size() > kMaxPending)
-        pending_.pop_front();
+engine::InputSystem& WebApp::Input() {
+    return runtime_->GetService<engine::InputSystem>();
 }
 
-void WebApp::OnFingers(std::vector<engine::DeviceState::Finger> fingers) {
+// Each change goes to the input with the event's own time (the page's clock, as the input's).
+void WebApp::OnFingers(std::vector<engine::DeviceState::Finger> fingers, double time) {
     touchSeen_ = true;
-    Pointers next = pending_.empty() ? pointers_ : pending_.back();
-    next.fingers = std::move(fingers);
-    Change(std::move(next));
+    engine::DeviceState next = Input().deviceState();
+    next.fingers.clear();
+    for (const auto& f : fingers)
+        next.fingers.push_back({f.fingerId, ToScreen(f.position.x, f.position.y)});
+    next.time = time;
+    next.scroll = 0.0f;
+    Input().QueueDeviceState(std::move(next));
 }
 
-void WebApp::OnMouse(bool held, float x, float y) {
-    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+void WebApp::OnMouse(bool held, float x, float y, double time) {
+    engine::DeviceState next = Input().deviceState();
     next.mouseHeld = held;
-    next.mouse = {x, y};
-    Change(std::move(next));
+    next.mousePosition = ToScreen(x, y);
+    next.time = time;
+    next.scroll = 0.0f;
+    Input().QueueDeviceState(std::move(next));
 }
 
-void WebApp::OnMouseHeld(bool held) {
-    Pointers next = pending_.empty() ? pointers_ : pending_.back();
+void WebApp::OnMouseHeld(bool held, double time) {
+    engine::DeviceState next = Input().deviceState();
     next.mouseHeld = held;
-    Change(std::move(next));
+    next.time = time;
+    next.scroll = 0.0f;
+    Input().QueueDeviceState(std::move(next));
 }
 
 glm::vec2 WebApp::ToScreen(float cssX, float cssY) const {
@@ -313,21 +306,11 @@ void WebApp::FeedInput() {
         if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
             gm->MenuManager()->OnBack();
     }
-    auto& input = runtime_->GetService<engine::InputSystem>();
+    auto& input = Input();
     // A touch screen once touched; until then the mouse is the finger.
     input.SetTouchSupported(touchSeen_);
-    if (!pending_.empty()) {
-        pointers_ = std::move(pending_.front());
-        pending_.pop_front();
-    }
-    engine::DeviceState state;
-    for (const auto& f : pointers_.fingers)
-        state.fingers.push_back({f.fingerId, ToScreen(f.position.x, f.position.y)});
-    state.mouseHeld = pointers_.mouseHeld;
-    state.mousePosition = ToScreen(pointers_.mouse.x, pointers_.mouse.y);
-    state.scroll = scroll_;
+    input.AddScroll(scroll_);
     scroll_ = 0.0f;
-    input.SetDeviceState(state);
 }
 
 }  // namespace app

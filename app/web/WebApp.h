@@ -3,7 +3,6 @@
 // page's events, the browser's main loop, and the page being hidden as the app's pause. The
 // page sizes the canvas; the data folder is on IndexedDB, synced in before the app starts.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,21 +46,15 @@ class WebApp {
     // Text kept until the next call, for a C string handed to the page.
     const char* Keep(std::string text);
 
-    // Page events, in CSS pixels relative to the canvas.
-    void OnFingers(std::vector<engine::DeviceState::Finger> fingers);
-    void OnMouse(bool held, float x, float y);
-    void OnMouseHeld(bool held);
+    // Page events, in CSS pixels relative to the canvas, at the event's time in seconds on the
+    // page's clock (performance.now()).
+    void OnFingers(std::vector<engine::DeviceState::Finger> fingers, double time);
+    void OnMouse(bool held, float x, float y, double time);
+    void OnMouseHeld(bool held, double time);
     void OnScroll(float amount) { scroll_ += amount; }
     void OnBack() { back_ = true; }
 
   private:
-    // The fingers and the button as the page last told them, in CSS pixels.
-    struct Pointers {
-        std::vector<engine::DeviceState::Finger> fingers;
-        bool mouseHeld = false;
-        glm::vec2 mouse{0.0f};
-    };
-
     // The page's save buttons: both in the settings menu, and the import alone over a new
     // game's introduction (a player whose browser lost the save brings it back before the
     // tutorial). The numbers are the page's (grove.js).
@@ -71,7 +64,7 @@ class WebApp {
     static SaveTools WantedSaveTools();
     // Tells the page when the save buttons it shows change.
     void ShowSaveTools();
-    void Change(Pointers next);
+    engine::InputSystem& Input();
     void FeedInput();
 
     std::unique_ptr<engine::GlRenderer> renderer_;
@@ -85,10 +78,6 @@ class WebApp {
     bool touchSeen_ = false;
     bool back_ = false;
     SaveTools saveTools_ = SaveTools::kNone;
-    // Each frame takes the next state: a tap that begins and ends between two frames is still
-    // seen down for one frame. Moves only replace the last state.
-    std::deque<Pointers> pending_;
-    Pointers pointers_;
     float scroll_ = 0.0f;
     std::string kept_;
 };

@@ -43,6 +43,14 @@ constexpr long long kMaxLoadingFrames = 100000;
 
 // What the callbacks gather between frames.
 struct WindowInput {
+    // The left button and the cursor, each change with its time, in window coordinates.
+    struct PointerChange {
+        bool held = false;
+        double x = 0.0, y = 0.0;
+        double time = 0.0;
+    };
+    std::vector<PointerChange> pointer;
+    PointerChange last;
     float scroll = 0.0f;
     bool back = false;
     bool toggleFrameTimes = false;
@@ -60,6 +68,23 @@ void NotifyPause(engine::Runtime& runtime, bool paused, engine::AlAudioOutput* a
     if (audio != nullptr)
         audio->SetDevicePaused(paused);
     runtime.SetPaused(paused);
+}
+
+void OnMouseButton(GLFWwindow* window, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT)
+        return;
+    auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
+    input->last.held = action == GLFW_PRESS;
+    input->last.time = glfwGetTime();
+    input->pointer.push_back(input->last);
+}
+
+void OnCursor(GLFWwindow* window, double x, double y) {
+    auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
+    input->last.x = x;
+    input->last.y = y;
+    input->last.time = glfwGetTime();
+    input->pointer.push_back(input->last);
 }
 
 void OnScroll(GLFWwindow* window, double, double dy) {
@@ -139,6 +164,9 @@ int main(int argc, char** argv) {
     WindowInput windowInput;
     glfwSetWindowUserPointer(window, &windowInput);
     glfwSetScrollCallback(window, OnScroll);
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnCursor);
+    glfwGetCursorPos(window, &windowInput.last.x, &windowInput.last.y);
     glfwSetKeyCallback(window, OnKey);
     glfwSetWindowIconifyCallback(window, OnIconify);
     glfwMakeContextCurrent(window);
@@ -210,25 +238,36 @@ int main(int argc, char** argv) {
                 if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
                     gm->MenuManager()->BackOrAskToQuit();
             }
-            if (!feedPointer)
+            if (!feedPointer) {
+                windowInput.pointer.clear();
+                windowInput.scroll = 0.0f;
                 return;
+            }
             int winWidth = 0, winHeight = 0;
             glfwGetWindowSize(window, &winWidth, &winHeight);
-            double cx = 0.0, cy = 0.0;
-            glfwGetCursorPos(window, &cx, &cy);
             // Window coordinates run from the top left; screen points from the bottom left, in
             // framebuffer pixels.
             float sx = winWidth > 0 ? static_cast<float>(fbWidth) / winWidth : 1.0f;
             float sy = winHeight > 0 ? static_cast<float>(fbHeight) / winHeight : 1.0f;
-            engine::DeviceState state;
-            state.mouseHeld = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-            state.mousePosition = {static_cast<float>(cx) * sx,
-                                   static_cast<float>(fbHeight) - static_cast<float>(cy) * sy};
-            state.scroll = windowInput.scroll;
+            // Every change in order, so a click quicker than a frame is still a press and a
+            // release, each at its own time.
+            for (const WindowInput::PointerChange& change : windowInput.pointer) {
+                engine::DeviceState state;
+                state.mouseHeld = change.held;
+                state.mousePosition = {
+                    static_cast<float>(change.x) * sx,
+                    static_cast<float>(fbHeight) - static_cast<float>(change.y) * sy};
+                state.time = change.time;
+                input.QueueDeviceState(state);
+            }
+            windowInput.pointer.clear();
+            input.AddScroll(windowInput.scroll);
             windowInput.scroll = 0.0f;
-            input.SetDeviceState(state);
         };
         runtime.pollInput = [&] { pollWindow(!script.has_value()); };
+        // A script's input keeps the runtime's clock; a player's is the window's own.
+        if (!script)
+            input.SetClock([] { return glfwGetTime(); });
         bool loadingShotTaken = options->loadingScreenshot.empty();
         // From one drawn frame to the next, whatever drives the frames.
         double lastDrawn = glfwGetTime();

@@ -12,7 +12,62 @@ void InputSystem::SetScreenSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
-void InputSystem::BeginFrame() {
+namespace {
+constexpr size_t kMaxQueued = 8;  // beyond this the oldest changes are dropped
+
+bool SameFingers(const std::vector<DeviceState::Finger>& a,
+                 const std::vector<DeviceState::Finger>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.fingerId == y.fingerId; });
+}
+}  // namespace
+
+void InputSystem::SetDeviceState(const DeviceState& state) {
+    queued_.clear();
+    device_ = state;
+}
+
+const DeviceState& InputSystem::deviceState() const {
+    return queued_.empty() ? device_ : queued_.back();
+}
+
+void InputSystem::QueueDeviceState(DeviceState state) {
+    DeviceState& last = queued_.empty() ? device_ : queued_.back();
+    const bool onlyMoved =
+        SameFingers(last.fingers, state.fingers) && last.mouseHeld == state.mouseHeld;
+    if (!onlyMoved) {
+        queued_.push_back(std::move(state));
+        while (queued_.size() > kMaxQueued)
+            queued_.pop_front();
+        return;
+    }
+    // A move keeps the time of the press or release it follows.
+    const double time = last.time;
+    const float scroll = last.scroll;
+    last = std::move(state);
+    last.time = time;
+    last.scroll = scroll;
+}
+
+void InputSystem::TakeQueued() {
+    if (queued_.empty())
+        return;
+    const float scroll = device_.scroll;
+    device_ = std::move(queued_.front());
+    queued_.pop_front();
+    device_.scroll += scroll;
+}
+
+double InputSystem::PressDuration() const {
+    if (!pressed_)
+        return 0.0;
+    return std::max(0.0, (mouseHeld_ ? now_ : releaseTime_) - pressTime_);
+}
+
+void InputSystem::BeginFrame(double realtime) {
+    now_ = clock_ ? clock_() : realtime;
+    TakeQueued();
+    stateTime_ = device_.time < 0.0 ? now_ : std::min(device_.time, now_);
     touches_.clear();
     // Fingers lifted since the last frame end this frame.
     for (const auto& last : lastFingers_) {
@@ -49,6 +104,12 @@ void InputSystem::BeginFrame() {
     }
     mouseDown_ = held && !mouseHeld_;
     mouseUp_ = !held && mouseHeld_;
+    if (mouseDown_) {
+        pressed_ = true;
+        pressTime_ = stateTime_;
+    } else if (mouseUp_) {
+        releaseTime_ = std::max(stateTime_, pressTime_);
+    }
     mouseHeld_ = held;
     mousePos_ = pos;
     scroll_ = device_.scroll;
@@ -90,6 +151,12 @@ glm::vec3 Input::mousePosition() {
 }
 float Input::GetAxis(std::string_view name) {
     return name == "Mouse ScrollWheel" ? In().scroll() : 0.0f;
+}
+double Input::PressDuration() {
+    return In().PressDuration();
+}
+double Input::stateTime() {
+    return In().stateTime();
 }
 glm::vec2 Input::pointerPosition() {
     InputSystem& in = In();

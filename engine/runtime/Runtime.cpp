@@ -234,7 +234,7 @@ void Runtime::RunFrame(double realDelta) {
     if (pollInput)
         Guarded("input", pollInput);
     if (auto* input = FindService<InputSystem>())
-        input->BeginFrame();
+        input->BeginFrame(clock_.realtime);
 
     // Physics steps catch up with game time; a very long frame runs a bounded number of them.
     constexpr int kMaxStepsPerFrame = 64;

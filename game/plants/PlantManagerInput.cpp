@@ -66,7 +66,10 @@ void PlantManager::InputUpdate() {
         if ((RaycastPlant() || RaycastGround()) && !_plantSelected)
             _startTime = now;
     } else if (engine::Input::GetMouseButtonUp(0) && !balloon) {
-        const bool quick = _startTime != 0.0f && now - _startTime < clickDelay;
+        // Measured between the press's and the release's own times: a slow frame between
+        // them does not turn a tap into nothing.
+        const bool quick =
+            _startTime != 0.0f && engine::Input::PressDuration() < static_cast<double>(clickDelay);
         if (_plantSelected) {
             PlantBuild();
         } else if (RaycastPlant()) {
@@ -77,7 +80,8 @@ void PlantManager::InputUpdate() {
         }
         _startTime = 0.0f;
     } else if (engine::Input::GetMouseButton(0) && !upgrading && RaycastPlant() &&
-               !_plantSelected && _startTime != 0.0f && now >= _startTime + holdTime) {
+               !_plantSelected && _startTime != 0.0f &&
+               engine::Input::PressDuration() >= static_cast<double>(holdTime)) {
         engine::GameObject& go = _hit.collider->gameObject();
         PlantPick(go.transform().position(), go);
     }

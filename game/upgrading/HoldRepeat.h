@@ -10,9 +10,11 @@ class HoldRepeat {
   public:
     HoldRepeat(float delay, float period) : _delay(delay), _period(period) {}
 
-    // One frame of `dt` seconds with the control held or not; the repeats that fall due in it.
-    // Letting go ends the press and readies the next one.
-    int Advance(bool held, float dt);
+    // One frame with the control held or not, given how long the pointer's press has lasted
+    // (the input's own clock, so a slow frame neither adds nor drops time); the repeats that
+    // fall due in it. The hold is timed from the first frame it is seen on the control. Letting
+    // go ends the press and readies the next one.
+    int Advance(bool held, double pressSeconds);
     // No more repeats until the control is let go.
     void Stop() { _stopped = true; }
     bool Holding() const { return _holding; }
@@ -20,8 +22,9 @@ class HoldRepeat {
   private:
     float _delay;
     float _period;
-    float _held = 0.0f;  // seconds of the current press
-    int _due = 0;        // repeats that have fallen due in this press
+    double _since = 0.0;  // the press's length when the control was first seen held
+    double _held = 0.0;   // seconds held on the control
+    int _due = 0;         // repeats that have fallen due in this press
     bool _holding = false;
     bool _stopped = false;
 };

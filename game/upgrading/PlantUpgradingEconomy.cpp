@@ -4,7 +4,7 @@
 
 #include "game/upgrading/PlantUpgrading.h"
 
-#include "engine/runtime/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/economy/Income.h"
@@ -105,7 +105,7 @@ void PlantUpgrading::UpgradeHold() {
         _holdStage = static_cast<int>(Tutorial().State());
         _holdUpgraded = false;
     }
-    for (int due = _upgradeHold.Advance(held, engine::Time::unscaledDeltaTime()); due > 0; --due) {
+    for (int due = _upgradeHold.Advance(held, engine::Input::PressDuration()); due > 0; --due) {
         if (!CanRepeatUpgrade()) {
             _upgradeHold.Stop();
             break;
