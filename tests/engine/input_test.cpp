@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "TestRuntime.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Input.h"
@@ -91,6 +93,78 @@ TEST_F(InputTest, MouseEdgesWheelAndOtherButtons) {
     Frame(s);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::pointerPosition(), glm::vec2(300, 400));
+}
+
+// A press's length comes from the device's own times, whatever the frames in between took:
+// frames here are a second apart, as on a phone that hitches.
+TEST_F(InputTest, APressLastsFromItsOwnTimeToItsReleasesWhateverTheFrames) {
+    auto& input = rt.GetService<engine::InputSystem>();
+    double clock = 100.0;
+    input.SetClock([&] { return clock; });
+    struct Step {
+        const char* what;
+        double frameAt;
+        std::optional<bool> held;  // empty: no new report
+        double changedAt;          // below 0: not known
+        double duration;
+    };
+    const Step steps[] = {
+        {"pressed at 100.2, seen at 101", 101.0, true, 100.2, 0.8},
+        {"still held: to now", 102.0, std::nullopt, 0.0, 1.8},
+        {"let go at 102.05, seen at 103", 103.0, false, 102.05, 1.85},
+        {"after the release it keeps its length", 104.0, std::nullopt, 0.0, 1.85},
+        {"a press without a time starts with its frame", 105.0, true, -1.0, 0.0},
+        {"a release said to come after now is now", 106.0, false, 999.0, 1.0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        clock = step.frameAt;
+        if (step.held) {
+            DeviceState s;
+            s.mouseHeld = *step.held;
+            s.time = step.changedAt;
+            input.SetDeviceState(s);
+        }
+        host.Frame();
+        EXPECT_NEAR(Input::PressDuration(), step.duration, 1e-9);
+    }
+}
+
+// Changes queued between two frames are taken one edge a frame: a tap quicker than a frame is
+// still a press and a release, each with its time; moves merge into the change before them.
+TEST_F(InputTest, QueuedChangesGiveEveryEdgeItsOwnFrame) {
+    auto& input = rt.GetService<engine::InputSystem>();
+    double clock = 10.0;
+    input.SetClock([&] { return clock; });
+    auto change = [&](bool held, glm::vec2 at, double time) {
+        DeviceState s = input.deviceState();
+        s.mouseHeld = held;
+        s.mousePosition = at;
+        s.time = time;
+        input.QueueDeviceState(s);
+    };
+    change(true, {10, 10}, 10.10);
+    change(true, {12, 10}, 10.12);  // a move: joins the press
+    change(false, {12, 10}, 10.15);
+    change(true, {40, 40}, 10.20);
+    change(false, {40, 40}, 10.22);
+    clock = 11.0;
+    host.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(glm::vec2(Input::mousePosition()), glm::vec2(12, 10));
+    EXPECT_NEAR(Input::stateTime(), 10.10, 1e-9);
+    clock = 12.0;
+    host.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_NEAR(Input::PressDuration(), 0.05, 1e-9);
+    host.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(glm::vec2(Input::mousePosition()), glm::vec2(40, 40));
+    host.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_NEAR(Input::PressDuration(), 0.02, 1e-9);
+    host.Frame();  // nothing left: the last state stays
+    EXPECT_FALSE(Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0));
 }
 
 TEST_F(InputTest, ScreenSizeIsTheHostsAndNeverZero) {

@@ -825,6 +825,51 @@ TEST_F(UpgradeScreenTest, HoldingUpgradeRepeatsWhileATapWouldUpgrade) {
     }
 }
 
+// Once a repeat is refused for money the press stays stopped, even when the money comes in
+// (here exactly the next cost) before the finger lifts; its release is no extra tap.
+TEST_F(UpgradeScreenTest, AHoldStoppedForMoneyStaysStoppedWhenTheMoneyComesIn) {
+    game::Plant& p = Open(0);
+    state().Money = 150;
+    state().Level = 3;
+    Frames(1);
+    const glm::vec2 at = game::testing::ScreenCentre(screen().btnUpgrade->gameObject());
+    input().SetTouchSupported(false);
+    Mouse(true, at);
+    Seconds(0.7);  // paid at 0.4 s, refused at 0.6 s
+    ASSERT_EQ(p.Level(), 1);
+    state().Money = 100;
+    Seconds(1.0);
+    Mouse(false, at);
+    Frames(1);
+    EXPECT_EQ(p.Level(), 1);
+    EXPECT_EQ(state().Money, 100);
+}
+
+// A phone that hitches: a quick tap on UPGRADE whose press and release each wait a second for
+// their frame is one upgrade, not a burst of repeats for the time the frames took.
+TEST_F(UpgradeScreenTest, ATapAcrossLongFramesIsOneUpgrade) {
+    game::Plant& p = Open(0);
+    state().Money = 5000;
+    state().Level = 3;
+    Frames(1);
+    const glm::vec2 at = game::testing::ScreenCentre(screen().btnUpgrade->gameObject());
+    input().SetTouchSupported(false);
+    const double pressed = runtime->clock().realtime + 0.9;
+    engine::DeviceState d;
+    d.mousePosition = at;
+    d.mouseHeld = true;
+    d.time = pressed;
+    input().QueueDeviceState(d);
+    d.mouseHeld = false;
+    d.time = pressed + 0.08;
+    input().QueueDeviceState(d);
+    runtime->RunFrame(1.0);
+    runtime->RunFrame(1.0);
+    Frames(1);
+    EXPECT_EQ(p.Level(), 1);
+    EXPECT_EQ(state().Money, 5000 - 100);
+}
+
 TEST_F(UpgradeScreenTest, HoldingTheTutorialsFreeUpgradeGivesOneUpgradeOnly) {
     game::Plant& p = Open();
     InTutorial(States::PlantUpgrading01);
