@@ -826,23 +826,25 @@ TEST_F(UpgradeScreenTest, HoldingUpgradeRepeatsWhileATapWouldUpgrade) {
 }
 
 // Once a repeat is refused for money the press stays stopped, even when the money comes in
-// (here exactly the next cost) before the finger lifts; its release is no extra tap.
+// before the finger lifts; its release is no extra tap. The refusal here is at money == cost,
+// where the button still looks live but an upgrade needs more than its cost.
 TEST_F(UpgradeScreenTest, AHoldStoppedForMoneyStaysStoppedWhenTheMoneyComesIn) {
     game::Plant& p = Open(0);
-    state().Money = 150;
+    state().Money = 200;
     state().Level = 3;
     Frames(1);
     const glm::vec2 at = game::testing::ScreenCentre(screen().btnUpgrade->gameObject());
     input().SetTouchSupported(false);
     Mouse(true, at);
-    Seconds(0.7);  // paid at 0.4 s, refused at 0.6 s
+    Seconds(0.7);  // paid at 0.4 s, refused at 0.6 s with 100 left for a cost of 100
     ASSERT_EQ(p.Level(), 1);
-    state().Money = 100;
+    ASSERT_EQ(state().Money, 100);
+    state().Money = 250;
     Seconds(1.0);
     Mouse(false, at);
     Frames(1);
     EXPECT_EQ(p.Level(), 1);
-    EXPECT_EQ(state().Money, 100);
+    EXPECT_EQ(state().Money, 250);
 }
 
 // A phone that hitches: a quick tap on UPGRADE whose press and release each wait a second for
