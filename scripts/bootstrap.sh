@@ -16,7 +16,7 @@ packages=(
   # the fuzz build: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for stacks
   clang-16 libclang-rt-16-dev llvm-16
   # the window build: GLFW, OpenGL ES, stb (fonts, PNG), DejaVu, OpenAL Soft; Xvfb for its tests
-  libglfw3-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
+  libglfw3-dev libx11-dev libgles-dev libegl-dev libstb-dev fonts-dejavu-core libopenal-dev
   # Mesa: software GL where there is no GPU (CI, Xvfb)
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   xvfb xauth

@@ -17,6 +17,7 @@
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
 #include "app/window/WindowOptions.h"
+#include "app/window/X11ButtonTimes.h"
 #include "content/levels/LoadingLevel.h"
 #include "engine/backend/al/AlAudioOutput.h"
 #include "engine/backend/gl/GlRenderer.h"
@@ -51,6 +52,7 @@ struct WindowInput {
     };
     std::vector<PointerChange> pointer;
     PointerChange last;
+    app::X11ButtonTimes* buttonTimes = nullptr;
     float scroll = 0.0f;
     bool back = false;
     bool toggleFrameTimes = false;
@@ -75,7 +77,7 @@ void OnMouseButton(GLFWwindow* window, int button, int action, int) {
         return;
     auto* input = static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
     input->last.held = action == GLFW_PRESS;
-    input->last.time = glfwGetTime();
+    input->last.time = input->buttonTimes ? input->buttonTimes->Next() : glfwGetTime();
     input->pointer.push_back(input->last);
 }
 
@@ -167,6 +169,8 @@ int main(int argc, char** argv) {
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetCursorPosCallback(window, OnCursor);
     glfwGetCursorPos(window, &windowInput.last.x, &windowInput.last.y);
+    app::X11ButtonTimes buttonTimes(window);
+    windowInput.buttonTimes = &buttonTimes;
     glfwSetKeyCallback(window, OnKey);
     glfwSetWindowIconifyCallback(window, OnIconify);
     glfwMakeContextCurrent(window);
@@ -219,7 +223,9 @@ int main(int argc, char** argv) {
 
         // Window events, the screen size and (unless a script drives it) the pointer.
         auto pollWindow = [&](bool feedPointer) {
+            buttonTimes.Peek();
             glfwPollEvents();
+            buttonTimes.Forget();
             if (glfwWindowShouldClose(window))
                 runtime.RequestQuit(0);
             glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
