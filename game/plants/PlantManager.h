@@ -177,8 +177,8 @@ class PlantManager : public engine::Component {
     std::vector<std::unique_ptr<Plant>> _plants;
     engine::Ref<engine::GameObject> _plantSelected;
     engine::RaycastHit _hit;
-    float _startTime =
-        0.0f;  // game time of a press on the map; 0: none (its length is the input's)
+    // Game time of a press on the map; 0: none. Its length is the input's own.
+    float _startTime = 0.0f;
     glm::vec3 _lastPlantPosition{0.0f};
     engine::MaterialRef _plantMaterial;
     BuildGrid _grid;
