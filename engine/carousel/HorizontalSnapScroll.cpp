@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -16,6 +16,13 @@ namespace {
 
 // A release this long after the pointer last moved is no swipe, however fast it went before.
 constexpr float kSwipeStaleSeconds = 0.1f;
+
+// A swipe's speed on the input's clock, so a slow frame neither slows nor stales it: the
+// release at its own time, a move at its frame's.
+float InputTime() {
+    const double time = Input::GetMouseButtonUp(0) ? Input::stateTime() : Input::now();
+    return static_cast<float>(time);
+}
 
 RectTransform& RectOn(GameObject& object) {
     if (RectTransform* rt = object.GetComponent<RectTransform>())
@@ -204,7 +211,7 @@ void HorizontalSnapScroll::OnBeginDrag(const PointerEventData& eventData) {
     dragStartPosition_ = position_;
     dragStartPage_ = static_cast<int>(std::lround(position_));
     dragStartX_ = lastX_ = x;
-    lastMoveTime_ = Time::realtimeSinceStartup();
+    lastMoveTime_ = InputTime();
     velocity_ = 0.0f;
 }
 
@@ -214,7 +221,7 @@ void HorizontalSnapScroll::Follow(const PointerEventData& eventData) {
     if (!horizontalScroll || !(width > 0.0f) || !PointerX(eventData, x) || x == lastX_)
         return;
     // Dragging the pointer to the left brings on the pages to the right.
-    const float now = Time::realtimeSinceStartup();
+    const float now = InputTime();
     if (now > lastMoveTime_)
         velocity_ = -(x - lastX_) / width / (now - lastMoveTime_);
     lastX_ = x;
@@ -233,7 +240,7 @@ void HorizontalSnapScroll::OnEndDrag(const PointerEventData& eventData) {
         return;
     Follow(eventData);
     dragging_ = false;
-    if (Time::realtimeSinceStartup() - lastMoveTime_ > kSwipeStaleSeconds)
+    if (InputTime() - lastMoveTime_ > kSwipeStaleSeconds)
         velocity_ = 0.0f;
     int target = static_cast<int>(std::lround(position_));
     if (target == dragStartPage_ && ChildCount() >= 2) {

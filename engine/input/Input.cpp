@@ -158,6 +158,9 @@ double Input::PressDuration() {
 double Input::stateTime() {
     return In().stateTime();
 }
+double Input::now() {
+    return In().now();
+}
 glm::vec2 Input::pointerPosition() {
     InputSystem& in = In();
     if (in.touchSupported() && in.touchCount() > 0)

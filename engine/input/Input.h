@@ -124,6 +124,8 @@ class Input {
     static double PressDuration();
     // When the device came to this frame's state, on the input clock.
     static double stateTime();
+    // The input clock at the start of this frame.
+    static double now();
 };
 
 }  // namespace engine

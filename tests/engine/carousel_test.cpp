@@ -199,6 +199,32 @@ TEST_F(Carousel, OnReleaseADragSnapsToTheNearestPageOrOnToTheNeighbour) {
     }
 }
 
+// A fast swipe let go of just after its last move still turns the page when its release waits
+// a second for the next frame (a phone that hitches): its speed and staleness are read on the
+// input's own clock, not across the long frame.
+TEST_F(Carousel, AFastSwipeStillTurnsThePageWhenItsReleaseWaitsForALongFrame) {
+    double clock = 0.0;
+    input.SetClock([&] { return clock; });
+    scroll->GoToScreen(0, false);
+    engine::DeviceState d;
+    d.mousePosition = {540, 960};
+    d.mouseHeld = true;
+    input.SetDeviceState(d);
+    host.Frame();
+    for (float x : {500.0f, 480.0f}) {
+        clock += 1.0 / 60.0;
+        d.mousePosition.x = x;
+        input.SetDeviceState(d);
+        host.Frame();
+    }
+    d.mouseHeld = false;
+    d.time = clock + 0.02;
+    input.SetDeviceState(d);
+    clock += 1.0;
+    rt.RunFrame(1.0);
+    EXPECT_EQ(scroll->CurrentPage(), 1);
+}
+
 TEST_F(Carousel, ADisabledCarouselOrOneWithoutHorizontalScrollStaysPut) {
     struct Case {
         const char* what;
