@@ -173,6 +173,8 @@ TEST_F(BackupTest, BytesAfterTheSavesJsonMakeItUnreadable) {
         {"a letter", "x", false},
         {"a second save", SaveWithMoney(333), false},
         {"a stray brace", "}", false},
+        {"zeros", std::string(16, '\0'), false},
+        {"a zero, then text", std::string("\0tail", 5), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
