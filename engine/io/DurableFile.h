@@ -41,8 +41,9 @@ struct BackupStep {
     std::string sparePath;
 };
 
-// The calls that change files and folders on the way of WriteFileAtomically. This base makes
-// the real system calls; a test derives from it to see their order or to fail one of them.
+// The calls by which WriteFileAtomically changes files and folders, each as the POSIX call of
+// its name (errno set on failure). This base makes the real calls; a test derives from it to
+// see their order or to fail one of them.
 class FileCalls {
   public:
     virtual ~FileCalls() = default;
