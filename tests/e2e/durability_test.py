@@ -34,7 +34,7 @@ SEED = int(os.environ.get("GROVE_KILL_SEED", "7"))
 # A grid of 961 plants of kind 1 on the first island: a save of about 240 KB, whose writing
 # lasts long enough to be hit from outside even where the files live in memory.
 PLANTS = [(1, 0, x, z, 0) for x in range(-30, 31, 2) for z in range(-30, 31, 2)]
-DUMP_EVERY = 0.5  # game seconds between the dumps that tell how far the game had got
+DUMP_EVERY = 1.5  # game seconds between the dumps that tell how far the game had got
 RUN_SECONDS = 3600
 SAVES_AIMED_AT = 4  # each kill is aimed at one of the first saves of its run
 HIT_SHARE = 1 / 4  # of the kills that must land during a save
