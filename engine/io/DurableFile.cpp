@@ -33,13 +33,13 @@ const char* KindOf(mode_t mode) {
 
 // Writes all of `text` to the open file `fd` (named `target`), sized to it and flushed to disk;
 // closes `fd`. On failure `target` is removed.
-std::string WriteFlushedTo(int fd, const std::string& target, std::string_view text,
-                           bool truncate) {
+std::string WriteFlushedTo(FileCalls& calls, int fd, const std::string& target,
+                           std::string_view text, bool truncate) {
     const char* data = text.data();
     size_t left = text.size();
     std::string why;
     while (left > 0 && why.empty()) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = calls.Write(fd, data, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -49,35 +49,35 @@ std::string WriteFlushedTo(int fd, const std::string& target, std::string_view t
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (why.empty() && truncate && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+    if (why.empty() && truncate && calls.Ftruncate(fd, static_cast<off_t>(text.size())) != 0)
         why = Errno("cannot size " + target);
-    if (why.empty() && ::fsync(fd) != 0)
+    if (why.empty() && calls.Fsync(fd) != 0)
         why = Errno("cannot flush " + target);
-    if (::close(fd) != 0 && why.empty())
+    if (calls.Close(fd) != 0 && why.empty())
         why = Errno("cannot close " + target);
     if (!why.empty())
-        ::unlink(target.c_str());
+        calls.Unlink(target.c_str());
     return why;
 }
 
 // Writes all of `text` to a new file at `target`, flushed to disk.
-std::string WriteFlushed(const std::string& target, std::string_view text) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::string WriteFlushed(FileCalls& calls, const std::string& target, std::string_view text) {
+    int fd = calls.Open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return Errno("cannot create " + target);
-    return WriteFlushedTo(fd, target, text, false);
+    return WriteFlushedTo(calls, fd, target, text, false);
 }
 
 // The spare file opened for writing over, or -1 when there is none fit for it: only a regular
 // file with no other name is written over, so no other file's content can change.
-int OpenSpare(const std::string& spare) {
+int OpenSpare(FileCalls& calls, const std::string& spare) {
     // Non-blocking, so that a FIFO put there cannot hold the save.
-    int fd = ::open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = calls.Open(spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        ::close(fd);
+        calls.Close(fd);
         return -1;
     }
     return fd;
@@ -85,35 +85,36 @@ int OpenSpare(const std::string& spare) {
 
 // Makes the current `path` the backup: a hard link (or a copy of its known content) under a
 // temporary name, renamed over the backup so the old backup stays until the new one is whole.
-std::string SwapInBackup(const std::string& path, const BackupStep& backup) {
+std::string SwapInBackup(FileCalls& calls, const std::string& path, const BackupStep& backup) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};  // nothing worth keeping yet
     const std::string temp = TemporaryPathFor(backup.path);
-    ::unlink(temp.c_str());
-    if (::link(path.c_str(), temp.c_str()) != 0) {
+    calls.Unlink(temp.c_str());
+    if (calls.Link(path.c_str(), temp.c_str()) != 0) {
         if (backup.previousText == nullptr)
             return Errno("cannot link " + path + " to " + temp);
-        if (std::string why = WriteFlushed(temp, *backup.previousText); !why.empty())
+        if (std::string why = WriteFlushed(calls, temp, *backup.previousText); !why.empty())
             return why;
     }
-    if (std::rename(temp.c_str(), backup.path.c_str()) != 0) {
+    if (calls.Rename(temp.c_str(), backup.path.c_str()) != 0) {
         std::string why = Errno("cannot replace " + backup.path);
-        ::unlink(temp.c_str());
+        calls.Unlink(temp.c_str());
         return why;
     }
     // When the backup already was a link to the same file (a kill between this step and the
     // save's own rename), rename leaves both names in place; the extra one goes.
-    ::unlink(temp.c_str());
+    calls.Unlink(temp.c_str());
     return {};
 }
 
-void FlushFolderOf(const std::string& path) {
+void FlushFolderOf(FileCalls& calls, const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
-    int dirfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirfd =
+        calls.Open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirfd >= 0) {
-        ::fsync(dirfd);
-        ::close(dirfd);
+        calls.Fsync(dirfd);
+        calls.Close(dirfd);
     }
 }
 
@@ -199,7 +200,38 @@ void SetAfterWriteHook(std::function<void(const std::string& path)> hook) {
     AfterWriteHook() = std::move(hook);
 }
 
+int FileCalls::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+ssize_t FileCalls::Write(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+int FileCalls::Ftruncate(int fd, off_t size) {
+    return ::ftruncate(fd, size);
+}
+int FileCalls::Fsync(int fd) {
+    return ::fsync(fd);
+}
+int FileCalls::Close(int fd) {
+    return ::close(fd);
+}
+int FileCalls::Link(const char* from, const char* to) {
+    return ::link(from, to);
+}
+int FileCalls::Rename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+int FileCalls::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
 std::string WriteFileAtomically(const std::string& path, std::string_view text,
+                                const BackupStep& backup, std::string* backupError) {
+    FileCalls real;
+    return WriteFileAtomically(real, path, text, backup, backupError);
+}
+
+std::string WriteFileAtomically(FileCalls& calls, const std::string& path, std::string_view text,
                                 const BackupStep& backup, std::string* backupError) {
     // The new content goes into the spare file where one is fit for it, else into a new
     // temporary file.
@@ -211,10 +243,10 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text,
 #else
     const bool spares = keepsBackup && !backup.sparePath.empty();
 #endif
-    int spareFd = spares ? OpenSpare(backup.sparePath) : -1;
+    int spareFd = spares ? OpenSpare(calls, backup.sparePath) : -1;
     const std::string temp = spareFd >= 0 ? backup.sparePath : TemporaryPathFor(path);
-    if (std::string why =
-            spareFd >= 0 ? WriteFlushedTo(spareFd, temp, text, true) : WriteFlushed(temp, text);
+    if (std::string why = spareFd >= 0 ? WriteFlushedTo(calls, spareFd, temp, text, true)
+                                       : WriteFlushed(calls, temp, text);
         !why.empty())
         return why;
     // The backup about to be replaced stays as the next spare, under a temporary name until
@@ -223,13 +255,13 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text,
     struct stat oldBackup {};
     if (spares) {
         keptSpare = TemporaryPathFor(backup.sparePath);
-        ::unlink(keptSpare.c_str());
+        calls.Unlink(keptSpare.c_str());
         if (::lstat(backup.path.c_str(), &oldBackup) != 0 || !S_ISREG(oldBackup.st_mode) ||
-            ::link(backup.path.c_str(), keptSpare.c_str()) != 0)
+            calls.Link(backup.path.c_str(), keptSpare.c_str()) != 0)
             keptSpare.clear();
     }
     if (keepsBackup) {
-        std::string why = SwapInBackup(path, backup);
+        std::string why = SwapInBackup(calls, path, backup);
         if (backupError != nullptr)
             *backupError = std::move(why);
     }
@@ -237,20 +269,20 @@ std::string WriteFileAtomically(const std::string& path, std::string_view text,
     // it is no spare.
     if (struct stat now{}; !keptSpare.empty() && ::lstat(backup.path.c_str(), &now) == 0 &&
                            now.st_ino == oldBackup.st_ino && now.st_dev == oldBackup.st_dev) {
-        ::unlink(keptSpare.c_str());
+        calls.Unlink(keptSpare.c_str());
         keptSpare.clear();
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (calls.Rename(temp.c_str(), path.c_str()) != 0) {
         std::string why = Errno("cannot replace " + path);
-        ::unlink(temp.c_str());
+        calls.Unlink(temp.c_str());
         if (!keptSpare.empty())
-            ::unlink(keptSpare.c_str());
+            calls.Unlink(keptSpare.c_str());
         return why;
     }
-    if (!keptSpare.empty() && std::rename(keptSpare.c_str(), backup.sparePath.c_str()) != 0)
-        ::unlink(keptSpare.c_str());
+    if (!keptSpare.empty() && calls.Rename(keptSpare.c_str(), backup.sparePath.c_str()) != 0)
+        calls.Unlink(keptSpare.c_str());
     // The renames themselves reach the disk with the folder.
-    FlushFolderOf(path);
+    FlushFolderOf(calls, path);
     if (const auto& hook = AfterWriteHook())
         hook(path);
     return {};

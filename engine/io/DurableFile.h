@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace engine {
 
 struct FileRead {
@@ -39,6 +41,22 @@ struct BackupStep {
     std::string sparePath;
 };
 
+// The calls by which WriteFileAtomically changes files and folders, each as the POSIX call of
+// its name (errno set on failure). This base makes the real calls; a test derives from it to
+// see their order or to fail one of them.
+class FileCalls {
+  public:
+    virtual ~FileCalls() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Write(int fd, const void* data, size_t size);
+    virtual int Ftruncate(int fd, off_t size);
+    virtual int Fsync(int fd);
+    virtual int Close(int fd);
+    virtual int Link(const char* from, const char* to);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+};
+
 // Replaces `path` with `text`: a temporary file in the same folder (the spare, when it is a
 // regular file of one name) is written and flushed; the current `path`, if it is a regular
 // file, then becomes `backup.path` (hard link, or a copy of `previousText`, swapped in by
@@ -46,6 +64,9 @@ struct BackupStep {
 // `path` and the folder is flushed. Returns an empty string on success, else what failed (the old
 // `path` is then untouched). A failed backup step is no failure: it is reported in `backupError`.
 std::string WriteFileAtomically(const std::string& path, std::string_view text,
+                                const BackupStep& backup = {}, std::string* backupError = nullptr);
+// The same through `calls`.
+std::string WriteFileAtomically(FileCalls& calls, const std::string& path, std::string_view text,
                                 const BackupStep& backup = {}, std::string* backupError = nullptr);
 
 // Runs `hook` with the path after every successful WriteFileAtomically, in the writing thread,

@@ -1,5 +1,6 @@
 #include "engine/json/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -160,6 +161,16 @@ JsonNode ParseJson(std::string_view text) {
     }
     if (!builder.duplicate().empty())
         throw JsonError("duplicate member \"" + builder.duplicate() + "\"");
+    // The library takes a NUL byte for the end of the text, as in a C string, so whatever
+    // follows one would pass unread; no JSON text holds a raw NUL byte.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const size_t lineStart = before.rfind('\n');
+        const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+        const size_t column = nul - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        throw JsonError("parse error at line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": a NUL byte after the value");
+    }
     const Tree* root = doc.get();
     return JsonNode(std::move(doc), root);
 }

@@ -66,8 +66,9 @@ class JsonNode {
     const Tree* node_ = nullptr;
 };
 
-// Parses text into a tree. Throws JsonError with the reader's description on malformed text or
-// on an object that repeats a member name.
+// Parses text into a tree. Throws JsonError with the reader's description on malformed text
+// (anything but whitespace after the value, a NUL byte included) or on an object that repeats
+// a member name.
 JsonNode ParseJson(std::string_view text);
 
 }  // namespace engine

@@ -105,6 +105,35 @@ class WelcomeBack(harness.GameCase):
                          away_earnings(100000))
         self.assertEqual(dict(self.collected()[0])["seconds_away"], 100000)
 
+    def test_absences_add_up_until_collected(self):
+        # The popup of the absence before the start is still open when the next one ends.
+        self.last_seen(3600)
+        run, d = self.play(["frames 2", "dump first", "away 1800", "frames 1", "dump second",
+                            "tap CollectClicked", "dump after", "away 600", "frames 1",
+                            "tap CollectClicked"], "--now", NOW)
+        self.assertEqual(run.error_lines(), [])
+        for name in ("first", "second"):
+            self.assertEqual(d[name]["popups"], ["welcomeBackPopup"], name)
+        both = away_earnings(3600) + away_earnings(1800)
+        self.assertEqual(d["after"]["state"]["Money"] - d["second"]["state"]["Money"], both)
+        collected = [dict(params) for params in self.collected()]
+        self.assertEqual([(c["seconds_away"], c["result"]) for c in collected],
+                         [(5400, both), (600, away_earnings(600))])
+
+    def test_happy_time_is_not_counted_while_away(self):
+        # Happy time from a watched video is still running when the player comes back.
+        run, d = self.play(["wait 1", "tap DisplaySpecialOfferMenu", "wait 0.5",
+                            "tap HappyTimeClicked", "wait 2.5", "tap AdClose", "frames 2",
+                            "dump boosted", "away 3600", "frames 1", "dump back",
+                            "tap CollectClicked"], "--now", NOW, "--ads", "fill=1,video=2")
+        self.assertEqual(run.error_lines(), [])
+        self.assertIn("buy_happytime", [e["name"] for e in self.events()])
+        for name in ("boosted", "back"):
+            self.assertGreater(d[name]["boosts"]["happyTime"], 0, name)
+        self.assertEqual(d["back"]["popups"], ["welcomeBackPopup"])
+        params = dict(self.collected()[0])
+        self.assertEqual((params["seconds_away"], params["result"]), (3600, away_earnings(3600)))
+
     def test_old_folder_first_then_a_reward_at_the_next_start(self):
         # A folder from before the last-seen file: nothing to offer, the file starts now.
         run, d = self.play(["frames 2", "dump first"], "--now", NOW)

@@ -126,6 +126,37 @@ TEST(Json, MalformedTextThrowsWithAPlace) {
     }
 }
 
+// Only whitespace may follow the value. A NUL byte ends a C string but not this text: what
+// comes after it is no more JSON than any other byte.
+TEST(Json, OnlyWhitespaceFollowsTheValue) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        const char* place;  // empty: the text parses
+    };
+    const Case cases[] = {
+        {"{} \n\t\r\n"s, ""},
+        {"{} x"s, "column 4"},
+        {"{}{}"s, "column 3"},
+        {"{}\0"s, "line 1, column 3"},
+        {"[1,\n 2]\0garbage"s, "line 2, column 4"},
+        {"{\"a\": \"\\u0000\"}"s, ""},  // an escaped NUL is a character of the string
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (*c.place == '\0') {
+            EXPECT_NO_THROW(ParseJson(c.text));
+            continue;
+        }
+        try {
+            ParseJson(c.text);
+            ADD_FAILURE() << "no JsonError";
+        } catch (const JsonError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.place));
+        }
+    }
+}
+
 TEST(Json, NodesKeepTheirDocumentAlive) {
     JsonNode rows = ParseJson(R"({"rows": [{"Level": 1}, {"Level": 2.5}]})")["rows"];
     ASSERT_TRUE(rows.IsArray());

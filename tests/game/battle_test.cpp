@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "game/ads/GameAdsManager.h"
+#include "game/core/SaveRestore.h"
 #include "game/data/UserLevel.h"
+#include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
+#include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
 
@@ -218,6 +223,97 @@ TEST_F(BattleTest, UpgradeScreenHidesEveryBattleButtonAndClosingShowsOnlyTheCurr
     for (size_t i = 0; i < levels().BattleButton.size(); ++i)
         EXPECT_EQ(Shown(levels().BattleButton[i]), i == 1) << i;
     EXPECT_TRUE(Shown(levels().MiniFightingButton[1]));
+}
+
+// A quit in the middle of a battle saves the game as the battle has left it so far: a won
+// battle's island is the player's from the start of the fight, the tutorial's battle counts as
+// seen from its fight button, and the end of the battle has not come. The next start lays the
+// map out from the save alone: no battle under way, none of its views left, the next battle
+// fought to its end.
+TEST_F(BattleTest, QuittingDuringABattleSavesWhatItDecidedAndTheNextStartIsAtPeace) {
+    using States = game::GameTutorialManager::States;
+    struct Case {
+        const char* what;
+        bool wins;
+        bool tutorial;     // the tutorial's battle, from its Battle01 step
+        double quitAfter;  // seconds into the battle
+    };
+    const Case cases[] = {
+        {"won, while it is fought", true, false, 10.0},
+        {"won, while the castle falls", true, false, 22.0},
+        {"lost, while it is fought", false, false, 10.0},
+        {"the tutorial's, lost", false, true, 19.9},
+    };
+    Start(1, 0);  // loads the tables
+    const int island1 = game::UserLevelDatabase::GetLevelToUnlockMap(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const int level = c.wins ? island1 : 1;
+        std::string save = ReturningSave();
+        Replace(save, R"("Level":1)", R"("Level":)" + std::to_string(level));
+        if (c.tutorial)
+            Replace(save, R"("BattleTutorialViewed":true)", R"("BattleTutorialViewed":false)");
+        StartReturningPlayer(save);
+        Frames(1);
+        // A plant, so the money moves every second and only the quit's own save can hold it.
+        hub().PlantSpawnManager()->SpawnPlant(hub().PlantManager()->GetPlantSOByID(1),
+                                              levels().GetIslandBlock(0).transform(), {}, true);
+        game::GameTutorialManager& tutorial = *hub().GameTutorialManager();
+        if (c.tutorial)
+            tutorial.SwitchState(States::Battle01);
+        hub().MenuManager()->DisplayBattleConfirmPopup();
+        game::testing::ClickBelow(hub().MenuManager()->battleConfirmPopup->gameObject(),
+                                  "FightingConfirmClicked");
+        ASSERT_TRUE(levels().IsBattle());
+        Seconds(c.quitAfter);
+        ASSERT_TRUE(levels().IsBattle()) << "the battle is still under way at the quit";
+        const game::GameState atQuit = state();
+        runtime->Shutdown();
+
+        const game::SaveRead saved = game::ReadSave(SavePath());
+        ASSERT_EQ(saved.status, game::SaveRead::Status::Loaded);
+        EXPECT_EQ(saved.state, atQuit);
+        const int u = c.wins ? 1 : 0;
+        EXPECT_EQ(saved.state.UnlockMap, u);
+        EXPECT_TRUE(saved.state.BattleTutorialViewed);
+        EXPECT_FALSE(saved.state.BattleTutorialInterstitialSkiped) << "no battle has ended";
+
+        MakeRuntime();
+        StartGame();
+        Frames(2);
+        EXPECT_EQ(capture->Count(engine::LogLevel::Error), 0u);
+        EXPECT_FALSE(levels().IsBattle());
+        EXPECT_EQ(hub().PlantManager()->GetPlants().size(), 1u);
+        EXPECT_EQ(hub().GameTutorialManager()->State(), States::Empty);
+        EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
+        EXPECT_TRUE(hub().MenuManager()->OpenPopupNames().empty());
+        EXPECT_FALSE(Shown(levels().victoryBanner));
+        EXPECT_FALSE(Shown(levels().defeatBanner));
+        struct Layout {
+            const char* list;
+            const std::vector<engine::Ref<engine::GameObject>>& objects;
+            std::function<bool(int i)> shown;
+        };
+        for (const Layout& l : {
+                 Layout{"IslandBlock", levels().IslandBlock, [u](int i) { return i <= u; }},
+                 Layout{"BattleButton", levels().BattleButton, [u](int i) { return i == u; }},
+                 Layout{"Castle", levels().Castle, [u](int i) { return i >= u; }},
+                 Layout{"FightWinIsland", levels().FightWinIsland, [](int) { return false; }},
+                 Layout{"FightLoseIsland", levels().FightLoseIsland, [](int) { return false; }},
+             })
+            for (int i = 0; i < static_cast<int>(l.objects.size()); ++i)
+                EXPECT_EQ(Shown(l.objects[i]), l.shown(i)) << l.list << " " << i;
+        // The next battle, lost at this level, plays out and ends.
+        levels().Battle();
+        EXPECT_TRUE(levels().IsBattle());
+        Seconds(20.1);
+        EXPECT_FALSE(levels().IsBattle());
+        EXPECT_EQ(state().UnlockMap, u);
+        EXPECT_EQ(hub().MenuManager()->VisibleMenuName(), "mainMenu");
+        EXPECT_EQ(hub().GameTutorialManager()->State(), States::Empty);
+    }
 }
 
 TEST_F(BattleTest, BattleWithoutAnEntryForTheIslandChangesNothing) {

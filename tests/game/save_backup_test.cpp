@@ -144,6 +144,58 @@ TEST_F(BackupTest, AnyBadSaveIsRestoredFromTheBackup) {
     }
 }
 
+// The backup is the save before the last one: with both good, the newer save is the game, and
+// the backup is left as it was until the first save makes the loaded save the backup.
+TEST_F(BackupTest, WithBothFilesGoodTheSaveIsLoaded) {
+    WriteSave(SaveWithMoney(111));
+    WriteBackup(SaveWithMoney(222));
+    StartGame();
+    EXPECT_EQ(state().Money, 111);
+    EXPECT_FALSE(Logged("Restored the game", engine::LogLevel::Info));
+    EXPECT_EQ(capture->Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(Read(BackupPath()), SaveWithMoney(222));
+    Seconds(3.1);
+    EXPECT_EQ(Read(BackupPath()), SaveWithMoney(111));
+    EXPECT_NE(Read(SavePath()).find("\"Money\": 111"), std::string::npos);
+}
+
+// The save is one JSON value: whitespace may follow it, anything else makes the file no save
+// (a second write run into the first, a tail of a torn write), which is kept aside while the
+// backup brings the game back.
+TEST_F(BackupTest, BytesAfterTheSavesJsonMakeItUnreadable) {
+    struct Case {
+        const char* what;
+        std::string tail;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"whitespace", "\n \t\r\n", true},
+        {"a letter", "x", false},
+        {"a second save", SaveWithMoney(333), false},
+        {"a stray brace", "}", false},
+        {"zeros", std::string(16, '\0'), false},
+        {"a zero, then text", std::string("\0tail", 5), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        const std::string text = SaveWithMoney(111) + c.tail;
+        WriteSave(text);
+        WriteBackup(SaveWithMoney(222));
+        MakeRuntime();
+        StartGame();
+        EXPECT_EQ(state().Money, c.loads ? 111 : 222);
+        EXPECT_EQ(Logged("Restored the game from the backup", engine::LogLevel::Info), !c.loads);
+        if (c.loads) {
+            EXPECT_EQ(capture->Count(engine::LogLevel::Error), 0u);
+            continue;
+        }
+        EXPECT_TRUE(Logged("Faled to load saved game due to: ", engine::LogLevel::Error));
+        EXPECT_EQ(Read(SavePath() + ".bad-1"), text);
+    }
+}
+
 TEST_F(BackupTest, AMissingSaveIsRestoredFromTheBackup) {
     WriteBackup(SaveWithMoney(77));
     StartGame();
@@ -293,6 +345,7 @@ TEST(SaveRestore, TheSaveWinsThenTheBackupThenANewGame) {
         SaveSource source;
     };
     const Case cases[] = {
+        {S::Loaded, S::Loaded, SaveSource::Main},  // the backup is the older of the two
         {S::Loaded, S::Unreadable, SaveSource::Main},
         {S::Loaded, S::Missing, SaveSource::Main},
         {S::Unreadable, S::Loaded, SaveSource::Backup},

@@ -7,16 +7,19 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/io/Resources.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsSdk.h"
+#include "game/ads/GameAdsManager.h"
 #include "game/core/AwayEarnings.h"
 #include "game/core/LastSeenFile.h"
 #include "game/data/UserLevel.h"
 #include "game/plants/Currency.h"
+#include "game/plants/PlantManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/WelcomeBack.h"
 #include "game/util/ShortDuration.h"
@@ -386,6 +389,70 @@ TEST_F(WelcomeBackTest, ComingBackFromThePauseOffersTheTimeAway) {
         Tap("CollectClicked");
         EXPECT_EQ(state().Money - before, amount);
     }
+}
+
+// A second absence while the popup still shows the first adds to it: nothing earned is lost
+// until it is collected, and the next absence after that starts from nothing.
+TEST_F(WelcomeBackTest, AbsencesAddUpUntilTheyAreCollected) {
+    struct Case {
+        const char* what;
+        std::optional<double> atStart;  // the absence before the start, if any
+        std::vector<double> inBackground;
+        int64_t seconds;
+        const char* awayText;
+    };
+    const Case cases[] = {
+        {"one before the start, one in the background", 3600.0, {1800.0}, 5400, "1h 30m"},
+        {"three in the background", std::nullopt, {3600.0, 600.0, 120.0}, 4320, "1h 12m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Launch(c.atStart);
+        int expected = c.atStart ? Earned(*c.atStart) : 0;
+        for (double away : c.inBackground) {
+            runtime->SetPaused(true);
+            clock().Advance(away);
+            runtime->SetPaused(false);
+            Frames(1);
+            expected += Earned(away);
+            ASSERT_TRUE(Open());
+            EXPECT_EQ(popup().Earnings().amount, expected);
+        }
+        EXPECT_EQ(popup().Earnings().secondsAway, c.seconds);
+        EXPECT_EQ(popup().moneyValue->text, game::Currency::KiloFormat(expected));
+        EXPECT_EQ(popup().awayTime->text, std::string("You were away for ") + c.awayText);
+        sdk().ClearEvents();
+        Tap("CollectClicked");
+        EXPECT_FALSE(Open());
+        ExpectCollected(c.seconds, expected, false);
+
+        runtime->SetPaused(true);
+        clock().Advance(600.0);
+        runtime->SetPaused(false);
+        Frames(1);
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(popup().Earnings().amount, Earned(600.0)) << "the collected absences again";
+    }
+}
+
+// Happy time doubles the income of the running game only: the time away earns from the plain
+// income, even while a happy time is still running when the player leaves and comes back.
+TEST_F(WelcomeBackTest, HappyTimeIsNotCountedWhileAway) {
+    Launch(std::nullopt);
+    hub().GameAdsManager()->RewardedVideoAdRewarded("happy_time", 600, false);
+    ASSERT_TRUE(hub().GameAdsManager()->IsHappyTime());
+    ASSERT_EQ(hub().PlantManager()->GetTotalMoneyPerSecond(), 2 * kOakIncome);
+    runtime->SetPaused(true);
+    clock().Advance(3600.0);
+    runtime->SetPaused(false);
+    Frames(1);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(hub().GameAdsManager()->IsHappyTime()) << "the boost runs on game time";
+    EXPECT_EQ(popup().Earnings().amount, Earned(3600.0));
+    Tap("CollectClicked");
+    ExpectCollected(3600, Earned(3600.0), false);
 }
 
 }  // namespace

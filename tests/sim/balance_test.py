@@ -12,6 +12,17 @@ import targets  # noqa: E402
 HOURS = 40
 
 
+def expected_targets():
+    """How the name of each target a whole run of every strategy is held to begins."""
+    names = []
+    for name in targets.PLAIN:
+        names += [f"{name}: island {island} in " for island, _, _ in targets.ISLAND_WINDOWS]
+        names += [f"{name}: level 40 in ", f"{name}: no level after the first hour "]
+    for name in targets.STRATEGIES:
+        names += [f"{name}: no wait over ", f"{name}: money under "]
+    return names + ["active-tapper: island 3 at least ", "ad-watcher: level 40 at least "]
+
+
 def main(argv):
     if len(argv) != 1:
         print("usage: balance_test.py GROVE_SIM", file=sys.stderr)
@@ -19,9 +30,12 @@ def main(argv):
     summary = targets.run_sim(argv[0], os.path.join(ROOT, "content"), HOURS)
     print(targets.table(summary))
     results = targets.evaluate(summary)
-    # Every kind of target must be there, so a summary that lost a figure cannot pass by silence.
-    assert len(results) >= 24, f"only {len(results)} targets could be checked"
-    return 1 if targets.report(results) else 0
+    missed = targets.report(results)
+    # Every target must be checked, so a summary that lost a figure cannot pass by silence.
+    unchecked = [t for t in expected_targets() if not any(r[0].startswith(t) for r in results)]
+    for target in unchecked:
+        print(f"  NONE {target.rstrip()}: the summary cannot show it")
+    return 1 if missed or unchecked else 0
 
 
 if __name__ == "__main__":

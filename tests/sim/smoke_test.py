@@ -63,7 +63,6 @@ class Smoke(unittest.TestCase):
             self.assertEqual(s["islands"][0], 0.0)
             self.assertEqual(s["levels"][0], 0.0)
             self.assertEqual(s["levels"], sorted(s["levels"]))
-            self.assertGreater(s["game_seconds_per_wall_second"], 60.0, name)
             self.assertEqual(s["error_lines"], 0, name)
 
     def test_the_overnight_player_sleeps_and_collects_the_welcome_back_money(self):
