@@ -76,7 +76,7 @@ sim: bootstrap configure-release
 	@cat build/sim/summary.txt
 	$(SIM_PYTHON) -B tools/balance/plot.py build/sim/rows.csv build/sim --summary build/sim/summary.json
 
-# kill -9 at 1,000 random moments of a save-heavy game; `make test` runs 40.
+# kill -9 1,000 times into the saves of a save-heavy game; `make test` runs 40.
 SOAK_KILLS ?= 1000
 soak: build
 	GROVE_KILLS=$(SOAK_KILLS) python3 -B tests/e2e/durability_test.py build/release/app/grove-headless content
