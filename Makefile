@@ -23,12 +23,13 @@ configure-fuzz: bootstrap
 build: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS)
 
+# The tests build grove_tests, what ctest runs, and no benchmarks.
 test-release: bootstrap configure-release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target grove_tests
 	ctest --preset release -j $(JOBS)
 
 test-asan: bootstrap configure-asan
-	cmake --build --preset asan -j $(JOBS)
+	cmake --build --preset asan -j $(JOBS) --target grove_tests
 	ctest --preset asan -j $(JOBS)
 
 # The browser part (a few minutes: the Emscripten build, then the browser test) last.
@@ -105,8 +106,9 @@ tests/web/node_modules/playwright-core/package.json: tests/web/package.json test
 web-test-deps: tests/web/node_modules/playwright-core/package.json
 
 # Then the figures: first drawn frame, and the browser's draw time against the native render
-# bench's (scripts/web_figures.py).
-test-web: web web-test-deps build
+# bench's (scripts/web_figures.py). Natively it needs only the headless game and that bench.
+test-web: web web-test-deps configure-release
+	cmake --build --preset release -j $(JOBS) --target grove-headless grove-render-bench
 	node tests/web/web_test.js build/web build/web-test
 	python3 -B tests/web/same_game_test.py build/release/app/grove-headless \
 	  build/web-cmake/app/web/grove-headless-node content
