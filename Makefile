@@ -23,14 +23,22 @@ configure-fuzz: bootstrap
 build: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS)
 
+# ctest passes a run whose tests skipped; under CI=true (.ci/run sets it) a skip fails the
+# stage, since the bootstrap installs all that every suite needs.
+define run_ctest
+ctest --preset $(1) -j $(JOBS) --output-log build/$(1)/ctest.log
+@if [ "$$CI" = true ] && grep -q ' (Skipped)$$' build/$(1)/ctest.log; then \
+  echo "$(1): under CI=true no test may skip (see above)"; exit 1; fi
+endef
+
 # The tests build grove_tests, what ctest runs, and no benchmarks.
 test-release: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS) --target grove_tests
-	ctest --preset release -j $(JOBS)
+	$(call run_ctest,release)
 
 test-asan: bootstrap configure-asan
 	cmake --build --preset asan -j $(JOBS) --target grove_tests
-	ctest --preset asan -j $(JOBS)
+	$(call run_ctest,asan)
 
 # The browser part (a few minutes: the Emscripten build, then the browser test) last.
 test: test-release test-asan fuzz-smoke test-web
