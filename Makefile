@@ -23,13 +23,22 @@ configure-fuzz: bootstrap
 build: bootstrap configure-release
 	cmake --build --preset release -j $(JOBS)
 
+# ctest passes a run whose tests skipped; under CI=true (.ci/run sets it) a skip fails the
+# stage, since the bootstrap installs all that every suite needs.
+define run_ctest
+ctest --preset $(1) -j $(JOBS) --output-log build/$(1)/ctest.log
+@if [ "$$CI" = true ] && grep -q ' (Skipped)$$' build/$(1)/ctest.log; then \
+  echo "$(1): under CI=true no test may skip (see above)"; exit 1; fi
+endef
+
+# The tests build grove_tests, what ctest runs, and no benchmarks.
 test-release: bootstrap configure-release
-	cmake --build --preset release -j $(JOBS)
-	ctest --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target grove_tests
+	$(call run_ctest,release)
 
 test-asan: bootstrap configure-asan
-	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	cmake --build --preset asan -j $(JOBS) --target grove_tests
+	$(call run_ctest,asan)
 
 # The browser part (a few minutes: the Emscripten build, then the browser test) last.
 test: test-release test-asan fuzz-smoke test-web
@@ -105,8 +114,9 @@ tests/web/node_modules/playwright-core/package.json: tests/web/package.json test
 web-test-deps: tests/web/node_modules/playwright-core/package.json
 
 # Then the figures: first drawn frame, and the browser's draw time against the native render
-# bench's (scripts/web_figures.py).
-test-web: web web-test-deps build
+# bench's (scripts/web_figures.py). Natively it needs only the headless game and that bench.
+test-web: web web-test-deps configure-release
+	cmake --build --preset release -j $(JOBS) --target grove-headless grove-render-bench
 	node tests/web/web_test.js build/web build/web-test
 	python3 -B tests/web/same_game_test.py build/release/app/grove-headless \
 	  build/web-cmake/app/web/grove-headless-node content

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/backend/gl/GlFont.h"
@@ -87,9 +88,15 @@ TEST_F(GlSprites, SliceBordersFollowTheCanvasScaleOrThePill) {
 class GlFontTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { baked_ = font_.Bake(error_); }
+    // Without the font the suite skips, except under CI=true: there the bootstrap installs it,
+    // so a skip would hide a broken machine.
     void SetUp() override {
-        if (!baked_)
-            GTEST_SKIP() << error_;
+        if (baked_)
+            return;
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << error_ << "; under CI=true the font suite may not skip";
+        GTEST_SKIP() << error_;
     }
     static std::vector<engine::GlFont::GlyphQuad> Lay(const std::string& text, float width = 1000,
                                                       int alignment = 0) {

@@ -3,7 +3,8 @@ minimising the window saves the game at once (a phone may end a paused app witho
 and SIGTERM quits through the quit save.
 
 Run as  python3 lifecycle_test.py GROVE CONTENT_DIR
-Exits 77 (skipped) when Xvfb, twm or xdotool is not installed."""
+Exits 77 (skipped) when Xvfb, twm or xdotool is not installed; under CI=true that is a
+failure instead."""
 
 import os
 import shutil
@@ -13,7 +14,8 @@ import sys
 import tempfile
 import time
 
-SKIPPED = 77
+from skip import cannot_run
+
 STARTED = "ADS: initialised interstitial"  # the game level's first frame has run
 # twm places windows itself and needs only the core X fonts.
 TWMRC = """RandomPlacement
@@ -67,8 +69,7 @@ def main():
         sys.exit("usage: lifecycle_test.py GROVE CONTENT_DIR")
     grove, content = sys.argv[1:]
     if not all(shutil.which(t) for t in ("Xvfb", "twm", "xdotool")):
-        print("skipped: Xvfb, twm and xdotool are needed")
-        return SKIPPED
+        return cannot_run("Xvfb, twm and xdotool are needed")
     scratch = tempfile.mkdtemp(prefix="grove-lifecycle-")
     procs = []
     try:

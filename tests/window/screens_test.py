@@ -3,7 +3,8 @@ the loading bar, the tutorial's first upgrade screen, the map with plants on two
 shop and the settings menu, and checks that each one shows something and that they differ.
 
 Run as  python3 screens_test.py GROVE CONTENT_DIR ARTIFACT_DIR
-The PNGs stay in ARTIFACT_DIR. Exits 77 (skipped) when Xvfb is not installed."""
+The PNGs stay in ARTIFACT_DIR. Exits 77 (skipped) when Xvfb is not installed;
+under CI=true that is a failure instead."""
 
 import os
 import shutil
@@ -12,11 +13,11 @@ import sys
 import tempfile
 
 from pngread import read_png
+from skip import cannot_run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from core_loop_test import prepared_save  # noqa: E402
 
-SKIPPED = 77
 SCREEN = "-screen 0 1280x1024x24"
 SHOTS = ["loading", "tutorial_upgrade", "map", "shop", "settings"]
 
@@ -91,8 +92,7 @@ def main():
         return 2
     grove, content, artifacts = sys.argv[1:]
     if shutil.which("xvfb-run") is None:
-        print("skipped: xvfb-run is not installed")
-        return SKIPPED
+        return cannot_run("xvfb-run is not installed")
     os.makedirs(artifacts, exist_ok=True)
     shot = {name: os.path.join(artifacts, "%d_%s.png" % (i + 1, name))
             for i, name in enumerate(SHOTS)}

@@ -5,7 +5,7 @@ and that the upgrade button looks different in each.
 
 Run as  python3 upgrade_screens_test.py GROVE CONTENT_DIR ARTIFACT_DIR
 The PNGs (upgrade-STATE-WxH.png) stay in ARTIFACT_DIR. Exits 77 (skipped) when Xvfb is not
-installed."""
+installed; under CI=true that is a failure instead."""
 
 import os
 import shutil
@@ -14,11 +14,11 @@ import tempfile
 
 from pngread import read_png
 from screens_test import check_not_blank, differing_share, run_grove, sample
+from skip import cannot_run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from core_loop_test import prepared_save  # noqa: E402
 
-SKIPPED = 77
 SIZES = ["540x960", "390x844"]
 STATES = ["normal", "growing", "max"]
 # An oak part-way up its first range, a birch one upgrade short of its second range, and an
@@ -52,8 +52,7 @@ def main():
         return 2
     grove, content, artifacts = sys.argv[1:]
     if shutil.which("xvfb-run") is None:
-        print("skipped: xvfb-run is not installed")
-        return SKIPPED
+        return cannot_run("xvfb-run is not installed")
     os.makedirs(artifacts, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="grove-upgrade-")
     try:
