@@ -31,9 +31,10 @@ ctest --preset $(1) -j $(JOBS) --output-log build/$(1)/ctest.log
   echo "$(1): under CI=true no test may skip (see above)"; exit 1; fi
 endef
 
-# The tests build grove_tests, what ctest runs, and no benchmarks.
+# The tests build grove_tests, what ctest runs; the release stage also compiles the benchmarks
+# (never run there), so a change that breaks them fails it.
 test-release: bootstrap configure-release
-	cmake --build --preset release -j $(JOBS) --target grove_tests
+	cmake --build --preset release -j $(JOBS) --target grove_tests grove-bench grove-render-bench
 	$(call run_ctest,release)
 
 test-asan: bootstrap configure-asan
