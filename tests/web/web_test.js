@@ -186,11 +186,14 @@ const onCanvas = (fx, fy) => ({
     return { x: r.left + x * r.width, y: r.top + (1 - y) * r.height };
   },
 });
+// The map tells a tap from a press by game time between two frames, which a slow frame
+// stretches past a tap's length: there a tap is often lost, so it gets more tries.
+const mapTries = 16;
 const plantAt = (index) => ({
-  what: 'plant ' + index, arg: index, at: (i) => window.grove.plantPoint(i),
+  what: 'plant ' + index, arg: index, tries: mapTries, at: (i) => window.grove.plantPoint(i),
 });
 const groundAt = (map, x, z) => ({
-  what: `island ${map}'s ground at ${x}, ${z}`, arg: [map, x, z],
+  what: `island ${map}'s ground at ${x}, ${z}`, arg: [map, x, z], tries: mapTries,
   at: ([m, gx, gz]) => window.grove.groundPoint(m, gx, gz),
 });
 
@@ -222,7 +225,7 @@ async function stillPoint(page, where, until, arg, done) {
 // with. A finger lost in a slow frame is touched again, but only after looking: a second
 // touch once the first was taken may do something else. After each touch the game gets
 // `settle` seconds of its own time and `frames` frames to show the result.
-async function touchUntilState(page, where, what, until, { arg, tries = 8, settle = 1, frames = 3 } = {}) {
+async function touchUntilState(page, where, what, until, { arg, tries = where.tries || 8, settle = 1, frames = 3 } = {}) {
   for (let i = 0; i < tries; i++) {
     const done = { value: null };
     const point = await stillPoint(page, where, until, arg, done);
@@ -456,10 +459,15 @@ async function openGame(opened, save = null) {
   return phone;
 }
 
-// A new game past its introduction.
+// A new game past its introduction, ended by the touch (it ends by itself after 12 s).
 async function skipIntro(page) {
-  await touchUntilState(page, named('introCutscene'), 'the introduction to end',
-                        () => window.grove.dump().tutorial !== 'Intro');
+  const start = (await dumpOf(page)).time;
+  const end = await touchUntilState(page, named('introCutscene'), 'the introduction to end', () => {
+    const d = window.grove.dump();
+    return d.tutorial !== 'Intro' && d;
+  });
+  check(end.time < start + 10, `the introduction ended ${(end.time - start).toFixed(1)} s in, ` +
+        'not at the touch');
 }
 
 // The free upgrade by touch: resolves with the dumps before and after.
