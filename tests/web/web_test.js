@@ -889,8 +889,13 @@ test('a new build replaces the offline copy on the next visit', async (opened) =
   // A copy of the build served on its own (another origin), then changed as a new build is.
   const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'grove-web-'));
   try {
-    for (const name of fs.readdirSync(buildDir))
+    // Dated a minute back, as an older build: the server's dates are in whole seconds, and a
+    // change within the second of the first visit would pass for the same file.
+    const older = new Date(Date.now() - 60000);
+    for (const name of fs.readdirSync(buildDir)) {
       fs.copyFileSync(path.join(buildDir, name), path.join(copy, name));
+      fs.utimesSync(path.join(copy, name), older, older);
+    }
     const copyUrl = await startServer(copy);
     const visitor = await browser.newContext({ viewport: { width: 390, height: 844 } });
     visitor.setDefaultTimeout(waitLimit());
