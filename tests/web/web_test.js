@@ -105,12 +105,13 @@ async function gameSeconds(page, seconds) {
 }
 
 // Waits for `n` of the page's own animation frames: the chances the game had to run a frame
-// (for checks that something does not happen).
-const pageFrames = (page, n) => page.evaluate((count) => new Promise((resolve) => {
+// (for checks that something does not happen); bounded, as a page really hidden has none.
+const pageFrames = (page, n) => page.evaluate(([count, limit]) => new Promise((resolve, reject) => {
   let seen = 0;
   const tick = () => (++seen >= count ? resolve() : requestAnimationFrame(tick));
   requestAnimationFrame(tick);
-}), n);
+  setTimeout(() => reject(new Error(`only ${seen} of ${count} animation frames`)), limit);
+}), [n, waitLimit()]);
 
 // Waits until the camera has stopped moving: two ground points of the first island keep still
 // for a few frames and a third of a second of game time.
