@@ -513,7 +513,7 @@ async function playFirstPart(page) {
     const taps = Math.max(0, Math.floor((cost - d.state.Money) / rows[level].M_Tap) + 1);
     await touchUntilState(page, overPlant, 'money for the upgrade to ' + (level + 1),
                           (c) => window.grove.dump().state.Money > c,
-                          { arg: cost, tries: 2 * taps + 10, settle: 0 });
+                          { arg: cost, tries: 2 * taps + 10, settle: 0, frames: 2 });
     await touchUntilState(page, named('btnUpgrade'), 'the upgrade to ' + (level + 1),
                           (l) => window.grove.dump().state.plantsLevel[0] > l, { arg: level });
   }
@@ -704,9 +704,10 @@ test('the settings export the save; a bad file is refused; a good one restores',
 
 test('a new game\'s introduction imports that export; a bad file is refused', async (opened) => {
   // The export of a game past the first part, on one phone.
-  const { page } = await openGame(opened, firstPartSave());
+  const { context, page } = await openGame(opened, firstPartSave());
   await openSettings(page);
   const exportedSave = await exportSave(page);
+  await context.close();  // one game at a time on a slow machine
   // Another phone (a storage of its own), its first visit.
   const { page: fresh } = await openGame(opened);
   await saveButtonsAre(fresh, 'the introduction\'s import alone', { intro: true, settings: false });
