@@ -4,6 +4,11 @@
 // free upgrade, the settings export and import the save, a new game's introduction imports
 // the exported one, and a page hidden then reloaded at once keeps the last change.
 //
+// Each step runs on phones of its own (fresh browser contexts) and sets up the game it needs,
+// so one failing step does not stop or change the others. Waits are on the game's own state
+// (its dump, its clock, its saves), not on wall time, and wall-time limits scale with how
+// slow the machine is (measured at the start; GROVE_WEB_SLOW=N sets the factor).
+//
 // usage: node tests/web/web_test.js [BUILD_DIR] [ARTIFACT_DIR]
 'use strict';
 
@@ -16,12 +21,17 @@ const root = path.resolve(__dirname, '..', '..');
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const artifacts = path.resolve(process.argv[3] || path.join(root, 'build', 'web-test'));
 const chromiumPath = process.env.GROVE_CHROMIUM || '/usr/bin/chromium';
-const waitLimitMs = 30000;  // any one wait; software GL on a slow machine
+const baseWaitMs = 30000;  // any one wait on a quiet machine; software GL
+const referenceFps = 20;   // at or above this frame rate the machine counts as quiet
+const maxSlowness = 6;
+let slowness = 1;          // how many times slower than quiet the machine is
+const waitLimit = () => baseWaitMs * slowness;
 
 const results = [];
 const figures = {};  // measured figures, written to ARTIFACT_DIR/figures.json
 const servers = [];
 let browser = null;
+let url = null;
 
 function check(cond, what) {
   if (!cond) throw new Error(what);
@@ -49,23 +59,98 @@ function startServer(dir) {
   });
 }
 
-// Polls `probe` in the page until it gives a truthy value; bounded.
-async function waitFor(page, what, probe, arg) {
-  const end = Date.now() + waitLimitMs;
+// ---- Asking the page and waiting ----
+
+// `probe` run in the page; null while a reload replaces the page (no context to ask).
+function ask(page, probe, arg) {
+  return page.evaluate(probe, arg).catch((e) => {
+    if (!/context was destroyed|navigat/i.test(e.message)) throw e;
+    return null;
+  });
+}
+
+const dumpOf = (page) => page.evaluate(() => window.grove.dump());
+
+// What the game shows, for a failure's message.
+async function stateOf(page) {
+  const d = await ask(page, () => window.grove && window.grove.dump()).catch(() => null);
+  return d && d.state ? ` (tutorial ${d.tutorial}, menu ${d.menu}, popups ${d.popups}, ` +
+                        `frame ${d.frame}, time ${d.time.toFixed(1)}, visible ${d.visible})` : '';
+}
+
+// Polls `get` (in node) until it gives a truthy value, which it resolves with; bounded.
+async function poll(page, what, get, limitMs = waitLimit()) {
+  const end = Date.now() + limitMs;
   for (;;) {
-    // A page being replaced by a reload has no context to ask: ask again.
-    const value = await page.evaluate(probe, arg).catch((e) => {
-      if (!/context was destroyed|navigat/i.test(e.message)) throw e;
-      return null;
-    });
+    const value = await get();
     if (value) return value;
-    if (Date.now() > end) {
-      const d = await page.evaluate(() => window.grove && window.grove.dump());
-      throw new Error('timed out waiting for ' + what + (d && d.state ? ` (tutorial ${d.tutorial},` +
-                      ` menu ${d.menu}, popups ${d.popups}, visible ${d.visible})` : ''));
-    }
-    await page.waitForTimeout(100);
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what + await stateOf(page));
+    await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+// Polls `probe` in the page until it gives a truthy value; bounded.
+const waitFor = (page, what, probe, arg, limitMs) =>
+  poll(page, what, () => ask(page, probe, arg), limitMs);
+
+// Waits until `seconds` of game time have passed (a slow frame counts as at most 0.25 s, so
+// wall time would end early on a slow machine).
+async function gameSeconds(page, seconds) {
+  const start = await waitFor(page, 'the game running', () => {
+    const d = window.grove.dump();
+    return d && d.state && d.time;
+  });
+  await waitFor(page, seconds + ' s of game time',
+                (t) => window.grove.dump().time >= t, start + seconds);
+}
+
+// Waits for `n` of the page's own animation frames: the chances the game had to run a frame
+// (for checks that something does not happen); bounded, as a page really hidden has none.
+const pageFrames = (page, n) => page.evaluate(([count, limit]) => new Promise((resolve, reject) => {
+  let seen = 0;
+  const tick = () => (++seen >= count ? resolve() : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+  setTimeout(() => reject(new Error(`only ${seen} of ${count} animation frames`)), limit);
+}), [n, waitLimit()]);
+
+// Waits until the camera has stopped moving: two ground points of the first island keep still
+// for a few frames and a third of a second of game time.
+async function cameraSettled(page) {
+  let since = null;
+  await poll(page, 'the camera to settle', async () => {
+    const s = await ask(page, () => {
+      const d = window.grove.dump();
+      const a = window.grove.groundPoint(0, -3, 0), b = window.grove.groundPoint(0, 3, 0);
+      return d && a && b && { frame: d.frame, time: d.time, at: [a.x, a.y, b.x, b.y] };
+    });
+    if (!s) {
+      since = null;
+      return false;
+    }
+    if (!since || s.at.some((v, i) => Math.abs(v - since.at[i]) > 1)) {
+      since = s;
+      return false;
+    }
+    return s.frame >= since.frame + 3 && s.time >= since.time + 0.33;
+  });
+}
+
+// The page's copies of the data folder to IndexedDB: `done` so far, and none running.
+const copiesDone = (page) => page.evaluate(() => Module.groveSyncState.done);
+const waitCopied = (page, doneBefore) =>
+  waitFor(page, 'the data copied to IndexedDB', (before) => {
+    const s = Module.groveSyncState;
+    return s.done > before && !s.running;
+  }, doneBefore);
+
+// Waits for a save that the game writes from now on (its own timer), copied to IndexedDB.
+async function waitNextSaveStored(page) {
+  const mark = await page.evaluate(() => ({ written: window.grove.dump().save.written,
+                                            done: Module.groveSyncState.done }));
+  await waitFor(page, 'a new save in IndexedDB', (m) => {
+    const s = Module.groveSyncState;
+    return window.grove.dump().save.written > m.written && s.done > m.done && !s.running;
+  }, mark);
 }
 
 // The new page's state after a reload (the old page, marked, may still answer for a moment).
@@ -77,46 +162,115 @@ function reloaded(page) {
   });
 }
 
-const dumpOf = (page) => page.evaluate(() => window.grove.dump());
-
-// A real touch at the centre of the named object, as a finger would make it.
-async function touch(page, name) {
-  const r = await waitFor(page, name + ' on screen', (n) => window.grove.rect(n), name);
-  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+async function reload(page) {
+  await page.evaluate(() => { window.groveOldPage = true; });
+  await page.reload();
+  return reloaded(page);
 }
 
-// A touch at a fraction of the canvas, from its bottom left (as the scripts' tap_at).
-async function touchAt(page, fx, fy) {
-  const c = await page.evaluate(() => {
+// ---- Touches ----
+
+// Where to touch: page functions giving a point on the page, or null while there is none.
+// Only a popup's own controls are touched while a popup is open (it takes every touch).
+const named = (name, inPopup = false) => ({
+  what: name, arg: name, inPopup,
+  at: (n) => {
+    const r = window.grove.rect(n);
+    return r && { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  },
+});
+// A fraction of the canvas, from its bottom left (as the scripts' tap_at).
+const onCanvas = (fx, fy) => ({
+  what: `the screen at ${fx}, ${fy}`, arg: [fx, fy], fixed: true,
+  at: ([x, y]) => {
     const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
+    return { x: r.left + x * r.width, y: r.top + (1 - y) * r.height };
+  },
+});
+// The map tells a tap from a press by game time between two frames, which a slow frame
+// stretches past a tap's length: there a tap is often lost, so it gets more tries.
+const mapTries = 16;
+const plantAt = (index) => ({
+  what: 'plant ' + index, arg: index, tries: mapTries, at: (i) => window.grove.plantPoint(i),
+});
+const groundAt = (map, x, z) => ({
+  what: `island ${map}'s ground at ${x}, ${z}`, arg: [map, x, z], tries: mapTries,
+  at: ([m, gx, gz]) => window.grove.groundPoint(m, gx, gz),
+});
+
+// Where `where` is, once it is still: at the same place over two of the game's frames (a
+// finger aimed at a moving thing lands beside it a slow frame later), and not under a popup.
+async function stillPoint(page, where, until, arg, done) {
+  let last = null;
+  return poll(page, where.what + ' to touch', async () => {
+    done.value = await ask(page, until, arg);
+    if (done.value) return true;
+    // The point and its frame in one call, so that no frame runs between them.
+    const s = await ask(page, `(() => {
+      const d = window.grove.dump();
+      if (d.popups.length > 0 && !${!!where.inPopup}) return null;
+      const p = (${where.at})(${JSON.stringify(where.arg)});
+      return p && { frame: d.frame, x: p.x, y: p.y }; })()`);
+    if (!s) {
+      last = null;
+      return null;
+    }
+    if (where.fixed) return s;
+    const still = last && s.frame > last.frame && Math.hypot(s.x - last.x, s.y - last.y) <= 2;
+    if (!last || s.frame > last.frame) last = s;
+    return still && s;
   });
-  await page.touchscreen.tap(c.x + fx * c.w, c.y + (1 - fy) * c.h);
 }
 
-async function touchPoint(page, what, probe, arg) {
-  const p = await waitFor(page, what, probe, arg);
-  await page.touchscreen.tap(p.x, p.y);
+// Touches `where` until the page function `until` gives a truthy value, which it resolves
+// with. A finger lost in a slow frame is touched again, but only after looking: a second
+// touch once the first was taken may do something else. After each touch the game gets
+// `settle` seconds of its own time and `frames` frames to show the result.
+async function touchUntilState(page, where, what, until, { arg, tries = where.tries || 8, settle = 1, frames = 3 } = {}) {
+  for (let i = 0; i < tries; i++) {
+    const done = { value: null };
+    const point = await stillPoint(page, where, until, arg, done);
+    if (done.value) return done.value;
+    const before = await page.evaluate(() => {
+      const d = window.grove.dump();
+      return { time: d.time, frame: d.frame };
+    });
+    await page.touchscreen.tap(point.x, point.y);
+    // A game whose clock stops (a bug) ends this wait at the limit, then the next try.
+    let d = null;
+    await poll(page, what, async () => {
+      done.value = await ask(page, until, arg);
+      if (done.value) return true;
+      d = await ask(page, () => window.grove.dump());
+      return d && d.time >= before.time + settle && d.frame >= before.frame + frames;
+    }).catch(() => {});
+    if (done.value) return done.value;
+    // Worth knowing: the game had these frames to take the touch and did not.
+    if (d && settle > 0)
+      console.log(`     no ${what} ${d.frame - before.frame} frames (${(d.time - before.time).toFixed(2)}` +
+                  ` s of game time) after touch ${i + 1} on ${where.what}`);
+  }
+  throw new Error(`no ${what} after ${tries} touches on ${where.what}` + await stateOf(page));
 }
 
-// Touches `name` until the tutorial reaches `state` (a player taps again when a control was
-// not ready yet); bounded.
+// The tutorial's first part in order: "at or past" a state.
 const FIRST_PART = ['Intro', 'PlantUpgrading01', 'PlantUpgrading02', 'PlantUpgrading03',
                     'PlantUpgrading05', 'PlantUpgrading06', 'Map01', 'Map04', 'Map05', 'Map06',
                     'Map07', 'Map08'];
+const pastState = (state) => ({ arg: [FIRST_PART, state], until: ([order, s]) => {
+  const now = order.indexOf(window.grove.dump().tutorial);
+  return now >= order.indexOf(s);
+} });
 
-async function touchUntil(page, name, state) {
-  const there = async () => {
-    const now = await page.evaluate(() => window.grove.dump().tutorial);
-    return FIRST_PART.indexOf(now) >= FIRST_PART.indexOf(state);
-  };
-  for (let i = 0; i < 10 && !(await there()); i++) {
-    await touch(page, name);
-    const end = Date.now() + 1500;
-    while (Date.now() < end && !(await there())) await page.waitForTimeout(100);
-  }
-  await tutorialAt(page, state);
+// Touches `where` until the tutorial is at or past `state`; bounded.
+function touchUntilTutorial(page, where, state, options = {}) {
+  const past = pastState(state);
+  return touchUntilState(page, where, 'the tutorial at ' + state, past.until,
+                         { ...options, arg: past.arg });
 }
+
+const tutorialAt = (page, state) =>
+  waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
 
 // What a phone does when the user leaves the browser or comes back: the page's visibility.
 async function setHidden(page, hidden) {
@@ -157,20 +311,6 @@ async function tapElement(page, selector) {
   await page.touchscreen.tap(r.x, r.y);
 }
 
-// Touches the named object until the page element shows (bounded).
-async function touchUntilShown(page, name, selector) {
-  const shown = () => page.evaluate((sel) => {
-    const e = document.querySelector(sel);
-    return !!e && !e.classList.contains('hidden');
-  }, selector);
-  for (let i = 0; i < 5 && !(await shown()); i++) {
-    await touch(page, name);
-    const end = Date.now() + 1500;
-    while (Date.now() < end && !(await shown())) await page.waitForTimeout(100);
-  }
-  check(await shown(), selector + ' did not show after touching ' + name);
-}
-
 // Waits until the page's own save buttons show as `want` says ({intro, settings}: the new
 // game's import and the settings' pair).
 const saveButtonsAre = (page, what, want) => waitFor(page, what, (w) => {
@@ -195,119 +335,84 @@ async function importFile(page, name, text, button = '#save-import') {
   });
 }
 
-// A returning player with 100 plants spread over the five islands, as the render bench's
-// BM_RenderMapFrame/100 places them (bench/BenchGame.h, SpotOf).
-function hundredPlantSave() {
+// ---- Games to start from ----
+
+// A save's text: a returning player's game with `plants` ({id, level, range, map, x, z}).
+function savedGame(plants, more = {}) {
   const s = {
-    Money: 1000, Level: 1, Exp: 0, UnlockMap: 4, UnlockTheme: 0, TutorialViewed: true,
+    Money: 1000, Level: 1, Exp: 0, UnlockMap: 0, UnlockTheme: 0, TutorialViewed: true,
     BattleTutorialViewed: true, BattleTutorialInterstitialSkiped: false, _musicSetting: true,
     _soundSetting: true, _vibrationSetting: true, plantsPosition: [], plantsRotation: [],
     plantsMap: [], plantsID: [], plantsInstanceID: [], plantsLevel: [], plantsLevelRange: [],
+    ...more,
   };
-  for (let i = 0; i < 100; i++) {
-    const cell = Math.floor(i / 40) % 25;
-    s.plantsPosition.push({ x: 3 * ((cell % 5) - 2), y: 0, z: 3 * (Math.floor(cell / 5) - 2) });
+  for (const p of plants) {
+    s.plantsPosition.push({ x: p.x, y: 0, z: p.z });
     s.plantsRotation.push({ x: 0, y: 0, z: 0, w: 1 });
-    s.plantsMap.push(Math.floor(i / 8) % 5);
-    s.plantsID.push(1 + (i % 8));
+    s.plantsMap.push(p.map);
+    s.plantsID.push(p.id);
     s.plantsInstanceID.push(0);
-    s.plantsLevel.push(0);
-    s.plantsLevelRange.push(0);
+    s.plantsLevel.push(p.level || 0);
+    s.plantsLevelRange.push(p.range || 0);
   }
   return JSON.stringify(s);
 }
 
-// How many taps to make before each upgrade of the free Oak from level 1 to 10, by the shipped
-// plant table (tests/e2e/tutorial_test.py works it out the same way); the income on top only
-// leaves spare money.
-function tapsBeforeUpgrades(startMoney = 1000) {
-  const rows = JSON.parse(fs.readFileSync(path.join(root, 'content', 'tables', 'Plants.json')))['1'].data;
-  let money = startMoney;
-  const out = [];
-  for (let level = 1; level < 10; level++) {
-    const cost = rows[level].UpgradeCost, tap = rows[level].M_Tap;
-    const taps = money > cost ? 0 : Math.floor((cost - money) / tap) + 1;
-    money += taps * tap - cost;
-    out.push(taps);
+// A returning player with 100 plants spread over the five islands, as the render bench's
+// BM_RenderMapFrame/100 places them (bench/BenchGame.h, SpotOf).
+function hundredPlantSave() {
+  const plants = [];
+  for (let i = 0; i < 100; i++) {
+    const cell = Math.floor(i / 40) % 25;
+    plants.push({ id: 1 + (i % 8), map: Math.floor(i / 8) % 5,
+                  x: 3 * ((cell % 5) - 2), z: 3 * (Math.floor(cell / 5) - 2) });
   }
-  return out;
+  return savedGame(plants, { UnlockMap: 4 });
 }
 
-const tutorialAt = (page, state) =>
-  waitFor(page, 'the tutorial at ' + state, (s) => window.grove.dump().tutorial === s, state);
+// A game as the tutorial's first part leaves it: the free Oak at level 10 in the middle of the
+// first island and the plant bought on a tile; the battle part still to come.
+const firstPartSave = () => savedGame(
+  [{ id: 1, level: 10, range: 1, map: 0, x: 0, z: 0 }, { id: 1, map: 0, x: 0, z: -6 }],
+  { Money: 600, Level: 2, BattleTutorialViewed: false });
 
-// The rest of the tutorial's first part by touch (tests/e2e/tutorial_test.py's steps): the
-// game is then kept across reloads.
-async function playFirstPart(page) {
-  const tapScreen = () => touchAt(page, 0.5, 0.6);  // over the plant, clear of the controls
-  await tutorialAt(page, 'PlantUpgrading03');
-  await tapScreen();
-  await tutorialAt(page, 'PlantUpgrading05');
-  await page.waitForTimeout(300);
-  for (const taps of tapsBeforeUpgrades()) {
-    for (let t = 0; t < taps; t++) await tapScreen();
-    await touch(page, 'btnUpgrade');
-    await page.waitForTimeout(200);
-  }
-  await page.waitForTimeout(6000);  // the level-up popup closes, the back button shows
-  await touchUntil(page, 'backPlantUpgradingHide', 'Map01');
-  await tutorialAt(page, 'Map04');
-  await touchUntil(page, 'balloonOffer', 'Map05');  // it is still flying in
-  await page.waitForTimeout(500);
-  await touchUntil(page, 'BalloonClicked', 'Map06');
-  await page.waitForTimeout(5500);  // the reward popup closes by itself
-  await touchPoint(page, 'an empty tile', () => window.grove.groundPoint(0, -6, 0));
-  await tutorialAt(page, 'Map07');
-  await page.waitForTimeout(1500);
-  await touchUntil(page, 'Purchase', 'Map08');
-  await page.waitForTimeout(2500);
-  await touch(page, 'upgradePlantEndHint');
-  await waitFor(page, 'the first part to end', () => window.grove.dump().state.TutorialViewed);
+const plantRows = () =>
+  JSON.parse(fs.readFileSync(path.join(root, 'content', 'tables', 'Plants.json')))['1'].data;
+
+// Imports a save's text straight into the running game (what the page's import does with a
+// picked file), then waits for that game on the map and its copy to IndexedDB.
+async function importDirect(page, text) {
+  const done = await copiesDone(page);
+  const answer = await page.evaluate((t) => {
+    const length = Module.lengthBytesUTF8(t);
+    const at = Module._malloc(length + 1);
+    try {
+      Module.stringToUTF8(t, at, length + 1);
+      return JSON.parse(Module.ccall('grove_import_save', 'string', ['number', 'number'],
+                                     [at, length]));
+    } finally {
+      Module._free(at);
+    }
+  }, text);
+  check(answer && !answer.error, 'the set-up save was refused: ' + JSON.stringify(answer));
+  const plants = JSON.parse(text).plantsID.length;
+  await waitFor(page, 'the imported game on the map', (n) => {
+    const d = window.grove.dump();
+    return d && d.state && d.state.plantsLevel.length === n && d.menu === 'mainMenu';
+  }, plants);
+  await waitCopied(page, done);
 }
 
-// Not blank: the picture has many colours, not one flat fill.
-async function countColours(page, png) {
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const data = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < data.length; i += 4 * 97)
-      seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return seen.size;
-  }, png.toString('base64'));
-}
+const phoneShape = {
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+};
 
-async function step(name, body) {
-  const start = Date.now();
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`ok   ${name} (${Date.now() - start} ms)`);
-  } catch (e) {
-    results.push({ name, ok: false });
-    console.log(`FAIL ${name}: ${e.message}`);
-    throw e;
-  }
-}
-
-async function main() {
-  check(fs.existsSync(path.join(buildDir, 'index.html')),
-        buildDir + '/index.html is missing (run `make web`)');
-  fs.mkdirSync(artifacts, { recursive: true });
-  const url = await startServer(buildDir);
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: chromiumPath, args });
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
-  });
+// A phone of its own (storage, service worker and locks of its own): its pages' console
+// errors are kept in `errors`.
+async function newPhone(opened) {
+  const context = await browser.newContext(phoneShape);
+  context.setDefaultTimeout(waitLimit());
+  opened.push(context);
   // Sound held until the first tap, as a phone's browser does (headless Chromium lets every
   // page play at once, whatever --autoplay-policy says): a context starts suspended and
   // resumes only in an event that counts as the user's activation (a touch's end, not its
@@ -334,353 +439,115 @@ async function main() {
     const vibrate = navigator.vibrate.bind(navigator);
     navigator.vibrate = (pattern) => { window.groveVibrations.push(pattern); return vibrate(pattern); };
   });
-  const page = await context.newPage();
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
-
-  let upgraded = null;
-  let exportedSave = null;  // the file the settings' export downloads
-  await step('the page loads with no console error', async () => {
-    const start = Date.now();
-    await page.goto(url);
-    // A new game: the tutorial starts at the introduction.
-    await waitFor(page, 'the introduction',
-                  () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
-    const times = await page.evaluate(() => {
-      const wasm = performance.getEntriesByType('resource').find((e) => /\.wasm$/.test(e.name));
-      return { frame: Module.groveFirstFrame, ready: Module.groveRuntimeReady,
-               wasm: wasm ? wasm.responseEnd : null };
-    });
-    figures.firstFrameMs = times.frame;
-    console.log(`     first drawn frame ${Math.round(times.frame)} ms after navigation (the wasm ` +
-                `downloaded at ${Math.round(times.wasm)} ms, the runtime ready at ` +
-                `${Math.round(times.ready)} ms), the introduction ${Date.now() - start} ms`);
-    const canvas = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      return { w: c.width, h: c.height, cssW: c.clientWidth };
-    });
-    check(canvas.cssW === 390 && canvas.w === 780, 'canvas at pixel ratio 2: ' + JSON.stringify(canvas));
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+  context.groveErrors = errors;
+  context.on('page', (p) => {
+    p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    p.on('pageerror', (e) => errors.push(String(e)));
   });
+  const page = await context.newPage();
+  return { context, page, errors };
+}
 
-  await step('a touch skips the introduction, and the sound starts with it', async () => {
-    await page.waitForTimeout(300);
-    const before = await page.evaluate(() => window.grove.audioState());
-    check(before === 'suspended', 'the sound before the first touch: ' + before);
-    await saveButtonsAre(page, 'the introduction\'s import alone', { intro: true, settings: false });
-    await touch(page, 'introCutscene');
-    await waitFor(page, 'the introduction to end',
-                  () => window.grove.dump().tutorial !== 'Intro');
-    await saveButtonsAre(page, 'the introduction\'s import gone', { intro: false, settings: false });
-    await waitFor(page, 'the sound to start', () => window.grove.audioState() === 'running');
-  });
+// A new phone on the game: a new game at its introduction, or, given a save's text, that
+// game imported and on the map.
+async function openGame(opened, save = null) {
+  const phone = await newPhone(opened);
+  await phone.page.goto(url);
+  await waitFor(phone.page, 'the introduction',
+                () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+  if (save) await importDirect(phone.page, save);
+  return phone;
+}
 
-  await step('a touch on btnUpgrade makes the free upgrade', async () => {
-    const before = await dumpOf(page);
-    await touch(page, 'btnUpgrade');
-    upgraded = await waitFor(page, 'the upgrade', (level) => {
-      const d = window.grove.dump();
-      return d.state.plantsLevel.length > 0 && d.state.plantsLevel[0] > level && d;
-    }, before.state.plantsLevel.length ? before.state.plantsLevel[0] : 0);
-    check(upgraded.state.Money >= before.state.Money, 'the upgrade was not free: ' +
-          before.state.Money + ' -> ' + upgraded.state.Money);
-    const vibrations = await page.evaluate(() => window.groveVibrations);
-    check(vibrations.length > 0 && vibrations.every((p) => Array.isArray(p) && p.length > 0),
-          'the upgrade did not vibrate: ' + JSON.stringify(vibrations));
-    await page.waitForTimeout(1000);
-    const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png'), scale: 'css' });
-    const colours = await countColours(page, png);
-    check(colours > 50, 'the upgrade screen looks blank (' + colours + ' colours)');
+// A new game past its introduction, ended by the touch (it ends by itself after 12 s).
+async function skipIntro(page) {
+  const start = (await dumpOf(page)).time;
+  const end = await touchUntilState(page, named('introCutscene'), 'the introduction to end', () => {
+    const d = window.grove.dump();
+    return d.tutorial !== 'Intro' && d;
   });
+  check(end.time < start + 10, `the introduction ended ${(end.time - start).toFixed(1)} s in, ` +
+        'not at the touch');
+}
 
-  await step('the tutorial\'s first part by touch, and a reload restores it', async () => {
-    await playFirstPart(page);
-    await page.waitForTimeout(3500);  // past the save interval
-    const before = await dumpOf(page);
-    await page.evaluate(() => { window.groveOldPage = true; });
-    await page.reload();
-    const back = await reloaded(page);
-    check(back.state.TutorialViewed, 'the finished first part came back unfinished');
-    check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(before.state.plantsLevel),
-          'plant levels ' + JSON.stringify(before.state.plantsLevel) + ' came back as ' +
-          JSON.stringify(back.state.plantsLevel));
-    check(back.state.Level === before.state.Level, 'the player level did not come back');
-  });
+// The free upgrade by touch: resolves with the dumps before and after.
+async function freeUpgrade(page) {
+  const before = await dumpOf(page);
+  const level = before.state.plantsLevel.length ? before.state.plantsLevel[0] : 0;
+  const after = await touchUntilState(page, named('btnUpgrade'), 'the upgrade', (l) => {
+    const d = window.grove.dump();
+    return d.state.plantsLevel.length > 0 && d.state.plantsLevel[0] > l && d;
+  }, { arg: level });
+  return { before, after };
+}
 
-  await step('the settings export the save; a bad file is refused; a good one restores', async () => {
-    await touchUntilShown(page, 'SettingClicked', '#save-tools');
-    await page.waitForTimeout(500);  // the menu's opening motion
-    await page.screenshot({ path: path.join(artifacts, 'settings.png'), scale: 'css' });
-    // Export: the download is the save of this moment.
-    const now = await dumpOf(page);
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          tapElement(page, '#save-export')]);
-    exportedSave = fs.readFileSync(await download.path(), 'latin1');
-    const exported = JSON.parse(exportedSave);
-    check(download.suggestedFilename() === 'grove-isles-save.json', download.suggestedFilename());
-    check(exported.TutorialViewed === true && exported.Level === now.state.Level &&
-          JSON.stringify(exported.plantsLevel) === JSON.stringify(now.state.plantsLevel),
-          'the exported save is not the game: ' + JSON.stringify(exported).slice(0, 200));
-    // Bad files: each refused with a message, the game and its save as they were.
-    const bad = [
-      ['broken.json', '{"Money": 12, "Level": '],
-      ['wrong-type.json', '{"Money": "a lot"}'],
-      ['empty.json', ''],
-      ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR'],
-    ];
-    for (const [name, text] of bad) {
-      const before = await dumpOf(page);
-      const notice = await importFile(page, name, text);
-      check(/not imported/.test(notice) && /unchanged/.test(notice), name + ': ' + notice);
-      const after = await dumpOf(page);
-      check(after.frame > before.frame && after.state.Level === before.state.Level &&
-            JSON.stringify(after.state.plantsLevel) === JSON.stringify(before.state.plantsLevel) &&
-            after.menu === 'settingMenu', name + ' changed the game');
-    }
-    // A good file: the game goes on from it, and a reload finds it.
-    const notice = await importFile(page, 'grove-isles-save.json', hundredPlantSave());
-    check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
-    const restored = await waitFor(page, 'the imported game', () => {
-      const d = window.grove.dump();
-      return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu' && d;
-    });
-    check(restored.state.UnlockMap === 4 && restored.state.Money >= 1000, 'the imported state: ' +
-          restored.state.UnlockMap + ', ' + restored.state.Money);
-    check(await page.evaluate(() => document.getElementById('save-tools').classList.contains('hidden')),
-          'the save buttons stayed on the map');
-    await page.waitForTimeout(500);
-    await page.evaluate(() => { window.groveOldPage = true; });
-    await page.reload();
-    const back = await reloaded(page);
-    check(back.state.plantsLevel.length === 100, 'the reload found ' + back.state.plantsLevel.length +
-          ' plants, not the imported 100');
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
-  });
+const openSettings = (page) =>
+  touchUntilState(page, named('SettingClicked'), 'the settings\' save buttons',
+                  () => !document.getElementById('save-tools').classList.contains('hidden'));
 
-  await step('a new game\'s introduction imports that export; a bad file is refused', async () => {
-    // Another phone (a storage of its own), its first visit.
-    const phone = await browser.newContext({
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
-    });
-    try {
-      const fresh = await phone.newPage();
-      fresh.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-      fresh.on('pageerror', (e) => errors.push(String(e)));
-      await fresh.goto(url);
-      await waitFor(fresh, 'the introduction',
-                    () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
-      await saveButtonsAre(fresh, 'the introduction\'s import alone', { intro: true, settings: false });
-      const start = Date.now();
-      await fresh.screenshot({ path: path.join(artifacts, 'intro-import.png'), scale: 'css' });
-      // The introduction runs 12 s by itself; all up to the good file takes a fraction of that.
-      const before = await dumpOf(fresh);
-      const refused = await importFile(fresh, 'broken.json', '{"Money": 12, "Level": ', '#intro-import');
-      check(/not imported/.test(refused) && /unchanged/.test(refused), 'broken.json: ' + refused);
-      const after = await dumpOf(fresh);
-      check(after.frame > before.frame && after.tutorial === 'Intro' &&
-            JSON.stringify(after.state) === JSON.stringify(before.state),
-            'broken.json changed the new game (tutorial ' + after.tutorial + ')');
-      await saveButtonsAre(fresh, 'the import offered still', { intro: true, settings: false });
-      const notice = await importFile(fresh, 'grove-isles-save.json', exportedSave, '#intro-import');
-      check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
-      console.log(`     both files picked and read ${Date.now() - start} ms into the introduction`);
-      // That game, past the tutorial, on the map; the import goes with the introduction.
-      const exported = JSON.parse(exportedSave);
-      const isExported = (d) => d.state.TutorialViewed && d.tutorial === 'Empty' &&
-        d.state.Level === exported.Level &&
-        JSON.stringify(d.state.plantsLevel) === JSON.stringify(exported.plantsLevel);
-      const restored = await waitFor(fresh, 'the exported game', () => {
-        const d = window.grove.dump();
-        return d && d.state && d.state.TutorialViewed && d.menu === 'mainMenu' && d;
-      });
-      check(isExported(restored), 'the imported game: tutorial ' + restored.tutorial + ', level ' +
-            restored.state.Level + ', plants ' + JSON.stringify(restored.state.plantsLevel));
-      await saveButtonsAre(fresh, 'the import gone with the introduction', { intro: false, settings: false });
-      await fresh.waitForTimeout(500);
-      await fresh.evaluate(() => { window.groveOldPage = true; });
-      await fresh.reload();
-      const back = await reloaded(fresh);
-      check(isExported(back), 'the reload found another game: tutorial ' + back.tutorial);
-      await fresh.waitForTimeout(500);
-      await saveButtonsAre(fresh, 'no import for a returning player', { intro: false, settings: false });
-    } finally {
-      await phone.close();
-    }
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
-  });
+// The save exported by the settings' button: the file's text.
+async function exportSave(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        tapElement(page, '#save-export')]);
+  check(download.suggestedFilename() === 'grove-isles-save.json', download.suggestedFilename());
+  return fs.readFileSync(await download.path(), 'latin1');
+}
 
-  await step('the map with 100 plants: draw time at 540 x 960 pixels', async () => {
-    await page.setViewportSize({ width: 270, height: 480 });  // 540 x 960 at the page's ratio 2
-    await waitFor(page, 'the canvas at 540 x 960', () => {
-      const c = document.getElementById('canvas');
-      return c.width === 540 && c.height === 960 && window.grove.measureDraw(1).width === 540;
-    });
-    await page.waitForTimeout(1500);  // the camera settles
-    const draw = await page.evaluate(() => window.grove.measureDraw(60));
-    await page.setViewportSize({ width: 390, height: 844 });
-    figures.browserDrawMs100 = draw.ms;
-    console.log(`     browser: one draw of the map with 100 plants ${draw.ms.toFixed(2)} ms at ` +
-                `${draw.width} x ${draw.height}`);
-    await page.waitForTimeout(1000);
-  });
+// The rest of the tutorial's first part by touch (tests/e2e/tutorial_test.py's steps): the
+// game is then kept across reloads.
+async function playFirstPart(page) {
+  const overPlant = onCanvas(0.5, 0.6);  // over the plant, clear of the controls
+  await tutorialAt(page, 'PlantUpgrading03');
+  // The tutorial's tap: its coin flies 1.5 s before the tutorial goes on.
+  await touchUntilTutorial(page, overPlant, 'PlantUpgrading05', { settle: 2.5 });
+  // To the first range level: taps until the money covers the next upgrade (a lost tap only
+  // means one more), then the upgrade.
+  const rows = plantRows();
+  const start = await dumpOf(page);
+  for (;;) {
+    const d = await dumpOf(page);
+    const level = d.state.plantsLevel[0];
+    if (level >= 10) break;
+    const cost = rows[level].UpgradeCost;
+    const taps = Math.max(0, Math.floor((cost - d.state.Money) / rows[level].M_Tap) + 1);
+    await touchUntilState(page, overPlant, 'money for the upgrade to ' + (level + 1),
+                          (c) => window.grove.dump().state.Money > c,
+                          { arg: cost, tries: 2 * taps + 10, settle: 0, frames: 2 });
+    await touchUntilState(page, named('btnUpgrade'), 'the upgrade to ' + (level + 1),
+                          (l) => window.grove.dump().state.plantsLevel[0] > l, { arg: level });
+  }
+  // The player's level-up comes a moment after the plant's, with a popup for 5 s.
+  await waitFor(page, 'the player\'s level-up', (l) => window.grove.dump().state.Level > l,
+                start.state.Level);
+  await touchUntilTutorial(page, named('backPlantUpgradingHide'), 'Map01');
+  await tutorialAt(page, 'Map04');
+  await touchUntilTutorial(page, named('balloonOffer'), 'Map05');  // it is still flying in
+  await touchUntilTutorial(page, named('BalloonClicked', true), 'Map06');
+  // The reward popup closes by itself; then an empty tile opens the shop.
+  await touchUntilTutorial(page, groundAt(0, -6, 0), 'Map07');
+  await touchUntilTutorial(page, named('Purchase'), 'Map08');
+  await touchUntilState(page, named('upgradePlantEndHint'), 'the first part to end',
+                        () => window.grove.dump().state.TutorialViewed);
+}
 
-  await step('a second tab of the same game says so and does not start', async () => {
-    const second = await context.newPage();
-    try {
-      await second.goto(url);
-      await waitFor(second, 'the second tab\'s message', () => {
-        const e = document.getElementById('elsewhere');
-        return window.groveElsewhere && e && !e.classList.contains('hidden') && e.textContent;
-      });
-      await second.waitForTimeout(1500);
-      const state = await second.evaluate(() => ({
-        ran: !!(window.Module && Module.calledRun), dump: window.grove.dump(),
-        text: document.getElementById('elsewhere').innerText,
-      }));
-      check(!state.ran && state.dump === null, 'the second tab started the game');
-      check(/open in another tab/.test(state.text), 'the message: ' + state.text);
-      await second.screenshot({ path: path.join(artifacts, 'second-tab.png'), scale: 'css' });
-    } finally {
-      await second.close();
-    }
-    const frame = (await dumpOf(page)).frame;
-    await waitFor(page, 'the first tab going on', (f) => window.grove.dump().frame > f + 5, frame);
-  });
-
-  await step('a hidden page runs no frames and saves; shown again it goes on', async () => {
-    const before = await dumpOf(page);
-    await setHidden(page, true);
-    const hidden = await dumpOf(page);
-    await page.waitForTimeout(600);
-    const later = await dumpOf(page);
-    check(hidden.save.written > before.save.written, 'hiding the page did not save');
-    check(later.frame === hidden.frame, 'frames ran while hidden: ' + hidden.frame + ' -> ' + later.frame);
-    await setHidden(page, false);
-    await waitFor(page, 'frames again', (f) => window.grove.dump().frame > f + 5, later.frame);
-  });
-
-  await step('hidden, then reloaded at once, the page keeps the last change', async () => {
-    // The last change: an upgrade of the first plant, less than a save interval before.
-    await page.waitForTimeout(1000);
-    await touchPoint(page, 'the first plant', () => window.grove.plantPoint(0));
-    const before = await dumpOf(page);
-    await touch(page, 'btnUpgrade');
-    await waitFor(page, 'the upgrade', (level) => window.grove.dump().state.plantsLevel[0] > level,
-                  before.state.plantsLevel[0]);
-    // The reload starts in the task right after the hiding.
-    const last = await page.evaluate(() => {
-      window.groveOldPage = true;
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-      const paused = window.grove.dump();  // no frames run now: this is what the pause saved
-      setTimeout(() => location.reload(), 0);
-      return paused;
-    });
-    const back = await reloaded(page);
-    check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(last.state.plantsLevel),
-          'plant levels ' + JSON.stringify(last.state.plantsLevel) + ' came back as ' +
-          JSON.stringify(back.state.plantsLevel));
-    check(back.state.Money >= last.state.Money,
-          'money ' + last.state.Money + ' came back as ' + back.state.Money);
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
-  });
-
-  await step('a two-finger pinch on the map zooms in', async () => {
-    const spread = () => page.evaluate(() => {
-      const a = window.grove.groundPoint(0, -3, 0), b = window.grove.groundPoint(0, 3, 0);
-      return a && b ? Math.hypot(a.x - b.x, a.y - b.y) : null;
-    });
-    await page.waitForTimeout(2000);  // the camera settles after the reload
-    const before = await spread();
-    check(before, 'the first island is not on screen');
-    await pinchOut(page);
-    await page.waitForTimeout(1500);
-    const after = await spread();
-    check(after && after > before * 1.1, 'the zoom did not change: ' + before + ' -> ' + after);
-    await page.screenshot({ path: path.join(artifacts, 'map.png'), scale: 'css' });
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
-  });
-
-  await step('after the first visit the game starts with no network', async () => {
-    const names = await offlineCaches(page);
-    check(names.length === 1, 'offline caches: ' + JSON.stringify(names));
-    const before = await dumpOf(page);
-    await context.setOffline(true);
-    try {
-      await page.evaluate(() => { window.groveOldPage = true; });
-      await page.reload();
-      const back = await reloaded(page);
-      check(back.state.plantsLevel.length === before.state.plantsLevel.length,
-            'the game offline is not the game: ' + back.state.plantsLevel.length + ' plants');
-    } finally {
-      await context.setOffline(false);
-    }
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
-  });
-
-  await step('a second tab takes over once the first is closed', async () => {
-    const before = await dumpOf(page);
-    const second = await context.newPage();
-    second.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await second.goto(url);
-    await waitFor(second, 'the second tab\'s message', () => window.groveElsewhere === true);
-    await page.close();
-    const taken = await waitFor(second, 'the game in the second tab', () => {
-      const d = window.grove && window.grove.dump();
-      return !window.groveElsewhere && d && d.state && d;
-    });
-    check(taken.state.plantsLevel.length === before.state.plantsLevel.length,
-          'the second tab has another game: ' + taken.state.plantsLevel.length + ' plants');
-    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
-  });
-
-  await step('a browser without Web Locks starts the game as before', async () => {
-    const bare = await browser.newContext({ viewport: { width: 390, height: 844 } });
-    try {
-      await bare.addInitScript(() => { delete Navigator.prototype.locks; });
-      const p = await bare.newPage();
-      await p.goto(url);
-      await waitFor(p, 'the game without Web Locks', () => {
-        const d = !navigator.locks && window.grove.dump();
-        return d && d.state && !window.groveElsewhere;
-      });
-    } finally {
-      await bare.close();
-    }
-  });
-
-  await step('a new build replaces the offline copy on the next visit', async () => {
-    // A copy of the build served on its own (another origin), then changed as a new build is.
-    const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'grove-web-'));
-    try {
-      for (const name of fs.readdirSync(buildDir))
-        fs.copyFileSync(path.join(buildDir, name), path.join(copy, name));
-      const copyUrl = await startServer(copy);
-      const visitor = await browser.newContext({ viewport: { width: 390, height: 844 } });
-      const visit = await visitor.newPage();
-      await visit.goto(copyUrl);
-      const first = await offlineCaches(visit);
-      check(first.length === 1, 'caches after the first visit: ' + JSON.stringify(first));
-      fs.appendFileSync(path.join(copy, 'grove.css'), '/* the new build */\n');
-      const made = spawnSync('python3', ['-B', path.join(root, 'scripts', 'web_offline.py'),
-                                         path.join(root, 'web', 'sw.js'), copy], { encoding: 'utf8' });
-      check(made.status === 0, 'web_offline.py: ' + made.stderr);
-      await visit.reload();
-      const next = await waitFor(visit, 'the new build\'s cache alone', async (old) => {
-        const names = (await caches.keys()).filter((n) => n.startsWith('grove-isles-'));
-        return names.length === 1 && names[0] !== old && names;
-      }, first[0]);
-      await visit.reload();
-      const css = await visit.evaluate(async () => (await fetch('grove.css')).text());
-      check(/the new build/.test(css), 'the page still gets the old build\'s files');
-      console.log(`     ${first[0]} -> ${next[0]}`);
-      await visitor.close();
-    } finally {
-      fs.rmSync(copy, { recursive: true, force: true });
-    }
-  });
+// Not blank: the picture has many colours, not one flat fill.
+async function countColours(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4 * 97)
+      seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  }, png.toString('base64'));
 }
 
 // The names of this origin's offline caches, once its service worker is in control.
@@ -691,8 +558,409 @@ async function offlineCaches(page) {
     (await caches.keys()).filter((n) => n.startsWith('grove-isles-')));
 }
 
+// How slow this machine is: the game's frame rate over two seconds after its first frame,
+// against a quiet machine's; GROVE_WEB_SLOW=N sets it instead.
+async function measureSlowness() {
+  const forced = Number(process.env.GROVE_WEB_SLOW);
+  if (forced > 0) {
+    console.log(`web: slowness factor ${forced} (GROVE_WEB_SLOW)`);
+    return forced;
+  }
+  const opened = [];
+  try {
+    const { page } = await newPhone(opened);
+    await page.goto(url, { timeout: baseWaitMs * maxSlowness });
+    await waitFor(page, 'the game\'s first frames', () => {
+      const d = window.grove.dump();
+      return d && d.state && d.frame > 2;
+    }, undefined, baseWaitMs * maxSlowness);
+    const sample = () => page.evaluate(() => ({ frame: window.grove.dump().frame,
+                                                ms: performance.now() }));
+    const a = await sample();
+    await page.waitForTimeout(2000);
+    const b = await sample();
+    const fps = (b.frame - a.frame) * 1000 / (b.ms - a.ms);
+    const factor = Math.min(maxSlowness, Math.max(1, referenceFps / Math.max(fps, 0.1)));
+    const rounded = Math.round(factor * 10) / 10;
+    console.log(`web: slowness factor ${rounded} (the game at ${fps.toFixed(1)} frames a second)`);
+    return rounded;
+  } finally {
+    for (const c of opened) await c.close().catch(() => {});
+  }
+}
+
+// ---- The steps ----
+
+const steps = [];
+const test = (name, body) => steps.push({ name, body });
+
+test('the page loads with no console error', async (opened) => {
+  const { page } = await newPhone(opened);
+  const start = Date.now();
+  await page.goto(url);
+  // A new game: the tutorial starts at the introduction.
+  await waitFor(page, 'the introduction',
+                () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+  const times = await page.evaluate(() => {
+    const wasm = performance.getEntriesByType('resource').find((e) => /\.wasm$/.test(e.name));
+    return { frame: Module.groveFirstFrame, ready: Module.groveRuntimeReady,
+             wasm: wasm ? wasm.responseEnd : null };
+  });
+  figures.firstFrameMs = times.frame;
+  console.log(`     first drawn frame ${Math.round(times.frame)} ms after navigation (the wasm ` +
+              `downloaded at ${Math.round(times.wasm)} ms, the runtime ready at ` +
+              `${Math.round(times.ready)} ms), the introduction ${Date.now() - start} ms`);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth };
+  });
+  check(canvas.cssW === 390 && canvas.w === 780, 'canvas at pixel ratio 2: ' + JSON.stringify(canvas));
+});
+
+test('a touch skips the introduction, and the sound starts with it', async (opened) => {
+  const { page } = await openGame(opened);
+  const before = await waitFor(page, 'the game\'s sound', () => window.grove.audioState());
+  check(before === 'suspended', 'the sound before the first touch: ' + before);
+  await saveButtonsAre(page, 'the introduction\'s import alone', { intro: true, settings: false });
+  await skipIntro(page);
+  await saveButtonsAre(page, 'the introduction\'s import gone', { intro: false, settings: false });
+  await waitFor(page, 'the sound to start', () => window.grove.audioState() === 'running');
+});
+
+test('a touch on btnUpgrade makes the free upgrade', async (opened) => {
+  const { page } = await openGame(opened);
+  await skipIntro(page);
+  const { before, after } = await freeUpgrade(page);
+  check(after.state.Money >= before.state.Money, 'the upgrade was not free: ' +
+        before.state.Money + ' -> ' + after.state.Money);
+  const vibrations = await page.evaluate(() => window.groveVibrations);
+  check(vibrations.length > 0 && vibrations.every((p) => Array.isArray(p) && p.length > 0),
+        'the upgrade did not vibrate: ' + JSON.stringify(vibrations));
+  await gameSeconds(page, 1);  // the upgrade's effects play out
+  const png = await page.screenshot({ path: path.join(artifacts, 'upgrade-screen.png'), scale: 'css' });
+  const colours = await countColours(page, png);
+  check(colours > 50, 'the upgrade screen looks blank (' + colours + ' colours)');
+});
+
+test('the tutorial\'s first part by touch, and a reload restores it', async (opened) => {
+  const { page } = await openGame(opened);
+  await skipIntro(page);
+  await freeUpgrade(page);
+  await playFirstPart(page);
+  await waitNextSaveStored(page);
+  const before = await dumpOf(page);
+  const back = await reload(page);
+  check(back.state.TutorialViewed, 'the finished first part came back unfinished');
+  check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(before.state.plantsLevel),
+        'plant levels ' + JSON.stringify(before.state.plantsLevel) + ' came back as ' +
+        JSON.stringify(back.state.plantsLevel));
+  check(back.state.Level === before.state.Level, 'the player level did not come back');
+});
+
+test('the settings export the save; a bad file is refused; a good one restores', async (opened) => {
+  const { page } = await openGame(opened, firstPartSave());
+  await openSettings(page);
+  await gameSeconds(page, 0.5);  // the menu's opening motion
+  await page.screenshot({ path: path.join(artifacts, 'settings.png'), scale: 'css' });
+  // Export: the download is the save of this moment.
+  const now = await dumpOf(page);
+  const exported = JSON.parse(await exportSave(page));
+  check(exported.TutorialViewed === true && exported.Level === now.state.Level &&
+        JSON.stringify(exported.plantsLevel) === JSON.stringify(now.state.plantsLevel),
+        'the exported save is not the game: ' + JSON.stringify(exported).slice(0, 200));
+  // Bad files: each refused with a message, the game and its save as they were.
+  const bad = [
+    ['broken.json', '{"Money": 12, "Level": '],
+    ['wrong-type.json', '{"Money": "a lot"}'],
+    ['empty.json', ''],
+    ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR'],
+  ];
+  for (const [name, badText] of bad) {
+    const before = await dumpOf(page);
+    const notice = await importFile(page, name, badText);
+    check(/not imported/.test(notice) && /unchanged/.test(notice), name + ': ' + notice);
+    const after = await dumpOf(page);
+    check(after.frame > before.frame && after.state.Level === before.state.Level &&
+          JSON.stringify(after.state.plantsLevel) === JSON.stringify(before.state.plantsLevel) &&
+          after.menu === 'settingMenu', name + ' changed the game');
+  }
+  // A good file: the game goes on from it, and a reload finds it.
+  const done = await copiesDone(page);
+  const notice = await importFile(page, 'grove-isles-save.json', hundredPlantSave());
+  check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+  const restored = await waitFor(page, 'the imported game', () => {
+    const d = window.grove.dump();
+    return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu' && d;
+  });
+  check(restored.state.UnlockMap === 4 && restored.state.Money >= 1000, 'the imported state: ' +
+        restored.state.UnlockMap + ', ' + restored.state.Money);
+  check(await page.evaluate(() => document.getElementById('save-tools').classList.contains('hidden')),
+        'the save buttons stayed on the map');
+  await waitCopied(page, done);
+  const back = await reload(page);
+  check(back.state.plantsLevel.length === 100, 'the reload found ' + back.state.plantsLevel.length +
+        ' plants, not the imported 100');
+});
+
+test('a new game\'s introduction imports that export; a bad file is refused', async (opened) => {
+  // The export of a game past the first part, on one phone.
+  const { context, page } = await openGame(opened, firstPartSave());
+  await openSettings(page);
+  const exportedSave = await exportSave(page);
+  await context.close();  // one game at a time on a slow machine
+  // Another phone (a storage of its own), its first visit.
+  const { page: fresh } = await openGame(opened);
+  await saveButtonsAre(fresh, 'the introduction\'s import alone', { intro: true, settings: false });
+  const start = Date.now();
+  const startTime = (await dumpOf(fresh)).time;
+  await fresh.screenshot({ path: path.join(artifacts, 'intro-import.png'), scale: 'css' });
+  // The introduction runs 12 s by itself; all up to the good file takes a fraction of that.
+  const before = await dumpOf(fresh);
+  const refused = await importFile(fresh, 'broken.json', '{"Money": 12, "Level": ', '#intro-import');
+  check(/not imported/.test(refused) && /unchanged/.test(refused), 'broken.json: ' + refused);
+  const after = await dumpOf(fresh);
+  check(after.frame > before.frame && after.tutorial === 'Intro' &&
+        JSON.stringify(after.state) === JSON.stringify(before.state),
+        'broken.json changed the new game (tutorial ' + after.tutorial + ')');
+  await saveButtonsAre(fresh, 'the import offered still', { intro: true, settings: false });
+  const done = await copiesDone(fresh);
+  const gameTime = (await dumpOf(fresh)).time - startTime;
+  const notice = await importFile(fresh, 'grove-isles-save.json', exportedSave, '#intro-import');
+  check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+  console.log(`     both files picked and read ${Date.now() - start} ms ` +
+              `(${gameTime.toFixed(1)} s of game time) into the introduction`);
+  // That game, past the tutorial, on the map; the import goes with the introduction.
+  const exported = JSON.parse(exportedSave);
+  const isExported = (d) => d.state.TutorialViewed && d.tutorial === 'Empty' &&
+    d.state.Level === exported.Level &&
+    JSON.stringify(d.state.plantsLevel) === JSON.stringify(exported.plantsLevel);
+  const restored = await waitFor(fresh, 'the exported game', () => {
+    const d = window.grove.dump();
+    return d && d.state && d.state.TutorialViewed && d.menu === 'mainMenu' && d;
+  });
+  check(isExported(restored), 'the imported game: tutorial ' + restored.tutorial + ', level ' +
+        restored.state.Level + ', plants ' + JSON.stringify(restored.state.plantsLevel));
+  await saveButtonsAre(fresh, 'the import gone with the introduction', { intro: false, settings: false });
+  await waitCopied(fresh, done);
+  const back = await reload(fresh);
+  check(isExported(back), 'the reload found another game: tutorial ' + back.tutorial);
+  await gameSeconds(fresh, 0.5);  // the game has run and shown what it shows
+  await saveButtonsAre(fresh, 'no import for a returning player', { intro: false, settings: false });
+});
+
+test('the map with 100 plants: draw time at 540 x 960 pixels', async (opened) => {
+  const { page } = await openGame(opened, hundredPlantSave());
+  await page.setViewportSize({ width: 270, height: 480 });  // 540 x 960 at the page's ratio 2
+  await waitFor(page, 'the canvas at 540 x 960', () => {
+    const c = document.getElementById('canvas');
+    return c.width === 540 && c.height === 960 && window.grove.measureDraw(1).width === 540;
+  });
+  await cameraSettled(page);
+  const draw = await page.evaluate(() => window.grove.measureDraw(60));
+  figures.browserDrawMs100 = draw.ms;
+  console.log(`     browser: one draw of the map with 100 plants ${draw.ms.toFixed(2)} ms at ` +
+              `${draw.width} x ${draw.height}`);
+});
+
+test('a second tab of the same game says so and does not start', async (opened) => {
+  const { context, page } = await openGame(opened);
+  const second = await context.newPage();
+  await second.goto(url);
+  await waitFor(second, 'the second tab\'s message', () => {
+    const e = document.getElementById('elsewhere');
+    return window.groveElsewhere && e && !e.classList.contains('hidden') && e.textContent;
+  });
+  await pageFrames(second, 60);  // time in which it could have started
+  const state = await second.evaluate(() => ({
+    ran: !!(window.Module && Module.calledRun), dump: window.grove.dump(),
+    text: document.getElementById('elsewhere').innerText,
+  }));
+  check(!state.ran && state.dump === null, 'the second tab started the game');
+  check(/open in another tab/.test(state.text), 'the message: ' + state.text);
+  await second.screenshot({ path: path.join(artifacts, 'second-tab.png'), scale: 'css' });
+  await second.close();
+  const frame = (await dumpOf(page)).frame;
+  await waitFor(page, 'the first tab going on', (f) => window.grove.dump().frame > f + 5, frame);
+});
+
+test('a hidden page runs no frames and saves; shown again it goes on', async (opened) => {
+  const { page } = await openGame(opened, hundredPlantSave());
+  const before = await dumpOf(page);
+  await setHidden(page, true);
+  const hidden = await dumpOf(page);
+  await pageFrames(page, 30);  // chances for the game to run a frame
+  const later = await dumpOf(page);
+  check(hidden.save.written > before.save.written, 'hiding the page did not save');
+  check(later.frame === hidden.frame, 'frames ran while hidden: ' + hidden.frame + ' -> ' + later.frame);
+  await setHidden(page, false);
+  await waitFor(page, 'frames again', (f) => window.grove.dump().frame > f + 5, later.frame);
+});
+
+test('hidden, then reloaded at once, the page keeps the last change', async (opened) => {
+  const { page } = await openGame(opened, hundredPlantSave());
+  // The last change: an upgrade of the first plant, less than a save interval before.
+  await cameraSettled(page);
+  await touchUntilState(page, plantAt(0), 'the upgrade screen',
+                        () => window.grove.rect('btnUpgrade'));
+  const before = await dumpOf(page);
+  await touchUntilState(page, named('btnUpgrade'), 'the upgrade',
+                        (level) => window.grove.dump().state.plantsLevel[0] > level,
+                        { arg: before.state.plantsLevel[0] });
+  // The reload starts in the task right after the hiding.
+  const last = await page.evaluate(() => {
+    window.groveOldPage = true;
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    const paused = window.grove.dump();  // no frames run now: this is what the pause saved
+    setTimeout(() => location.reload(), 0);
+    return paused;
+  });
+  const back = await reloaded(page);
+  check(JSON.stringify(back.state.plantsLevel) === JSON.stringify(last.state.plantsLevel),
+        'plant levels ' + JSON.stringify(last.state.plantsLevel) + ' came back as ' +
+        JSON.stringify(back.state.plantsLevel));
+  check(back.state.Money >= last.state.Money,
+        'money ' + last.state.Money + ' came back as ' + back.state.Money);
+});
+
+test('a two-finger pinch on the map zooms in', async (opened) => {
+  const { page } = await openGame(opened, hundredPlantSave());
+  const spread = () => page.evaluate(() => {
+    const a = window.grove.groundPoint(0, -3, 0), b = window.grove.groundPoint(0, 3, 0);
+    return a && b ? Math.hypot(a.x - b.x, a.y - b.y) : null;
+  });
+  await cameraSettled(page);
+  const before = await spread();
+  check(before, 'the first island is not on screen');
+  // A pinch whose fingers the game did not see is made again; each one zooms in further.
+  let after = null;
+  for (let i = 0; i < 3 && !(after > before * 1.1); i++) {
+    await pinchOut(page);
+    await cameraSettled(page);
+    after = await spread();
+  }
+  check(after && after > before * 1.1, 'the zoom did not change: ' + before + ' -> ' + after);
+  await page.screenshot({ path: path.join(artifacts, 'map.png'), scale: 'css' });
+});
+
+test('after the first visit the game starts with no network', async (opened) => {
+  const { context, page } = await openGame(opened, hundredPlantSave());
+  const names = await offlineCaches(page);
+  check(names.length === 1, 'offline caches: ' + JSON.stringify(names));
+  const before = await dumpOf(page);
+  await context.setOffline(true);
+  try {
+    const back = await reload(page);
+    check(back.state.plantsLevel.length === before.state.plantsLevel.length,
+          'the game offline is not the game: ' + back.state.plantsLevel.length + ' plants');
+  } finally {
+    await context.setOffline(false);
+  }
+});
+
+test('a second tab takes over once the first is closed', async (opened) => {
+  const { context, page } = await openGame(opened, hundredPlantSave());
+  const before = await dumpOf(page);
+  const second = await context.newPage();
+  await second.goto(url);
+  await waitFor(second, 'the second tab\'s message', () => window.groveElsewhere === true);
+  await page.close();
+  const taken = await waitFor(second, 'the game in the second tab', () => {
+    const d = window.grove && window.grove.dump();
+    return !window.groveElsewhere && d && d.state && d;
+  });
+  check(taken.state.plantsLevel.length === before.state.plantsLevel.length,
+        'the second tab has another game: ' + taken.state.plantsLevel.length + ' plants');
+});
+
+test('a browser without Web Locks starts the game as before', async (opened) => {
+  const bare = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  bare.setDefaultTimeout(waitLimit());
+  opened.push(bare);
+  await bare.addInitScript(() => { delete Navigator.prototype.locks; });
+  const p = await bare.newPage();
+  await p.goto(url);
+  await waitFor(p, 'the game without Web Locks', () => {
+    const d = !navigator.locks && window.grove.dump();
+    return d && d.state && !window.groveElsewhere;
+  });
+});
+
+test('a new build replaces the offline copy on the next visit', async (opened) => {
+  // A copy of the build served on its own (another origin), then changed as a new build is.
+  const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'grove-web-'));
+  try {
+    // Dated a minute back, as an older build: the server's dates are in whole seconds, and a
+    // change within the second of the first visit would pass for the same file.
+    const older = new Date(Date.now() - 60000);
+    for (const name of fs.readdirSync(buildDir)) {
+      fs.copyFileSync(path.join(buildDir, name), path.join(copy, name));
+      fs.utimesSync(path.join(copy, name), older, older);
+    }
+    const copyUrl = await startServer(copy);
+    const visitor = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    visitor.setDefaultTimeout(waitLimit());
+    opened.push(visitor);
+    const visit = await visitor.newPage();
+    await visit.goto(copyUrl);
+    const first = await offlineCaches(visit);
+    check(first.length === 1, 'caches after the first visit: ' + JSON.stringify(first));
+    fs.appendFileSync(path.join(copy, 'grove.css'), '/* the new build */\n');
+    const made = spawnSync('python3', ['-B', path.join(root, 'scripts', 'web_offline.py'),
+                                       path.join(root, 'web', 'sw.js'), copy], { encoding: 'utf8' });
+    check(made.status === 0, 'web_offline.py: ' + made.stderr);
+    await visit.reload();
+    const next = await waitFor(visit, 'the new build\'s cache alone', async (old) => {
+      const names = (await caches.keys()).filter((n) => n.startsWith('grove-isles-'));
+      return names.length === 1 && names[0] !== old && names;
+    }, first[0]);
+    await visit.reload();
+    const css = await visit.evaluate(async () => (await fetch('grove.css')).text());
+    check(/the new build/.test(css), 'the page still gets the old build\'s files');
+    console.log(`     ${first[0]} -> ${next[0]}`);
+  } finally {
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+// Runs one step on phones of its own, closed after it; a step passes only if no page of its
+// phones logged a console error.
+async function runStep({ name, body }) {
+  const start = Date.now();
+  const opened = [];
+  try {
+    await body(opened);
+    const errors = opened.flatMap((c) => c.groveErrors || []);
+    check(errors.length === 0, 'console errors: ' + errors.join(' | '));
+    results.push({ name, ok: true });
+    console.log(`PASS ${name} (${Date.now() - start} ms)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.message.split('\n')[0]} (${Date.now() - start} ms)`);
+  } finally {
+    for (const c of opened) await c.close().catch(() => {});
+  }
+}
+
+async function main() {
+  check(fs.existsSync(path.join(buildDir, 'index.html')),
+        buildDir + '/index.html is missing (run `make web`)');
+  fs.mkdirSync(artifacts, { recursive: true });
+  url = await startServer(buildDir);
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: chromiumPath, args });
+  slowness = await measureSlowness();
+  for (const s of steps) await runStep(s);
+}
+
+let setupFailed = false;
 main()
-  .catch((e) => { if (!results.some((r) => !r.ok)) console.log('FAIL setup: ' + e.message); })
+  .catch((e) => {
+    setupFailed = true;
+    console.log('FAIL setup: ' + e.message);
+  })
   .finally(async () => {
     if (browser) await browser.close().catch(() => {});
     for (const server of servers) server.kill();
@@ -702,7 +970,7 @@ main()
       console.log('web: the figures could not be written: ' + e.message);
     }
     const passed = results.filter((r) => r.ok).length;
-    const failed = results.length - passed + (results.length === 0 ? 1 : 0);
+    const failed = results.length - passed + (setupFailed ? 1 : 0);
     console.log(`web: ${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed === 15 ? 0 : 1;
+    process.exitCode = failed === 0 && results.length > 0 ? 0 : 1;
   });
