@@ -187,14 +187,15 @@ const onCanvas = (fx, fy) => ({
     return { x: r.left + x * r.width, y: r.top + (1 - y) * r.height };
   },
 });
-// The map tells a tap from a press by game time between two frames, which a slow frame
-// stretches past a tap's length: there a tap is often lost, so it gets more tries.
-const mapTries = 16;
+// The map tells a tap from a press by the game time between two frames, which a slow frame
+// stretches past a tap's length: on a busy machine most taps there are lost, so they get many
+// tries, each short (a tap taken shows at once).
+const onMap = { tries: 40, settle: 0.5 };
 const plantAt = (index) => ({
-  what: 'plant ' + index, arg: index, tries: mapTries, at: (i) => window.grove.plantPoint(i),
+  what: 'plant ' + index, arg: index, ...onMap, at: (i) => window.grove.plantPoint(i),
 });
 const groundAt = (map, x, z) => ({
-  what: `island ${map}'s ground at ${x}, ${z}`, arg: [map, x, z], tries: mapTries,
+  what: `island ${map}'s ground at ${x}, ${z}`, arg: [map, x, z], ...onMap,
   at: ([m, gx, gz]) => window.grove.groundPoint(m, gx, gz),
 });
 
@@ -226,11 +227,23 @@ async function stillPoint(page, where, until, arg, done) {
 // with. A finger lost in a slow frame is touched again, but only after looking: a second
 // touch once the first was taken may do something else. After each touch the game gets
 // `settle` seconds of its own time and `frames` frames to show the result.
-async function touchUntilState(page, where, what, until, { arg, tries = where.tries || 8, settle = 1, frames = 3 } = {}) {
+async function touchUntilState(page, where, what, until,
+                               { arg, tries = where.tries || 8, settle = where.settle || 1,
+                                 frames = 3 } = {}) {
+  const lost = [];  // frames the game ran after each touch it did not take
+  const report = () => {
+    // Worth knowing: the game had frames to spare and did not take the touch.
+    if (lost.length && settle > 0)
+      console.log(`     ${what}: ${lost.length} of ${lost.length + 1} touches on ${where.what} ` +
+                  `lost, the game running ${Math.min(...lost)}-${Math.max(...lost)} frames after each`);
+  };
   for (let i = 0; i < tries; i++) {
     const done = { value: null };
     const point = await stillPoint(page, where, until, arg, done);
-    if (done.value) return done.value;
+    if (done.value) {
+      report();
+      return done.value;
+    }
     const before = await page.evaluate(() => {
       const d = window.grove.dump();
       return { time: d.time, frame: d.frame };
@@ -244,11 +257,11 @@ async function touchUntilState(page, where, what, until, { arg, tries = where.tr
       d = await ask(page, () => window.grove.dump());
       return d && d.time >= before.time + settle && d.frame >= before.frame + frames;
     }).catch(() => {});
-    if (done.value) return done.value;
-    // Worth knowing: the game had these frames to take the touch and did not.
-    if (d && settle > 0)
-      console.log(`     no ${what} ${d.frame - before.frame} frames (${(d.time - before.time).toFixed(2)}` +
-                  ` s of game time) after touch ${i + 1} on ${where.what}`);
+    if (done.value) {
+      report();
+      return done.value;
+    }
+    lost.push(d ? d.frame - before.frame : 0);
   }
   throw new Error(`no ${what} after ${tries} touches on ${where.what}` + await stateOf(page));
 }
@@ -801,7 +814,7 @@ test('hidden, then reloaded at once, the page keeps the last change', async (ope
   // The last change: an upgrade of the first plant, less than a save interval before.
   await cameraSettled(page);
   await touchUntilState(page, plantAt(0), 'the upgrade screen',
-                        () => window.grove.rect('btnUpgrade'));
+                        () => window.grove.dump().menu === 'PlantUpgrading');
   const before = await dumpOf(page);
   await touchUntilState(page, named('btnUpgrade'), 'the upgrade',
                         (level) => window.grove.dump().state.plantsLevel[0] > level,
