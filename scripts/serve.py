@@ -25,6 +25,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
+    def send_head(self):
+        # Dates in whole seconds cannot tell a build rewritten within the second it was fetched;
+        # a local server can afford to send the file every time.
+        del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def log_message(self, fmt, *args):
         if os.environ.get("GROVE_SERVE_QUIET") != "1":
             super().log_message(fmt, *args)
