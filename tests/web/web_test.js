@@ -187,10 +187,8 @@ const onCanvas = (fx, fy) => ({
     return { x: r.left + x * r.width, y: r.top + (1 - y) * r.height };
   },
 });
-// The map tells a tap from a press by the game time between two frames, which a slow frame
-// stretches past a tap's length: on a busy machine most taps there are lost, so they get many
-// tries, each short (a tap taken shows at once).
-const onMap = { tries: 40, settle: 0.5 };
+// A tap taken on the map shows at once, so each try there is short.
+const onMap = { tries: 8, settle: 0.5 };
 const plantAt = (index) => ({
   what: 'plant ' + index, arg: index, ...onMap, at: (i) => window.grove.plantPoint(i),
 });
