@@ -254,32 +254,31 @@ engine::InputSystem& WebApp::Input() {
 }
 
 // Each change goes to the input with the event's own time (the page's clock, as the input's).
+void WebApp::Change(engine::DeviceState next, double time) {
+    next.time = time;
+    Input().QueueDeviceState(std::move(next));
+}
+
 void WebApp::OnFingers(std::vector<engine::DeviceState::Finger> fingers, double time) {
     touchSeen_ = true;
     engine::DeviceState next = Input().deviceState();
     next.fingers.clear();
     for (const auto& f : fingers)
         next.fingers.push_back({f.fingerId, ToScreen(f.position.x, f.position.y)});
-    next.time = time;
-    next.scroll = 0.0f;
-    Input().QueueDeviceState(std::move(next));
+    Change(std::move(next), time);
 }
 
 void WebApp::OnMouse(bool held, float x, float y, double time) {
     engine::DeviceState next = Input().deviceState();
     next.mouseHeld = held;
     next.mousePosition = ToScreen(x, y);
-    next.time = time;
-    next.scroll = 0.0f;
-    Input().QueueDeviceState(std::move(next));
+    Change(std::move(next), time);
 }
 
 void WebApp::OnMouseHeld(bool held, double time) {
     engine::DeviceState next = Input().deviceState();
     next.mouseHeld = held;
-    next.time = time;
-    next.scroll = 0.0f;
-    Input().QueueDeviceState(std::move(next));
+    Change(std::move(next), time);
 }
 
 glm::vec2 WebApp::ToScreen(float cssX, float cssY) const {

@@ -65,6 +65,7 @@ class WebApp {
     // Tells the page when the save buttons it shows change.
     void ShowSaveTools();
     engine::InputSystem& Input();
+    void Change(engine::DeviceState next, double time);
     void FeedInput();
 
     std::unique_ptr<engine::GlRenderer> renderer_;

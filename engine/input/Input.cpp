@@ -32,6 +32,7 @@ const DeviceState& InputSystem::deviceState() const {
 }
 
 void InputSystem::QueueDeviceState(DeviceState state) {
+    state.scroll = 0.0f;  // the wheel comes by AddScroll, so a copied state cannot add it twice
     DeviceState& last = queued_.empty() ? device_ : queued_.back();
     const bool onlyMoved =
         SameFingers(last.fingers, state.fingers) && last.mouseHeld == state.mouseHeld;
