@@ -53,13 +53,19 @@ bool ParseAds(const std::string& text, HeadlessOptions& o, CommandLine& line) {
     return true;
 }
 
+// A path flag's value; an empty one would quietly mean the default folder, or none.
+bool PathValue(CommandLine& line, const char* flag, const char* what, std::string& out) {
+    return line.Value(out) &&
+           (!out.empty() || line.Fail(std::string(flag) + ": expected " + what + ", got ''"));
+}
+
 // Reads the flag `line` is at into `o`; false, with the error set, when it is not a good one.
 bool ReadFlag(CommandLine& line, HeadlessOptions& o, bool& secondsGiven) {
     std::string v;
     if (line.Is("--data-dir"))
-        return line.Value(o.dataDir);
+        return PathValue(line, "--data-dir", "a folder", o.dataDir);
     if (line.Is("--content"))
-        return line.Value(o.contentDir);
+        return PathValue(line, "--content", "a folder", o.contentDir);
     if (line.Is("--seed"))
         return line.Value(v) &&
                (ParseNumber(v, o.seed) || line.Fail("--seed: not a whole number: " + v));
@@ -73,9 +79,9 @@ bool ReadFlag(CommandLine& line, HeadlessOptions& o, bool& secondsGiven) {
                 line.Fail("--seconds: expected 0 to 315360000 seconds (ten years), got " + v));
     }
     if (line.Is("--script"))
-        return line.Value(o.script);
+        return PathValue(line, "--script", "a file, or - for standard input", o.script);
     if (line.Is("--dump"))
-        return line.Value(o.dump);
+        return PathValue(line, "--dump", "a file", o.dump);
     if (line.Is("--ads"))
         return line.Value(v) && ParseAds(v, o, line);
     if (line.Is("--now")) {

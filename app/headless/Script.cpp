@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
+
+#include "engine/io/DurableFile.h"
 
 namespace app {
 
@@ -17,7 +23,8 @@ namespace {
 
 // Argument shapes: 'n' a name (may hold spaces; takes what the numbers leave), 'p' a path,
 // 'f' a non-negative number, 'v' a viewport coordinate, 'i' a non-negative whole number,
-// 'c' a local coordinate (any sign), 's' seconds of either sign up to ten years.
+// 'c' a local coordinate (either sign, as far as a float goes), 's' seconds of either sign up
+// to ten years.
 const std::map<std::string, std::string>& Commands() {
     static const std::map<std::string, std::string> commands = {
         {"wait", "f"},        {"frames", "i"},        {"tap", "n"},          {"hold", "nf"},
@@ -47,10 +54,19 @@ std::vector<std::string> Split(const std::string& s) {
     return words;
 }
 
+// The largest whole number a count or an index may be.
+constexpr double kMaxWhole = 1e9;
+// Local coordinates are used as floats.
+constexpr double kMaxCoordinate = std::numeric_limits<float>::max();
+
+// Reads all of `word` as a number. NaN and the infinities are no numbers; a number too large
+// for a double comes back as an infinity, for the shape's range to refuse.
 std::optional<double> Number(const std::string& word) {
     char* end = nullptr;
+    errno = 0;
     double v = std::strtod(word.c_str(), &end);
-    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(v))
+    if (word.empty() || end != word.c_str() + word.size() || std::isnan(v) ||
+        (std::isinf(v) && errno != ERANGE))
         return std::nullopt;
     return v;
 }
@@ -68,8 +84,8 @@ std::string CheckNumber(char shape, const std::string& word, double& out) {
                 return "'" + word + "' is longer than ten years (315360000 seconds)";
             break;
         case 'i':
-            if (out < 0 || out != std::floor(out) || out > 1e9)
-                return "'" + word + "' must be a whole number of at least 0";
+            if (out < 0 || out != std::floor(out) || out > kMaxWhole)
+                return "'" + word + "' must be a whole number from 0 to 1000000000";
             break;
         case 's':
             if (std::fabs(out) > kMaxRunSeconds)
@@ -79,9 +95,15 @@ std::string CheckNumber(char shape, const std::string& word, double& out) {
             if (out < 0 || out > 1)
                 return "point off screen: '" + word + "' is outside 0..1";
             break;
+        case 'c':
+            if (std::fabs(out) > kMaxCoordinate)
+                return "'" + word + "' is out of range (a coordinate is -3.4e38 to 3.4e38)";
+            break;
         default:
             break;
     }
+    if (!std::isfinite(out))  // a shape without a range of its own
+        return "'" + word + "' is out of range";
     return {};
 }
 
@@ -134,20 +156,59 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, ScriptEr
     return commands;
 }
 
-std::optional<std::vector<ScriptCommand>> LoadScriptFile(const std::string& path,
-                                                         const std::string& program) {
-    ScriptError error;
-    std::optional<std::vector<ScriptCommand>> commands;
+namespace {
+
+// Far beyond any script written by hand or by a tool, and small enough to read whole.
+constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr const char* kMaxScriptSize = "4 MB";
+
+// The script's whole text, or why it cannot be read. A path must name a regular file: a
+// folder or a device reads as an empty or endless script.
+std::optional<std::string> ReadScriptText(const std::string& path, std::string& why) {
     if (path == "-") {
-        commands = ParseScript(std::cin, error);
-    } else {
-        std::ifstream in(path);
-        if (!in) {
-            std::cerr << program << ": cannot read script " << path << '\n';
+        std::string text;
+        std::istreambuf_iterator<char> it(std::cin), end;
+        for (; it != end && text.size() <= kMaxScriptBytes; ++it)
+            text.push_back(*it);
+        if (text.size() > kMaxScriptBytes) {
+            why = std::string("standard input holds more than ") + kMaxScriptSize;
             return std::nullopt;
         }
-        commands = ParseScript(in, error);
+        return text;
     }
+    // Said here in the script's words; the read below checks the opened file again.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+            return std::nullopt;
+        }
+        if (static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
+            why = "it is larger than " + std::string(kMaxScriptSize) + " (" +
+                  std::to_string(st.st_size) + " bytes)";
+            return std::nullopt;
+        }
+    }
+    engine::FileRead file = engine::ReadRegularFile(path, kMaxScriptBytes);
+    if (file.status == engine::FileRead::Status::Read)
+        return std::move(file.text);
+    why = file.status == engine::FileRead::Status::Missing ? "no such file" : file.error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> LoadScriptFile(const std::string& path,
+                                                         const std::string& program) {
+    std::string why;
+    std::optional<std::string> text = ReadScriptText(path, why);
+    if (!text) {
+        std::cerr << program << ": cannot read script " << path << ": " << why << '\n';
+        return std::nullopt;
+    }
+    std::istringstream in(std::move(*text));
+    ScriptError error;
+    std::optional<std::vector<ScriptCommand>> commands = ParseScript(in, error);
     if (!commands)
         std::cerr << "script:" << error.line << ": " << error.reason << '\n';
     return commands;

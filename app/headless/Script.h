@@ -24,8 +24,9 @@ struct ScriptError {
 // Returns nullopt and fills `error` on the first line that cannot run.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::istream& in, ScriptError& error);
 
-// Reads and checks a script file ("-": standard input). On failure prints
-// "<program>: cannot read script PATH" or "script:LINE: reason" to stderr and returns nullopt.
+// Reads and checks a script file ("-": standard input), a regular file of at most 4 MB. On
+// failure prints "<program>: cannot read script PATH: why" or "script:LINE: reason" to stderr
+// and returns nullopt.
 std::optional<std::vector<ScriptCommand>> LoadScriptFile(const std::string& path,
                                                          const std::string& program);
 

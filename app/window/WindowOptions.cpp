@@ -1,6 +1,6 @@
 #include "app/window/WindowOptions.h"
 
-#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "app/headless/CommandLine.h"
@@ -27,9 +27,10 @@ const char* const kWindowUsage =
 namespace {
 
 bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
     int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2)
+    if (x == std::string::npos || !ParseNumber(std::string_view(text).substr(0, x), w) ||
+        !ParseNumber(std::string_view(text).substr(x + 1), h))
         return false;
     if (w < 1 || h < 1 || w > WindowOptions::kMaxSide || h > WindowOptions::kMaxSide)
         return false;
@@ -66,6 +67,11 @@ bool ReadFlag(CommandLine& line, WindowOptions& o) {
                                {"--data-dir", &o.dataDir},
                                {"--content-dir", &o.contentDir}})
         if (line.Is(flag)) {
+            // Empty would quietly mean the default folder, or none.
+            if (v.empty())
+                return line.Fail(
+                    std::string("bad ") + flag + " '' (expected a " +
+                    (field == &o.dataDir || field == &o.contentDir ? "folder" : "file") + ")");
             *field = v;
             return true;
         }

@@ -16,9 +16,16 @@ namespace engine {
 
 class WallClock : public Service {
   public:
-    // The time now, or nullopt while the clock is unknown.
+    // The time now, or nullopt while the clock is unknown. A time before 1970 is no calendar
+    // time (a clock not yet set, or set back past it), so it reads as unknown too.
     std::optional<double> Now() const;
+    // Whether a source was given (Now() may still be nullopt, before 1970).
     bool known() const { return source_ != Source::Unknown; }
+
+    // The operating system's calendar clock, seconds since 1970 (64-bit in every build).
+    static double SystemSeconds();
+    // `seconds` as a calendar time: nullopt when before 1970 or not finite.
+    static std::optional<double> Known(double seconds);
 
     // Reads the operating system's calendar clock from now on.
     void UseSystemClock();

@@ -32,8 +32,12 @@ LastSeenRead ReadLastSeen(const std::string& path) {
             return result;
         }
         const double seconds = time.AsDouble();
-        if (!std::isfinite(seconds) || seconds < 0.0) {
+        if (!std::isfinite(seconds)) {
             result.error = "the time " + std::to_string(seconds) + " is no calendar time";
+            return result;
+        }
+        if (seconds < 0.0) {
+            result.status = LastSeenRead::Status::Unknown;
             return result;
         }
         result.time = seconds;

@@ -11,6 +11,7 @@ struct LastSeenRead {
     enum class Status {
         Missing,  // no file: a first launch, or a data folder from before the file
         Bad,      // something is there but it holds no time
+        Unknown,  // a time before 1970, from a clock that was wrong: as good as none
         Read,
     };
     Status status = Status::Missing;

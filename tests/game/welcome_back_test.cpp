@@ -125,7 +125,9 @@ TEST_F(LastSeenFileTest, ReadsOnlyACalendarTime) {
         {"", Status::Bad, 0.0},
         {R"({"lastSeen": 17672)", Status::Bad, 0.0},
         {R"({"lastSeen": "yesterday"})", Status::Bad, 0.0},
-        {R"({"lastSeen": -1})", Status::Bad, 0.0},
+        // Written by a clock before 1970: no time, and nothing to complain of.
+        {R"({"lastSeen": -1})", Status::Unknown, 0.0},
+        {R"({"lastSeen": -1e300})", Status::Unknown, 0.0},
         {R"({"seen": 5})", Status::Bad, 0.0},
         {"[1767225600]", Status::Bad, 0.0},
     };
@@ -277,6 +279,8 @@ TEST_F(WelcomeBackTest, NothingIsOfferedWhenTheAbsenceCannotBeTrusted) {
         {"no wall clock", hourAgo, std::nullopt, true, nullptr},
         // An unfinished first part starts over as a new game, with nothing to earn.
         {"the tutorial not viewed yet", hourAgo, kNow, false, nullptr},
+        {"a time before 1970", game::LastSeenText(-3600), kNow, true, nullptr},
+        {"a clock before 1970", game::LastSeenText(-7200), -3600, true, nullptr},
         {"a damaged file", "{\"lastSeen\": 17", kNow, true, "The last-seen time cannot be read"},
     };
     for (const Case& c : cases) {
@@ -310,10 +314,17 @@ TEST_F(WelcomeBackTest, EverySaveWritesTheLastSeenTimeAndReplacesABadFile) {
 }
 
 TEST_F(WelcomeBackTest, WithoutAWallClockNoFileIsWritten) {
-    Launch(std::nullopt, std::nullopt);
-    Seconds(3.1);
-    EXPECT_TRUE(fs::exists(SavePath()));
-    EXPECT_FALSE(fs::exists(LastSeenPath()));
+    // A clock before 1970 is as good as none.
+    for (std::optional<double> now : {std::optional<double>(), std::optional<double>(-100.0)}) {
+        SCOPED_TRACE(now ? "a clock before 1970" : "no wall clock");
+        TearDown();
+        SetUp();
+        Launch(std::nullopt, now);
+        Seconds(3.1);
+        EXPECT_TRUE(fs::exists(SavePath()));
+        EXPECT_FALSE(fs::exists(LastSeenPath()));
+        EXPECT_EQ(capture->Count(engine::LogLevel::Error), 0u);
+    }
 }
 
 TEST_F(WelcomeBackTest, DoubleItGrantsTwiceOnlyForAVideoWatchedToTheEnd) {
