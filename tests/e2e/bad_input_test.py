@@ -23,6 +23,19 @@ class Scripts(harness.GameCase):
         ("wait inf\n", 2, "script:1: wait: 'inf' is not a number"),
         ("frames 1e10\n", 2, "script:1: frames: '1e10' must be a whole number"),
         ("wait -1\n", 2, "script:1: wait: '-1' must not be negative"),
+        # Every number in the range its command uses it in: a coordinate is a float.
+        ("tap_ground 0 1e39 0\n", 2, "script:1: tap_ground: '1e39' is out of range"),
+        ("frames 2\nmove_plant 0 0 -1e39 0\n", 2,
+         "script:2: move_plant: '-1e39' is out of range (a coordinate is -3.4e38 to 3.4e38)"),
+        ("move_plant 0 0 0 1e999\n", 2, "script:1: move_plant: '1e999' is out of range"),
+        ("tap_ground 0 0 nan\n", 2, "script:1: tap_ground: 'nan' is not a number"),
+        ("wait 1e999\n", 2, "script:1: wait: '1e999' is longer than ten years"),
+        ("away -1e999\n", 2, "script:1: away: '-1e999' is more than ten years"),
+        ("tap_at 0.5 1e999\n", 2, "script:1: tap_at: point off screen: '1e999'"),
+        ("tap_plant 2147483648\n", 2,
+         "script:1: tap_plant: '2147483648' must be a whole number from 0 to 1000000000"),
+        ("move_plant 0 -1 0 0\n", 2, "script:1: move_plant: '-1' must be a whole number"),
+        ("drag 0 0 1 1 -inf\n", 2, "script:1: drag: '-inf' is not a number"),
     ]
 
     def test_bad_lines_are_script_errors(self):
