@@ -119,6 +119,7 @@ web-test-deps: tests/web/node_modules/playwright-core/package.json
 test-web: web web-test-deps configure-release
 	cmake --build --preset release -j $(JOBS) --target grove-headless grove-render-bench
 	node tests/web/web_test.js build/web build/web-test
+	python3 -B tests/web/wall_clock_test.py .
 	python3 -B tests/web/same_game_test.py build/release/app/grove-headless \
 	  build/web-cmake/app/web/grove-headless-node content
 	@python3 -B scripts/web_figures.py build/web-test/figures.json build/release/bench/grove-render-bench
