@@ -201,7 +201,7 @@ GameState SaveManager::LoadGame() {
                               WhyNotLoaded(main));
             // The first save would write over it.
             if (main.status == SaveRead::Status::NoRecord)
-                KeepAside(path, main.empty + " save");
+                KeepAside(path, main.emptyKind + " save");
             state = std::move(backup.state);
             break;
         case SaveSource::NewGame:
@@ -214,9 +214,9 @@ GameState SaveManager::LoadGame() {
                 "Neither the save nor its backup holds a game: a new game starts (the save " +
                 WhyNotLoaded(main) + ", the backup " + WhyNotLoaded(backup) + ")");
             if (main.status == SaveRead::Status::NoRecord)
-                KeepAside(path, main.empty + " save");
+                KeepAside(path, main.emptyKind + " save");
             if (backup.status == SaveRead::Status::NoRecord)
-                KeepAside(backupPath, backup.empty + " backup");
+                KeepAside(backupPath, backup.emptyKind + " backup");
             return state;
     }
     RepairForContent(state);

@@ -18,7 +18,7 @@ SaveRead ParseSave(std::string_view text) {
             const bool blank = std::all_of(text.begin(), text.end(), [](char c) {
                 return std::isspace(static_cast<unsigned char>(c)) != 0;
             });
-            read.empty = text.empty() ? "empty" : blank ? "blank" : "null";
+            read.emptyKind = text.empty() ? "empty" : blank ? "blank" : "null";
             return read;
         }
     } catch (const std::exception& e) {
@@ -58,7 +58,7 @@ std::string WhyNotLoaded(const SaveRead& read) {
         case SaveRead::Status::Missing:
             return "is missing";
         case SaveRead::Status::NoRecord:
-            return read.empty == "null" ? "holds only null" : "is " + read.empty;
+            return read.emptyKind == "null" ? "holds only null" : "is " + read.emptyKind;
         case SaveRead::Status::Unreadable:
             return "cannot be read";
         case SaveRead::Status::Loaded:

@@ -28,9 +28,9 @@ struct SaveRead {
     };
     Status status = Status::Missing;
     GameState state;
-    std::string text;   // the file's text when Loaded
-    std::string error;  // why it is Unreadable
-    std::string empty;  // for NoRecord: "empty", "blank" or "null"
+    std::string text;       // the file's text when Loaded
+    std::string error;      // why it is Unreadable
+    std::string emptyKind;  // for NoRecord: "empty", "blank" or "null"
 };
 
 // Parses save text (never Missing).
