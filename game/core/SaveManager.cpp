@@ -103,12 +103,21 @@ SaveManager::FileStamp SaveManager::StampOf(const std::string& path) {
     return stamp;
 }
 
-bool SaveManager::SaveGame() {
+bool SaveManager::SaveGame(size_t maxBytes) {
     // A runtime without a data folder writes nothing.
     if (engine::Application::persistentDataPath().empty())
         return false;
     std::string& text = _nextText;
     engine::WriteRecord(GameManager::Instance()->GameState(), text);
+    // The next start would refuse such a file, and the last good one with it.
+    const bool tooLarge = text.size() > maxBytes;
+    if (tooLarge && !_tooLargeToSave)
+        engine::Log::Error("The game is too large to save (" + std::to_string(text.size()) +
+                           " bytes, the limit is " + std::to_string(maxBytes) +
+                           "): the last save is kept");
+    _tooLargeToSave = tooLarge;
+    if (tooLarge)
+        return false;
     const std::string savePath = GetGameSavePath();
     // The save on disk is the one last written, with this very text.
     const bool sameOnDisk =
@@ -147,12 +156,12 @@ bool SaveManager::SaveGame() {
     return true;
 }
 
-void SaveManager::KeepAside(const std::string& path) {
+void SaveManager::KeepAside(const std::string& path, const std::string& what) {
     const std::string aside = engine::MoveAside(path);
     if (aside.empty())
-        engine::Log::Error("Could not move the unreadable save aside: " + path);
+        engine::Log::Error("Could not move the " + what + " aside: " + path);
     else
-        engine::Log::Info("The unreadable save was kept as " + aside);
+        engine::Log::Info("The " + what + " was kept as " + aside);
 }
 
 GameState SaveManager::LoadGame() {
@@ -180,6 +189,7 @@ GameState SaveManager::LoadGame() {
     GameState state;
     switch (ChooseSaveSource(main.status, backup.status)) {
         case SaveSource::Main:
+            engine::Log::Info("Loaded the game from " + path);
             state = std::move(main.state);
             _savedText = std::move(main.text);
             _saveFileIsGood = true;
@@ -187,12 +197,26 @@ GameState SaveManager::LoadGame() {
             _backupStamp.reset();
             break;
         case SaveSource::Backup:
-            engine::Log::Info("Restored the game from the backup " + backupPath);
+            engine::Log::Info("Restored the game from the backup " + backupPath + ": the save " +
+                              WhyNotLoaded(main));
+            // The first save would write over it.
+            if (main.status == SaveRead::Status::NoRecord)
+                KeepAside(path, main.emptyKind + " save");
             state = std::move(backup.state);
             break;
         case SaveSource::NewGame:
-            if (main.status == SaveRead::Status::Missing)
+            if (main.status == SaveRead::Status::Missing &&
+                backup.status == SaveRead::Status::Missing) {
                 engine::Log::Info("Game save not found, starting a new game!");
+                return state;
+            }
+            engine::Log::Error(
+                "Neither the save nor its backup holds a game: a new game starts (the save " +
+                WhyNotLoaded(main) + ", the backup " + WhyNotLoaded(backup) + ")");
+            if (main.status == SaveRead::Status::NoRecord)
+                KeepAside(path, main.emptyKind + " save");
+            if (backup.status == SaveRead::Status::NoRecord)
+                KeepAside(backupPath, backup.emptyKind + " backup");
             return state;
     }
     RepairForContent(state);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "game/core/GameState.h"
+#include "game/core/SaveRestore.h"
 
 namespace game {
 
@@ -34,12 +35,15 @@ class SaveManager : public engine::Component {
     // Writes the hub's state; the file it replaces becomes the backup. A failed write is
     // logged and changes nothing on disk. Returns whether the file now holds the state: when
     // the save and its backup already hold that very text, nothing is written. Once the state
-    // is on disk, the last-seen time is written too (while the wall clock is known).
-    bool SaveGame();
-    // The saved state; else the backup's (with a line saying so); else a new game. An
-    // unreadable file is moved aside first, never overwritten. Values the content cannot serve
-    // are repaired with a line each. While the wall clock is known, the last-seen time is
-    // read too (a bad file is logged and replaced by the next save).
+    // is on disk, the last-seen time is written too (while the wall clock is known). A text
+    // longer than `maxBytes` would be refused by the next start, so it is not written: the
+    // last save stays, with one line until a save fits again.
+    bool SaveGame(size_t maxBytes = MaxSaveBytes);
+    // The saved state; else the backup's; else a new game: one line says which and why. A file
+    // that is unreadable, or present but holding no game while it is not loaded, is moved aside
+    // first, never overwritten. Values the content cannot serve are repaired with a line each.
+    // While the wall clock is known, the last-seen time is read too (a bad file is logged and
+    // replaced by the next save).
     GameState LoadGame();
     // When the game was last seen running before this start, if known.
     std::optional<double> LastSeenAtStart() const { return _lastSeenAtStart; }
@@ -52,7 +56,8 @@ class SaveManager : public engine::Component {
     int SavesWritten() const { return _savesWritten; }
 
   private:
-    void KeepAside(const std::string& path);
+    // `what` names the file in the lines: "unreadable save", "empty backup", ...
+    void KeepAside(const std::string& path, const std::string& what = "unreadable save");
     void ReadLastSeen();
     void WriteLastSeen();
     void RepairForContent(GameState& state) const;
@@ -64,6 +69,7 @@ class SaveManager : public engine::Component {
     std::string _savedText;
     std::string _nextText;  // the text being built; kept for its memory
     bool _saveFileIsGood = false;
+    bool _tooLargeToSave = false;  // the last save's text passed the limit (and said so)
     // How a file looked (size and time of its last change); empty stamps for a missing one.
     struct FileStamp {
         int64_t size = -1;

@@ -12,6 +12,7 @@
 
 #include "GameFixture.h"
 #include "engine/io/Resources.h"
+#include "engine/json/Record.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SaveRestore.h"
 #include "game/data/UserLevel.h"
@@ -89,13 +90,15 @@ TEST_F(BackupTest, AFirstLaunchKeepsNoBackupOfNothing) {
     EXPECT_FALSE(fs::exists(BackupPath()));
 }
 
-// Whatever sits at the save path, a readable backup brings the game back; the bad file is kept
-// aside where it is unreadable and left for the next save where it is merely empty.
+// Whatever sits at the save path, a readable backup brings the game back with a line saying
+// why; the bad file is kept aside, unreadable or merely empty, so the first save cannot write
+// over it.
 TEST_F(BackupTest, AnyBadSaveIsRestoredFromTheBackup) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> make;
-        const char* why;  // in the load failure line; empty: no failure line, nothing aside
+        const char* why;  // in the load failure line; empty: no failure line
+        const char* restored = ": the save cannot be read";  // ends the restored line
     };
     auto text = [](std::string content) {
         return [content](const std::string& path) {
@@ -105,9 +108,10 @@ TEST_F(BackupTest, AnyBadSaveIsRestoredFromTheBackup) {
     const Case cases[] = {
         {"truncated", text(SaveWithMoney(5).substr(0, 40)), "[json.exception"},
         {"mistyped", text(R"({"Money": "a lot"})"), "member \"Money\""},
-        {"empty", text(""), ""},
+        {"empty", text(""), "", ": the save is empty"},
         {"zeros after a crash", text(std::string(64, '\0')), "[json.exception"},
-        {"null", text("null"), ""},
+        {"null", text("null"), "", ": the save holds only null"},
+        {"blank", text(" \n\t"), "", ": the save is blank"},
         {"directory", [](const std::string& p) { fs::create_directory(p); }, "is a directory"},
         {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          "is a FIFO"},
@@ -129,14 +133,18 @@ TEST_F(BackupTest, AnyBadSaveIsRestoredFromTheBackup) {
         MakeRuntime();
         StartGame();
         EXPECT_EQ(state().Money, 4321);
-        EXPECT_EQ(Lines(engine::LogLevel::Info, "Restored the game from the backup"), 1u);
+        EXPECT_EQ(Lines(engine::LogLevel::Info,
+                        "Restored the game from the backup " + BackupPath() + c.restored),
+                  1u);
+        EXPECT_FALSE(Logged("Loaded the game", engine::LogLevel::Info));
         const bool failure = *c.why != '\0';
         EXPECT_EQ(Logged(std::string("Faled to load saved game due to: "), engine::LogLevel::Error),
                   failure);
         if (failure) {
             EXPECT_TRUE(Logged(c.why, engine::LogLevel::Error));
-            EXPECT_TRUE(fs::exists(fs::symlink_status(SavePath() + ".bad-1")));
         }
+        EXPECT_EQ(Lines(engine::LogLevel::Info, "was kept as " + SavePath() + ".bad-1"), 1u);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(SavePath() + ".bad-1")));
         // The restored game reaches the save path at the first save; the backup stays as it was.
         Seconds(3.1);
         EXPECT_NE(Read(SavePath()).find("\"Money\": 4321"), std::string::npos);
@@ -151,6 +159,7 @@ TEST_F(BackupTest, WithBothFilesGoodTheSaveIsLoaded) {
     WriteBackup(SaveWithMoney(222));
     StartGame();
     EXPECT_EQ(state().Money, 111);
+    EXPECT_EQ(Lines(engine::LogLevel::Info, "Loaded the game from " + SavePath()), 1u);
     EXPECT_FALSE(Logged("Restored the game", engine::LogLevel::Info));
     EXPECT_EQ(capture->Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(Read(BackupPath()), SaveWithMoney(222));
@@ -201,27 +210,39 @@ TEST_F(BackupTest, AMissingSaveIsRestoredFromTheBackup) {
     StartGame();
     EXPECT_EQ(state().Money, 77);
     EXPECT_FALSE(Logged("Game save not found", engine::LogLevel::Info));
-    EXPECT_TRUE(Logged("Restored the game from the backup", engine::LogLevel::Info));
+    EXPECT_TRUE(
+        Logged("Restored the game from the backup " + BackupPath() + ": the save is missing",
+               engine::LogLevel::Info));
+    EXPECT_FALSE(Logged("kept as", engine::LogLevel::Info));  // a missing file is not bad
 }
 
+// A new game over files that hold none says so and keeps each of them aside, so that no save
+// writes over them; with neither file there, nothing is bad.
 TEST_F(BackupTest, ANewGameStartsOnlyWhenNeitherFileHoldsAGame) {
     struct Case {
-        const char* save;
-        const char* backup;  // nullptr: no backup file
+        const char* save;    // nullptr: no file
+        const char* backup;  // nullptr: no file
         bool failureLine;
-        bool keptAside;
+        const char* line;  // the start-up's line
     };
+    const std::string neither = "Neither the save nor its backup holds a game: a new game starts";
     const Case cases[] = {
-        {"", nullptr, false, false},  // an empty save alone is no record, as ever
-        {"null", "null", false, false},
-        {"{broken", nullptr, true, true},
-        {"{broken", "{also broken", true, true},
+        {"", nullptr, false, " (the save is empty, the backup is missing)"},
+        {nullptr, " ", false, " (the save is missing, the backup is blank)"},
+        {"null", "null", false, " (the save holds only null, the backup holds only null)"},
+        {"", "", false, " (the save is empty, the backup is empty)"},
+        {"{broken", nullptr, true, " (the save cannot be read, the backup is missing)"},
+        {"{broken", "", true, " (the save cannot be read, the backup is empty)"},
+        {"{broken", "{also broken", true, " (the save cannot be read, the backup cannot be read)"},
+        {nullptr, nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.save) + " / " + (c.backup ? c.backup : "none"));
+        SCOPED_TRACE(std::string(c.save ? c.save : "none") + " / " +
+                     (c.backup ? c.backup : "none"));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
-        WriteSave(c.save);
+        if (c.save != nullptr)
+            WriteSave(c.save);
         if (c.backup != nullptr)
             WriteBackup(c.backup);
         MakeRuntime();
@@ -229,12 +250,29 @@ TEST_F(BackupTest, ANewGameStartsOnlyWhenNeitherFileHoldsAGame) {
         EXPECT_EQ(state(), game::GameState());
         EXPECT_EQ(Logged("Faled to load saved game due to: ", engine::LogLevel::Error),
                   c.failureLine);
-        EXPECT_EQ(Logged("kept as", engine::LogLevel::Info), c.keptAside);
         EXPECT_FALSE(Logged("Restored the game", engine::LogLevel::Info));
+        EXPECT_FALSE(Logged("Loaded the game", engine::LogLevel::Info));
+        EXPECT_EQ(Logged("The backup save cannot be read either", engine::LogLevel::Error),
+                  c.backup != nullptr && *c.backup == '{');
+        if (c.line == nullptr) {
+            EXPECT_TRUE(
+                Logged("Game save not found, starting a new game!", engine::LogLevel::Info));
+            EXPECT_FALSE(Logged("kept as", engine::LogLevel::Info));
+            continue;
+        }
+        EXPECT_EQ(Lines(engine::LogLevel::Error, neither + c.line), 1u);
+        EXPECT_FALSE(Logged("Game save not found", engine::LogLevel::Info));
+        // Each file that was there is kept aside as it was, and the next saves leave it so.
+        Seconds(6.1);
+        if (c.save != nullptr) {
+            EXPECT_EQ(Read(SavePath() + ".bad-1"), c.save);
+        }
+        if (c.backup != nullptr) {
+            EXPECT_EQ(Read(BackupPath() + ".bad-1"), c.backup);
+        }
+        EXPECT_FALSE(fs::exists(SavePath() + ".bad-2"));
+        EXPECT_FALSE(fs::exists(BackupPath() + ".bad-2"));
     }
-    // The broken backup of the last case was kept aside, not overwritten later.
-    EXPECT_EQ(Read(BackupPath() + ".bad-1"), "{also broken");
-    EXPECT_TRUE(Logged("The backup save cannot be read either", engine::LogLevel::Error));
 }
 
 TEST_F(BackupTest, TemporariesOfAnInterruptedSaveAreRemovedAtStart) {
@@ -311,6 +349,7 @@ TEST_F(BackupTest, OutOfRangeValuesAreClampedAtLoadWithALineEach) {
         {"Level", "-2147483648", &game::GameState::Level, 1},
         {"Level", "99999", &game::GameState::Level, -2},  // -2: the top of the level table
         {"Exp", "-50", &game::GameState::Exp, 0},
+        {"Money", "-1", &game::GameState::Money, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + c.saved);
@@ -372,6 +411,159 @@ TEST(SaveRestore, ListsOfUnequalLengthKeepOnlyCompleteRecordsAndNeverGrow) {
     EXPECT_EQ(read.state.plantsPosition.size(), 2u);
     EXPECT_EQ(read.state.plantsLevelRange.size(), 2u);
     EXPECT_EQ(game::RepairLoadedState(read.state, {}), "");  // sound now
+}
+
+// A save that would pass the read limit is not written: the last good file stays, one line
+// says why until a save fits again.
+TEST_F(BackupTest, ASaveTooLargeToReadBackKeepsTheLastSave) {
+    StartReturningPlayer(SaveWithMoney(10));
+    Frames(1);
+    game::SaveManager& saves = *hub().SaveManager();
+    ASSERT_TRUE(saves.SaveGame());
+    const std::string kept = Read(SavePath());
+    const std::string backup = Read(BackupPath());
+    const size_t limit = kept.size() + 2;  // room for two more digits of Money, not four
+    const std::string line = "The game is too large to save (" + std::to_string(kept.size() + 4) +
+                             " bytes, the limit is " + std::to_string(limit) +
+                             "): the last save is kept";
+    state().Money = 100000;
+    EXPECT_FALSE(saves.SaveGame(limit));
+    EXPECT_FALSE(saves.SaveGame(limit));
+    EXPECT_EQ(Read(SavePath()), kept);
+    EXPECT_EQ(Read(BackupPath()), backup);
+    EXPECT_EQ(Lines(engine::LogLevel::Error, line), 1u);
+
+    state().Money = 20;  // fits again
+    EXPECT_TRUE(saves.SaveGame(limit));
+    EXPECT_NE(Read(SavePath()).find("\"Money\": 20,"), std::string::npos);
+    state().Money = 100000;
+    EXPECT_FALSE(saves.SaveGame(limit));
+    EXPECT_EQ(Lines(engine::LogLevel::Error, line), 2u);  // a new episode, a new line
+}
+
+// Past the cap, the newest records are dropped with one line; lists of unequal length are
+// first cut to their complete records.
+TEST(SaveRestore, PlantRecordsPastTheCapAreDroppedWithOneLine) {
+    struct Case {
+        size_t records;
+        size_t extraIDs;  // plantsID longer than the other lists by this much
+        size_t cap;
+        size_t kept;
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, 0, 3, 3, ""},
+        {5, 0, 3, 3, "Saved plants: 2 record(s) past the 3 a save can hold dropped"},
+        {4, 2, 3, 3,
+         "Saved plants: 2 incomplete record(s) dropped, plantsPosition holds only 4\n"
+         "Saved plants: 1 record(s) past the 3 a save can hold dropped"},
+        {0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, cap " + std::to_string(c.cap));
+        game::GameState state;
+        for (size_t i = 0; i < c.records; ++i) {
+            state.plantsPosition.push_back({static_cast<float>(i), 0, 0});
+            state.plantsRotation.push_back({1, 0, 0, 0});
+            state.plantsMap.push_back(0);
+            state.plantsInstanceID.push_back(0);
+            state.plantsLevel.push_back(0);
+            state.plantsLevelRange.push_back(0);
+        }
+        for (size_t i = 0; i < c.records + c.extraIDs; ++i)
+            state.plantsID.push_back(static_cast<int32_t>(i));
+        game::StateBounds bounds;
+        bounds.maxPlantRecords = c.cap;
+        EXPECT_EQ(game::RepairLoadedState(state, bounds), c.line);
+        EXPECT_EQ(state.plantsID.size(), c.kept);
+        EXPECT_EQ(state.plantsRotation.size(), c.kept);
+        EXPECT_EQ(state.plantsLevelRange.size(), c.kept);
+        if (c.kept > 0) {  // the oldest records are the ones kept
+            EXPECT_EQ(state.plantsPosition.back().x, static_cast<float>(c.kept - 1));
+        }
+        EXPECT_EQ(game::RepairLoadedState(state, bounds), "");
+    }
+}
+
+// The cap holds at the worst: every int at its longest text, every float at the most the
+// writer can give one, this many records and the rest of the state still read back.
+TEST(SaveRestore, TheMostPlantRecordsAtTheirLongestFitTheReadLimit) {
+    static_assert(game::MaxPlantRecords >= 100000, "the benchmarks and big games load 100,000");
+    game::GameState state;
+    state.Money = state.Level = state.Exp = state.UnlockMap = state.UnlockTheme = INT32_MIN;
+    state.SetMusicSetting(false);  // "false" is the longer
+    state.SetSoundSetting(false);
+    state.SetVibrationSetting(false);
+    auto add = [&state] {
+        // A float written "0" (one character), so each can be raised to the writer's bound.
+        state.plantsPosition.push_back({0, 0, 0});
+        state.plantsRotation.push_back({0, 0, 0, 0});
+        for (std::vector<int32_t>* list :
+             {&state.plantsMap, &state.plantsID, &state.plantsInstanceID, &state.plantsLevel,
+              &state.plantsLevelRange})
+            list->push_back(INT32_MIN);
+    };
+    add();
+    const size_t one = engine::WriteRecord(state).size();
+    add();
+    const size_t two = engine::WriteRecord(state).size();
+    constexpr size_t FloatsPerRecord = 7;
+    const size_t worstRecord = (two - one) + FloatsPerRecord * (engine::kFormatFloatMax - 1);
+    const size_t rest = one - (two - one);
+    EXPECT_LE(game::MaxPlantRecords * worstRecord + rest, game::MaxSaveBytes)
+        << "worst record " << worstRecord << " bytes, the rest " << rest;
+}
+
+// Numbers beyond int32 saturate on reading and then meet the same repairs as any value out of
+// range: no wrap, one line per value changed from what the reader gave.
+TEST(SaveRestore, Int32MembersOutOfRangeAreRepairedNotWrapped) {
+    struct Case {
+        const char* save;
+        int32_t game::GameState::*field;
+        int32_t expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"Money": -2147483649})", &game::GameState::Money, 0,
+         "Saved Money -2147483648 is out of range, 0 is used"},
+        {R"({"Money": -1e300})", &game::GameState::Money, 0,
+         "Saved Money -2147483648 is out of range, 0 is used"},
+        {R"({"Money": -7})", &game::GameState::Money, 0,
+         "Saved Money -7 is out of range, 0 is used"},
+        {R"({"Money": 2147483648})", &game::GameState::Money, INT32_MAX, ""},
+        {R"({"Money": 0})", &game::GameState::Money, 0, ""},
+        {R"({"Exp": -99999999999})", &game::GameState::Exp, 0,
+         "Saved Exp -2147483648 is out of range, 0 is used"},
+        {R"({"Level": 99999999999})", &game::GameState::Level, 40,
+         "Saved Level 2147483647 is out of range, 40 is used"},
+        {R"({"UnlockMap": -99999999999})", &game::GameState::UnlockMap, 0,
+         "Saved UnlockMap -2147483648 is out of range, 0 is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        game::SaveRead read = game::ParseSave(c.save);
+        ASSERT_EQ(read.status, game::SaveRead::Status::Loaded);
+        EXPECT_EQ(game::RepairLoadedState(read.state, {3, 40}), c.line);
+        EXPECT_EQ(read.state.*c.field, c.expected);
+    }
+}
+
+TEST(SaveRestore, AFileNotLoadedIsDescribedForTheStartUpLine) {
+    struct Case {
+        const char* text;  // nullptr: a missing file
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, "is missing"},        {"", "is empty"},
+        {" \r\n\t", "is blank"},        {"null", "holds only null"},
+        {" null\n", "holds only null"}, {"{", "cannot be read"},
+        {"{}", "holds a game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "missing");
+        const game::SaveRead read = c.text ? game::ParseSave(c.text) : game::SaveRead{};
+        EXPECT_EQ(game::WhyNotLoaded(read), c.why);
+    }
 }
 
 }  // namespace
