@@ -706,7 +706,8 @@ test('the settings export the save; a bad file is refused; a good one restores',
   const manyPlants = savedGame(Array.from({ length: 10000 }, () => ({ id: 1, map: 0, x: 0, z: 0 })));
   const bad = [
     ['broken.json', '{"Money": 12, "Level": ', /text breaks off or goes wrong at line 1, column 24/],
-    ['wrong-type.json', '{"Money": "a lot"}', /"Money" is not a whole number/],
+    ['wrong-type.json', edited((j) => { j.Money = 'a lot'; }), /the save's "Money" is not a whole number/],
+    ['part-of-a-save.json', '{"Money": 12}', /the save lacks "Level"/],
     ['empty.json', '', /the file is empty/],
     ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR', /not text in UTF-8 \(byte 1 is not\)/],
     ['package.json', '{"name":"my-project","version":"1.0.0"}', /not a Grove Isles save: it has none of a save's values/],
