@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/core/SaveRestore.h"
 #include "game/data/PlantDatabase.h"
 #include "game/data/UserLevel.h"
 #include "game/plants/BuildGrid.h"
@@ -335,8 +336,11 @@ size_t MaxImportBytes(const ImportContent& content) {
     s.plantsLevel.assign(cells, Longest);
     s.plantsLevelRange.assign(cells, Longest);
     constexpr size_t FloatsPerPlant = 7;  // a place and a rotation
-    return engine::WriteRecord(s).size() + cells * FloatsPerPlant * (engine::kFormatFloatMax - 1) +
-           WhitespaceAllowance;
+    const size_t largest = engine::WriteRecord(s).size() +
+                           cells * FloatsPerPlant * (engine::kFormatFloatMax - 1) +
+                           WhitespaceAllowance;
+    // And never more than a start-up reads.
+    return std::min(largest, MaxSaveBytes);
 }
 
 std::string CheckImport(std::string_view text, const ImportContent& content) {

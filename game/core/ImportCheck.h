@@ -35,7 +35,8 @@ struct ImportContent {
 };
 
 // The largest save of this content: a plant on every cell, each value written at its longest,
-// and a little room for an editor's whitespace. A real game's save is never larger.
+// and a little room for an editor's whitespace (at most MaxSaveBytes, what a start-up reads).
+// A real game's save is never larger.
 size_t MaxImportBytes(const ImportContent& content);
 
 // Why `text` is not a whole game of `content`, in words for the player; empty when it is.

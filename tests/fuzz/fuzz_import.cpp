@@ -45,8 +45,7 @@ void CheckTaken(std::string_view text) {
     const game::GameState& s = read.state;
     const size_t n = s.plantsID.size();
     for (size_t size : {s.plantsPosition.size(), s.plantsRotation.size(), s.plantsMap.size(),
-                        s.plantsInstanceID.size(), s.plantsLevel.size(),
-                        s.plantsLevelRange.size()})
+                        s.plantsInstanceID.size(), s.plantsLevel.size(), s.plantsLevelRange.size()})
         Check(size == n, "a taken save's plant lists are equal");
     Check(s.Money >= 0 && s.Exp >= 0 && s.Level >= 1 && s.Level <= Content().maxLevel,
           "a taken save's values are in range");

@@ -232,6 +232,33 @@ TEST_F(ImportOfGameTest, TheGamesOwnSaveIsTakenAndItsWorldDescribed) {
     ASSERT_EQ(state().plantsID.size(), 2u);
     EXPECT_EQ(game::CheckImport(saved, content), "");
     EXPECT_LT(saved.size(), game::MaxImportBytes(content));
+
+    // The fullest game of this world: every island open, a plant on every cell.
+    game::GameState full = state();
+    full.UnlockMap = static_cast<int32_t>(content.cells.size()) - 1;
+    full.Level = content.maxLevel;
+    full.Money = full.Exp = 2147483647;
+    full.plantsPosition.clear();
+    full.plantsRotation.clear();
+    full.plantsMap.clear();
+    full.plantsID.clear();
+    full.plantsInstanceID.clear();
+    full.plantsLevel.clear();
+    full.plantsLevelRange.clear();
+    const game::ImportKind& kind = content.kinds.back();
+    for (size_t island = 0; island < content.cells.size(); ++island)
+        for (const glm::vec2 cell : content.cells[island]) {
+            full.plantsPosition.emplace_back(cell.x, 0.0f, cell.y);
+            full.plantsRotation.emplace_back(0.70710677f, 0.0f, -0.70710677f, 0.0f);
+            full.plantsMap.push_back(static_cast<int32_t>(island));
+            full.plantsID.push_back(kind.id);
+            full.plantsInstanceID.push_back(-2147483647 - 1);
+            full.plantsLevel.push_back(kind.levels - 1);
+            full.plantsLevelRange.push_back((kind.levels - 1) / kind.rangeLevel);
+        }
+    const std::string fullText = engine::WriteRecord(full);
+    EXPECT_EQ(game::CheckImport(fullText, content), "");
+    EXPECT_LT(fullText.size(), game::MaxImportBytes(content));
 }
 
 }  // namespace
