@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
 #include "engine/io/Resources.h"
 #include "engine/json/Record.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/ImportCheck.h"
 #include "game/core/SaveManager.h"
 #include "game/data/PlantDatabase.h"
@@ -217,9 +220,25 @@ TEST_F(ImportOfGameTest, TheGamesOwnSaveIsTakenAndItsWorldDescribed) {
     }
     EXPECT_GT(content.maxLevel, 1);
 
-    // Bought in the shop, as a tap on a ground's cell leaves it pending.
+    // Every point of a ground a tap can choose snaps to one of its cells, and every cell is
+    // chosen by some point (PlantManager::ChooseBuildCell).
     game::PlantManager& plants = *hub().PlantManager();
     engine::GameObject& ground = hub().LevelManager()->GetIslandBlock(0);
+    const auto* box = ground.GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    std::set<std::pair<float, float>> chosen;
+    for (float fx = 0.0f; fx <= 1.0f; fx += 0.05f)
+        for (float fz = 0.0f; fz <= 1.0f; fz += 0.05f) {
+            const glm::vec3 p = box->center + (glm::vec3(fx, 0.5f, fz) - 0.5f) * box->size;
+            const glm::vec3 cell = game::PlantManager::SnapToGrid(p, plants.realTileSize);
+            chosen.insert({cell.x, cell.z});
+        }
+    std::set<std::pair<float, float>> cells;
+    for (const glm::vec2 c : content.cells[0])
+        cells.insert({c.x, c.y});
+    EXPECT_EQ(chosen, cells);
+
+    // Built as the shop builds a bought plant on the pending cell.
     for (const glm::vec3 at : {glm::vec3(3.0f, 0.0f, -6.0f), glm::vec3(-6.0f, 0.0f, 6.0f)}) {
         plants.SetPendingBuild(game::PlantBuilding{&ground, at});
         const game::PlantSORef oak = plants.GetPlantSOByID(1);
