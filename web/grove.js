@@ -114,15 +114,16 @@
   };
 
   // The settings' save buttons: export downloads the save file, import reads one the player
-  // picks. The game checks an imported file and refuses a bad one, changing nothing. A new
-  // game's introduction has the import alone (the same picker), for a player whose browser
+  // picks, and restore brings back the game an import replaced (shown while there is one). The
+  // game checks an imported file and refuses one that is not a whole game, changing nothing. A
+  // new game's introduction has the import alone (the same picker), for a player whose browser
   // lost the save.
   var saveTools = document.getElementById('save-tools');
+  var saveRestore = document.getElementById('save-restore');
   var introImport = document.getElementById('intro-import');
   var saveFile = document.getElementById('save-file');
   var notice = document.getElementById('notice');
   var noticeTimer = null;
-  var maxSaveBytes = 64 * 1024 * 1024;  // as the game's own limit
   function say(text) {
     notice.textContent = text;
     notice.classList.remove('hidden');
@@ -142,40 +143,56 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
     say('Save exported as grove-isles-save.json.');
   }
-  function importText(text) {
+  // The file's bytes as they are (no decoding here: the game reads them as natively).
+  function importBytes(bytes) {
     // On the heap, not the stack: a save may be large.
-    var length = Module.lengthBytesUTF8(text);
-    var at = Module._malloc(length + 1);
+    var at = Module._malloc(bytes.length + 1);
     if (!at) return { error: 'the file is too large' };
     try {
-      Module.stringToUTF8(text, at, length + 1);
-      return JSON.parse(Module.ccall('grove_import_save', 'string', ['number', 'number'], [at, length]));
+      Module.writeArrayToMemory(bytes, at);
+      return JSON.parse(Module.ccall('grove_import_save', 'string', ['number', 'number'], [at, bytes.length]));
     } finally {
       Module._free(at);
     }
   }
+  function kb(bytes) { return Math.ceil(bytes / 1024) + ' KB'; }
   function importFile(file) {
     var refused = function (why) { say('The file was not imported: ' + why + '. Your game is unchanged.'); };
-    if (file.size > maxSaveBytes) { refused('it is too large to be a save'); return; }
-    file.text().then(function (text) {
+    var limit = call('grove_import_limit', [], []);
+    if (!limit || !limit.bytes) { refused('the game is not running'); return; }
+    // Checked before the file is read: a file no save can be is never held in memory.
+    if (file.size > limit.bytes) {
+      refused('the file is ' + kb(file.size) + ', larger than any save of this game (at most ' +
+              Math.floor(limit.bytes / 1024) + ' KB)');
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
       if (!Module.calledRun) { refused('the game is not running'); return; }
-      var r = importText(text);
+      var r = importBytes(new Uint8Array(buffer));
       if (!r || r.error) refused(r ? r.error : 'the game is not running');
-      else say('Save imported: the game goes on from it.');
+      else say('Save imported: the game goes on from it. The game it replaced can be brought back in the settings.');
     }, function (e) { refused('it could not be read (' + e + ')'); });
+  }
+  function restoreBeforeImport() {
+    var r = call('grove_restore_before_import', [], []);
+    if (!r || r.error) say('The game from before the import was not brought back: ' + (r ? r.error : 'the game is not running') + '. Your game is unchanged.');
+    else say('The game from before the import is back. The game it replaced is kept: the same button brings it back.');
   }
   document.getElementById('save-export').addEventListener('click', exportSave);
   var pickSave = function () { saveFile.click(); };
   document.getElementById('save-import').addEventListener('click', pickSave);
+  saveRestore.addEventListener('click', restoreBeforeImport);
   introImport.addEventListener('click', pickSave);
   saveFile.addEventListener('change', function () {
     if (saveFile.files.length) importFile(saveFile.files[0]);
     saveFile.value = '';  // the same file may be picked again
   });
-  // Which buttons show, as WebApp's SaveTools: 0 none, 1 the settings' pair, 2 the import over
-  // a new game's introduction.
-  Module.groveSaveTools = function (where) {
+  // Which buttons show, as WebApp's SaveTools: 0 none, 1 the settings' buttons (`restore`:
+  // with the one that brings back the game from before an import), 2 the import over a new
+  // game's introduction.
+  Module.groveSaveTools = function (where, restore) {
     saveTools.classList.toggle('hidden', where !== 1);
+    saveRestore.classList.toggle('hidden', !restore);
     introImport.classList.toggle('hidden', where !== 2);
   };
 

@@ -1,4 +1,5 @@
-// What the page calls in the game: the save's export and import (the settings' buttons), and
+// What the page calls in the game: the save's export and import and the restoring of the game
+// from before an import (the settings' buttons), and
 // the test hooks (window.grove in grove.js): the headless app's dump, and where a named object
 // or a ground point is on the page, so tests tap with real touches where a finger would.
 // Each returns JSON text, "null" when there is nothing to give.
@@ -53,6 +54,14 @@ std::string RectJson(const app::WebApp& app, const std::string& name, glm::vec2 
     std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f}",
                   topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
     return text;
+}
+
+// {} when `error` is empty, else {"error": error}.
+std::string ErrorAnswer(const std::string& error) {
+    nlohmann::json answer = nlohmann::json::object();
+    if (!error.empty())
+        answer["error"] = error;
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 template <typename F>
@@ -113,15 +122,27 @@ EMSCRIPTEN_KEEPALIVE const char* grove_export_save() {
     });
 }
 
-// `length` bytes of a file's text; {} when imported, else {"error": why it was refused}.
-EMSCRIPTEN_KEEPALIVE const char* grove_import_save(const char* text, int length) {
+// The file's `length` bytes as they are; {} when imported, else {"error": why it was refused}.
+EMSCRIPTEN_KEEPALIVE const char* grove_import_save(const char* bytes, int length) {
     return Answer([=](app::WebApp&) {
-        const std::string error = app::ImportSave(
-            engine::Runtime::Current(), std::string_view(text, static_cast<size_t>(length)));
-        nlohmann::json answer = nlohmann::json::object();
-        if (!error.empty())
-            answer["error"] = error;
-        return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return ErrorAnswer(app::ImportSave(engine::Runtime::Current(),
+                                           std::string_view(bytes, static_cast<size_t>(length))));
+    });
+}
+
+// {"bytes": the largest file an import takes}, checked by the page before it reads a file.
+EMSCRIPTEN_KEEPALIVE const char* grove_import_limit() {
+    return Answer([](app::WebApp&) {
+        nlohmann::json answer;
+        answer["bytes"] = app::ImportLimit();
+        return answer.dump();
+    });
+}
+
+// {} when the game from before the last import is back, else {"error": why not}.
+EMSCRIPTEN_KEEPALIVE const char* grove_restore_before_import() {
+    return Answer([](app::WebApp&) {
+        return ErrorAnswer(app::RestoreGameBeforeImport(engine::Runtime::Current()));
     });
 }
 

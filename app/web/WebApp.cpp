@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/web/SaveTransfer.h"
 #include "app/web/WebHaptics.h"
 #include "content/levels/GameLevel.h"
 #include "content/levels/LoadingLevel.h"
@@ -225,10 +226,13 @@ WebApp::SaveTools WebApp::WantedSaveTools() {
 
 void WebApp::ShowSaveTools() {
     const SaveTools wanted = WantedSaveTools();
-    if (wanted == saveTools_)
+    // Looked up only while the settings show (a file's existence, in memory).
+    const bool restore = wanted == SaveTools::kSettings && HasGameBeforeImport();
+    if (wanted == saveTools_ && restore == restoreOffered_)
         return;
     saveTools_ = wanted;
-    EM_ASM({ Module.groveSaveTools($0); }, static_cast<int>(wanted));
+    restoreOffered_ = restore;
+    EM_ASM({ Module.groveSaveTools($0, $1); }, static_cast<int>(wanted), restore ? 1 : 0);
 }
 
 void WebApp::SetHidden(bool hidden) {

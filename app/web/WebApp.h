@@ -62,7 +62,8 @@ class WebApp {
 
     glm::vec2 ToScreen(float cssX, float cssY) const;
     static SaveTools WantedSaveTools();
-    // Tells the page when the save buttons it shows change.
+    // Tells the page when the save buttons it shows change: which, and whether the settings
+    // offer the game from before an import.
     void ShowSaveTools();
     engine::InputSystem& Input();
     void Change(engine::DeviceState next, double time);
@@ -79,6 +80,7 @@ class WebApp {
     bool touchSeen_ = false;
     bool back_ = false;
     SaveTools saveTools_ = SaveTools::kNone;
+    bool restoreOffered_ = false;
     float scroll_ = 0.0f;
     std::string kept_;
 };

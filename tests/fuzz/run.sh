@@ -16,7 +16,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 bin="${FUZZ_BIN:-$root/build/fuzz/tests/fuzz}"
 work="${FUZZ_WORK:-$root/build/fuzz/work}"
-all_targets=(save plants levels ads recipe script settings)
+all_targets=(save plants levels ads recipe script settings import)
 
 # Leaks count as crashes; a symbolized stack makes a report worth reading.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"

@@ -1,8 +1,9 @@
 // The browser build in a phone's shape (390 x 844 CSS px, pixel ratio 3, touch), in the
 // system's Chromium through playwright-core, served by the project's own server: it loads
 // without a console error, a touch skips the introduction, a touch on btnUpgrade makes the
-// free upgrade, the settings export and import the save, a new game's introduction imports
-// the exported one, and a page hidden then reloaded at once keeps the last change.
+// free upgrade, the settings export and import the save (refusing any file that is not a whole
+// game), the game an import replaced comes back from the settings, a new game's introduction
+// imports the exported one, and a page hidden then reloaded at once keeps the last change.
 //
 // Each step runs on phones of its own (fresh browser contexts) and sets up the game it needs,
 // so one failing step does not stop or change the others. Waits are on the game's own state
@@ -329,22 +330,35 @@ const saveButtonsAre = (page, what, want) => waitFor(page, what, (w) => {
   return on('intro-import') === w.intro && on('save-tools') === w.settings;
 }, want);
 
-// Picks a file in the page's import (the settings' one unless `button` says), as the player
-// would; resolves with the page's notice.
-async function importFile(page, name, text, button = '#save-import') {
+// Runs `act` on a cleared notice; resolves with the page's notice after it.
+async function noticeAfter(page, what, act) {
   await page.evaluate(() => {
     const n = document.getElementById('notice');
     n.textContent = '';
     n.classList.add('hidden');
   });
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
-                                       tapElement(page, button)]);
-  await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text, 'latin1') });
-  return waitFor(page, 'the notice for ' + name, () => {
+  await act();
+  return waitFor(page, 'the notice for ' + what, () => {
     const n = document.getElementById('notice');
     return !n.classList.contains('hidden') && n.textContent;
   });
 }
+
+// Picks a file (its text, or a Buffer of its bytes) in the page's import (the settings' one
+// unless `button` says), as the player would; resolves with the page's notice.
+function importFile(page, name, text, button = '#save-import') {
+  return noticeAfter(page, name, async () => {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                         tapElement(page, button)]);
+    const buffer = Buffer.isBuffer(text) ? text : Buffer.from(text, 'latin1');
+    await chooser.setFiles({ name, mimeType: 'application/json', buffer });
+  });
+}
+
+// Whether the settings offer the game from before an import.
+const restoreShown = (page) => page.evaluate(() =>
+  !document.getElementById('save-tools').classList.contains('hidden') &&
+  !document.getElementById('save-restore').classList.contains('hidden'));
 
 // ---- Games to start from ----
 
@@ -369,13 +383,13 @@ function savedGame(plants, more = {}) {
   return JSON.stringify(s);
 }
 
-// A returning player with 100 plants spread over the five islands, as the render bench's
-// BM_RenderMapFrame/100 places them (bench/BenchGame.h, SpotOf).
+// A returning player with 100 plants spread over the five islands, one to a build cell (an
+// import takes no other game): 20 on each island, of the eight kinds in turn.
 function hundredPlantSave() {
   const plants = [];
   for (let i = 0; i < 100; i++) {
-    const cell = Math.floor(i / 40) % 25;
-    plants.push({ id: 1 + (i % 8), map: Math.floor(i / 8) % 5,
+    const cell = Math.floor(i / 5);
+    plants.push({ id: 1 + (i % 8), map: i % 5,
                   x: 3 * ((cell % 5) - 2), z: 3 * (Math.floor(cell / 5) - 2) });
   }
   return savedGame(plants, { UnlockMap: 4 });
@@ -679,26 +693,61 @@ test('the settings export the save; a bad file is refused; a good one restores',
   check(exported.TutorialViewed === true && exported.Level === now.state.Level &&
         JSON.stringify(exported.plantsLevel) === JSON.stringify(now.state.plantsLevel),
         'the exported save is not the game: ' + JSON.stringify(exported).slice(0, 200));
-  // Bad files: each refused with a message, the game and its save as they were.
+  // Bad files: each refused with what is wrong, the game and its save as they were.
+  const edited = (edit) => {
+    const j = JSON.parse(JSON.stringify(exported));
+    edit(j);
+    return JSON.stringify(j, null, 4);
+  };
+  // The save with a member named in Latin-1 ("café" as a single byte é): not UTF-8.
+  const plain = edited(() => {});
+  const latin1 = Buffer.concat([Buffer.from(plain.slice(0, plain.lastIndexOf('}')) + ',"caf'),
+                                Buffer.from([0xe9]), Buffer.from('": 1}')]);
+  const manyPlants = savedGame(Array.from({ length: 10000 }, () => ({ id: 1, map: 0, x: 0, z: 0 })));
   const bad = [
-    ['broken.json', '{"Money": 12, "Level": '],
-    ['wrong-type.json', '{"Money": "a lot"}'],
-    ['empty.json', ''],
-    ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR'],
+    ['broken.json', '{"Money": 12, "Level": ', /text breaks off or goes wrong at line 1, column 24/],
+    ['wrong-type.json', edited((j) => { j.Money = 'a lot'; }), /the save's "Money" is not a whole number/],
+    ['part-of-a-save.json', '{"Money": 12}', /the save lacks "Level"/],
+    ['empty.json', '', /the file is empty/],
+    ['picture.png', '\x89PNG\r\n\x1a\n\0\0\0\rIHDR', /not text in UTF-8 \(byte 1 is not\)/],
+    ['package.json', '{"name":"my-project","version":"1.0.0"}', /not a Grove Isles save: it has none of a save's values/],
+    ['unequal-lists.json', edited((j) => { j.plantsLevel = [1]; }), /lists 2 plants but 1 level/],
+    ['unknown-kind.json', edited((j) => { j.plantsID = j.plantsID.map(() => 999); }), /plant 1 is of kind 999, which the game does not have/],
+    ['level-out-of-range.json', edited((j) => { j.plantsLevel[1] = 30; }), /plant 2 \(Oak\) is at level 30, but the levels of Oak run from 0 to 29/],
+    ['negative-money.json', edited((j) => { j.Money = -1e9; }), /the money is -1000000000, below 0/],
+    ['one-cell-twice.json', edited((j) => { j.plantsPosition[1] = j.plantsPosition[0]; }), /plants 1 and 2 are on the same build cell of island 0/],
+    ['off-a-cell.json', edited((j) => { j.plantsPosition[1].x = 1.5; }), /plant 2 \(Oak\) is not on a build cell of island 0/],
+    ['latin-1.json', latin1, /not text in UTF-8 \(byte \d+ is not\)/],
+    ['ten-thousand-plants.json', manyPlants, /the file is \d+ KB, larger than any save of this game \(at most \d+ KB\)/],
   ];
-  for (const [name, badText] of bad) {
+  for (const [name, badText, why] of bad) {
     const before = await dumpOf(page);
     const notice = await importFile(page, name, badText);
-    check(/not imported/.test(notice) && /unchanged/.test(notice), name + ': ' + notice);
+    check(/^The file was not imported: /.test(notice) && why.test(notice) &&
+          /Your game is unchanged\.$/.test(notice), name + ': ' + notice);
     const after = await dumpOf(page);
     check(after.frame > before.frame && after.state.Level === before.state.Level &&
           JSON.stringify(after.state.plantsLevel) === JSON.stringify(before.state.plantsLevel) &&
+          JSON.stringify(after.state.plantsID) === JSON.stringify(before.state.plantsID) &&
           after.menu === 'settingMenu', name + ' changed the game');
   }
+  // The game checks the size too, before it reads the text.
+  const direct = await page.evaluate((t) => {
+    const at = Module._malloc(t.length + 1);
+    try {
+      Module.stringToUTF8(t, at, t.length + 1);
+      return JSON.parse(Module.ccall('grove_import_save', 'string', ['number', 'number'],
+                                     [at, t.length]));
+    } finally {
+      Module._free(at);
+    }
+  }, manyPlants);
+  check(direct && /larger than any save/.test(direct.error), 'the game took an oversized file: ' +
+        JSON.stringify(direct));
   // A good file: the game goes on from it, and a reload finds it.
   const done = await copiesDone(page);
   const notice = await importFile(page, 'grove-isles-save.json', hundredPlantSave());
-  check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+  check(/^Save imported/.test(notice) && /can be brought back/.test(notice), 'the good save: ' + notice);
   const restored = await waitFor(page, 'the imported game', () => {
     const d = window.grove.dump();
     return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu' && d;
@@ -711,6 +760,50 @@ test('the settings export the save; a bad file is refused; a good one restores',
   const back = await reload(page);
   check(back.state.plantsLevel.length === 100, 'the reload found ' + back.state.plantsLevel.length +
         ' plants, not the imported 100');
+});
+
+test('the game an import replaced comes back from the settings, across a reload', async (opened) => {
+  const { page } = await openGame(opened, firstPartSave());
+  const before = await dumpOf(page);
+  await openSettings(page);
+  let done = await copiesDone(page);
+  const notice = await importFile(page, 'grove-isles-save.json', hundredPlantSave());
+  check(/^Save imported/.test(notice), 'the import: ' + notice);
+  await waitFor(page, 'the imported game', () => {
+    const d = window.grove.dump();
+    return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu';
+  });
+  await waitCopied(page, done);
+  // After a reload the settings still offer the game from before the import.
+  await reload(page);
+  await openSettings(page);
+  await waitFor(page, 'the restore offered', () =>
+    !document.getElementById('save-restore').classList.contains('hidden'));
+  await page.screenshot({ path: path.join(artifacts, 'settings-restore.png'), scale: 'css' });
+  done = await copiesDone(page);
+  const said = await noticeAfter(page, 'the restore', () => tapElement(page, '#save-restore'));
+  check(/^The game from before the import is back\. The game it replaced is kept/.test(said),
+        'the restore: ' + said);
+  const isBefore = (d) => d.state.Level === before.state.Level &&
+    JSON.stringify(d.state.plantsLevel) === JSON.stringify(before.state.plantsLevel) &&
+    JSON.stringify(d.state.plantsID) === JSON.stringify(before.state.plantsID);
+  const back = await waitFor(page, 'the game from before the import', () => {
+    const d = window.grove.dump();
+    return d && d.state && d.menu === 'mainMenu' && d.state.plantsLevel.length !== 100 && d;
+  });
+  check(isBefore(back), 'the restored game: level ' + back.state.Level + ', plants ' +
+        JSON.stringify(back.state.plantsLevel));
+  await waitCopied(page, done);
+  const again = await reload(page);
+  check(isBefore(again), 'the reload found another game: ' + JSON.stringify(again.state.plantsLevel));
+  // The game the restore replaced is kept in turn: offered, and brought back the same way.
+  await openSettings(page);
+  check(await restoreShown(page), 'the restore is no longer offered');
+  await noticeAfter(page, 'the second restore', () => tapElement(page, '#save-restore'));
+  await waitFor(page, 'the imported game again', () => {
+    const d = window.grove.dump();
+    return d && d.state && d.state.plantsLevel.length === 100 && d.menu === 'mainMenu';
+  });
 });
 
 test('a new game\'s introduction imports that export; a bad file is refused', async (opened) => {
@@ -737,7 +830,7 @@ test('a new game\'s introduction imports that export; a bad file is refused', as
   const done = await copiesDone(fresh);
   const gameTime = (await dumpOf(fresh)).time - startTime;
   const notice = await importFile(fresh, 'grove-isles-save.json', exportedSave, '#intro-import');
-  check(/imported/.test(notice) && !/not imported/.test(notice), 'the good save: ' + notice);
+  check(/^Save imported/.test(notice), 'the good save: ' + notice);
   console.log(`     both files picked and read ${Date.now() - start} ms ` +
               `(${gameTime.toFixed(1)} s of game time) into the introduction`);
   // That game, past the tutorial, on the map; the import goes with the introduction.
