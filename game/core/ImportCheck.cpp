@@ -24,8 +24,10 @@ namespace {
 
 using Tree = engine::JsonNode::Tree;
 
-// Room for a final newline or an editor's changed line ends; a save is not re-indented wider.
-constexpr size_t WhitespaceAllowance = 1024;
+// Room for an editor that re-indents the file: every value of a plant (and its braces) on a
+// line of its own, deeply indented, and as much again for the rest of the record.
+constexpr size_t WhitespacePerCell = 16 * 64;
+constexpr size_t WhitespaceAllowance = 4096;
 // How far a read value may be from a cell or a unit rotation: floats read back exactly, so only
 // a value someone typed is ever off.
 constexpr float Tolerance = 1e-3f;
@@ -338,7 +340,7 @@ size_t MaxImportBytes(const ImportContent& content) {
     constexpr size_t FloatsPerPlant = 7;  // a place and a rotation
     const size_t largest = engine::WriteRecord(s).size() +
                            cells * FloatsPerPlant * (engine::kFormatFloatMax - 1) +
-                           WhitespaceAllowance;
+                           cells * WhitespacePerCell + WhitespaceAllowance;
     // And never more than a start-up reads.
     return std::min(largest, MaxSaveBytes);
 }

@@ -278,6 +278,9 @@ TEST_F(ImportOfGameTest, TheGamesOwnSaveIsTakenAndItsWorldDescribed) {
     const std::string fullText = engine::WriteRecord(full);
     EXPECT_EQ(game::CheckImport(fullText, content), "");
     EXPECT_LT(fullText.size(), game::MaxImportBytes(content));
+    // As an editor re-indents it: every value on a line of its own.
+    const std::string reindented = nlohmann::json::parse(fullText).dump(8);
+    EXPECT_EQ(game::CheckImport(reindented, content), "") << reindented.size() << " bytes";
 }
 
 }  // namespace
