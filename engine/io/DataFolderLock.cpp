@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,8 +15,14 @@
 namespace engine {
 
 std::string DataFolderInUseMessage(const std::string& folder) {
+    // Absolute, so that it names the folder wherever the other game was started.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    std::string shown = ec ? folder : absolute.lexically_normal().string();
+    while (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
     return "Grove Isles is already running with this data folder: " +
-           ShortenHome(folder, HomeFolder()) +
+           ShortenHome(shown, HomeFolder()) +
            " (close that game first, or give another folder with --data-dir)";
 }
 

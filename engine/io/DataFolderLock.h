@@ -10,7 +10,7 @@ namespace engine {
 
 // The exit status of a game that found its data folder held by another.
 inline constexpr int kDataFolderInUseStatus = 3;
-// What such a game tells the player, naming `folder` (the home folder as "~").
+// What such a game tells the player, naming `folder` (absolute, the home folder as "~").
 std::string DataFolderInUseMessage(const std::string& folder);
 
 class DataFolderLock {
