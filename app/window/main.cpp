@@ -143,10 +143,10 @@ GLFWwindow* OpenWindow(int width, int height) {
     return w;
 }
 
-// The window says `text` until the player closes it, clicks or presses Escape, or a quit
-// signal comes; the world holds nothing else.
+// The window says `text` until the player closes it, clicks or presses Escape, a quit signal
+// comes or `maxSeconds` have passed (below 0: no limit); the world holds nothing else.
 void ShowNotice(GLFWwindow* window, WindowInput& input, engine::GlRenderer& renderer,
-                engine::Runtime& runtime, const std::string& text) {
+                engine::Runtime& runtime, const std::string& text, double maxSeconds) {
     runtime.GetService<engine::ImmediateGui>();
     runtime.world().CreateObject("Notice").AddComponent<app::NoticeScreen>().text = text;
     int width = 0, height = 0;
@@ -157,6 +157,7 @@ void ShowNotice(GLFWwindow* window, WindowInput& input, engine::GlRenderer& rend
     };
     input.back = false;
     input.pointer.clear();
+    const double end = glfwGetTime() + maxSeconds;
     while (!runtime.quitRequested()) {
         glfwGetFramebufferSize(window, &width, &height);
         if (width > 0 && height > 0)
@@ -168,7 +169,8 @@ void ShowNotice(GLFWwindow* window, WindowInput& input, engine::GlRenderer& rend
             std::any_of(input.pointer.begin(), input.pointer.end(),
                         [](const WindowInput::PointerChange& c) { return c.held; });
         input.pointer.clear();
-        if (glfwWindowShouldClose(window) || input.back || clicked)
+        if (glfwWindowShouldClose(window) || input.back || clicked ||
+            (maxSeconds >= 0.0 && glfwGetTime() >= end))
             break;
     }
     runtime.render = nullptr;
@@ -250,7 +252,9 @@ int main(int argc, char** argv) {
             const std::string message = engine::DataFolderInUseMessage(ro.dataFolder);
             std::cerr << "grove: " << message << '\n';
             engine::InstallQuitSignalHandlers();
-            ShowNotice(window, windowInput, renderer, runtime, message);
+            // A script has no player to wait for.
+            ShowNotice(window, windowInput, renderer, runtime, message,
+                       script ? 0.0 : options->seconds);
             if (!options->screenshot.empty() &&
                 !WriteLastFrame(renderer, runtime, window, options->screenshot))
                 return 1;

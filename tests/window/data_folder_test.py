@@ -1,6 +1,6 @@
 """The window app on a data folder another game holds: it says so in its window, in the game's
-own font, until the player presses Escape or clicks, then exits with its status of its own,
-having changed nothing in the folder.
+own font, until the player presses Escape or clicks (a script does not wait), then exits with
+its status of its own, having changed nothing in the folder.
 
 Run as  python3 data_folder_test.py GROVE GROVE_HEADLESS CONTENT_DIR
 Exits 77 (skipped) when Xvfb, twm or xdotool is not installed; under CI=true that is a
@@ -103,6 +103,18 @@ def main():
             if snapshot(data) != before:
                 raise AssertionError("the refused window app changed the data folder")
             print("%s closed the message; exit %d" % (way, game.returncode))
+
+        # A script has no player to wait for: the refusal is at once.
+        script = os.path.join(scratch, "script.txt")
+        with open(script, "w") as f:
+            f.write("frames 5\n")
+        done = subprocess.run([grove, "--data-dir", data, "--content-dir", content, "--script",
+                               script], env=env, capture_output=True, text=True, timeout=60)
+        if done.returncode != IN_USE_STATUS or IN_USE not in done.stderr:
+            raise AssertionError("a script on the held folder ended with %d\n%s"
+                                 % (done.returncode, done.stderr))
+        if snapshot(data) != before:
+            raise AssertionError("the refused script changed the data folder")
 
         holder.send_signal(signal.SIGCONT)
         holder.send_signal(signal.SIGTERM)
