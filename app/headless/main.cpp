@@ -14,6 +14,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Log.h"
 #include "engine/io/QuitSignals.h"
 #include "engine/runtime/Runtime.h"
@@ -27,6 +28,7 @@ constexpr long long kMaxLoadingFrames = 100000;
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::IgnoreFileSizeSignal();
     std::string error;
     auto options = app::ParseHeadlessOptions(argc, argv, error);
     if (!options)
@@ -43,7 +45,12 @@ int main(int argc, char** argv) {
     ro.dataFolder = options->dataDir.empty() ? folder.path : options->dataDir;
     ro.contentRoot = options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
     ro.seed = options->seed;
+    ro.lockDataFolder = true;
     engine::Runtime runtime(ro);
+    if (runtime.dataFolderInUse()) {
+        std::cerr << "grove-headless: " << engine::DataFolderInUseMessage(ro.dataFolder) << '\n';
+        return engine::kDataFolderInUseStatus;
+    }
     // From here on a signal quits through the game's quit path.
     engine::InstallQuitSignalHandlers();
     if (options->dataDir.empty() && !folder.note.empty())

@@ -16,6 +16,7 @@
 #include "app/headless/Driver.h"
 #include "app/headless/Script.h"
 #include "app/window/FrameTimeOverlay.h"
+#include "app/window/NoticeScreen.h"
 #include "app/window/WindowOptions.h"
 #include "app/window/X11ButtonTimes.h"
 #include "content/levels/LoadingLevel.h"
@@ -26,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Log.h"
 #include "engine/io/QuitSignals.h"
 #include "engine/runtime/Runtime.h"
@@ -141,9 +143,55 @@ GLFWwindow* OpenWindow(int width, int height) {
     return w;
 }
 
+// The window says `text` until the player closes it, clicks or presses Escape, a quit signal
+// comes or `maxSeconds` have passed (below 0: no limit); the world holds nothing else.
+void ShowNotice(GLFWwindow* window, WindowInput& input, engine::GlRenderer& renderer,
+                engine::Runtime& runtime, const std::string& text, double maxSeconds) {
+    runtime.GetService<engine::ImmediateGui>();
+    runtime.world().CreateObject("Notice").AddComponent<app::NoticeScreen>().text = text;
+    int width = 0, height = 0;
+    runtime.render = [&] {
+        if (width > 0 && height > 0)
+            renderer.Draw(runtime.world(), width, height);
+        glfwSwapBuffers(window);
+    };
+    input.back = false;
+    input.pointer.clear();
+    const double end = glfwGetTime() + maxSeconds;
+    while (!runtime.quitRequested()) {
+        glfwGetFramebufferSize(window, &width, &height);
+        if (width > 0 && height > 0)
+            engine::Screen::SetSize(width, height);
+        runtime.RunFrame(1.0 / 60.0);
+        // Nothing moves: the window is drawn again when something happens, or now and then.
+        glfwWaitEventsTimeout(0.25);
+        const bool clicked =
+            std::any_of(input.pointer.begin(), input.pointer.end(),
+                        [](const WindowInput::PointerChange& c) { return c.held; });
+        input.pointer.clear();
+        if (glfwWindowShouldClose(window) || input.back || clicked ||
+            (maxSeconds >= 0.0 && glfwGetTime() >= end))
+            break;
+    }
+    runtime.render = nullptr;
+}
+
+// Draws the last state once more (the back buffer is undefined after a swap) and writes it.
+bool WriteLastFrame(engine::GlRenderer& renderer, engine::Runtime& runtime, GLFWwindow* window,
+                    const std::string& path) {
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    renderer.Draw(runtime.world(), width, height);
+    if (renderer.WriteScreenshot(path, width, height))
+        return true;
+    std::cerr << "grove: cannot write " << path << '\n';
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::IgnoreFileSizeSignal();
     std::string error;
     auto options = app::ParseWindowOptions(argc, argv, error);
     if (!options)
@@ -175,14 +223,20 @@ int main(int argc, char** argv) {
     glfwSetWindowIconifyCallback(window, OnIconify);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    // The window and GLFW go last, after the renderer and the runtime, however main returns.
+    struct WindowGuard {
+        GLFWwindow* window;
+        ~WindowGuard() {
+            glfwDestroyWindow(window);
+            glfwTerminate();
+        }
+    } windowGuard{window};
 
     int status = 0;
     {
         engine::GlRenderer renderer;
         if (!renderer.Init(error)) {
             std::cerr << error << '\n';
-            glfwDestroyWindow(window);
-            glfwTerminate();
             return 1;
         }
 
@@ -192,7 +246,20 @@ int main(int argc, char** argv) {
         ro.contentRoot =
             options->contentDir.empty() ? GROVE_DEFAULT_CONTENT_DIR : options->contentDir;
         ro.seed = options->seed;
+        ro.lockDataFolder = true;
         engine::Runtime runtime(ro);
+        if (runtime.dataFolderInUse()) {
+            const std::string message = engine::DataFolderInUseMessage(ro.dataFolder);
+            std::cerr << "grove: " << message << '\n';
+            engine::InstallQuitSignalHandlers();
+            // A script has no player to wait for.
+            ShowNotice(window, windowInput, renderer, runtime, message,
+                       script ? 0.0 : options->seconds);
+            if (!options->screenshot.empty() &&
+                !WriteLastFrame(renderer, runtime, window, options->screenshot))
+                return 1;
+            return runtime.exitCode() != 0 ? runtime.exitCode() : engine::kDataFolderInUseStatus;
+        }
         // A player's window reads the system's calendar; a script's reads only what it is given.
         if (options->now)
             runtime.GetService<engine::WallClock>().Set(*options->now);
@@ -365,7 +432,5 @@ int main(int argc, char** argv) {
         runtime.pollInput = nullptr;
         runtime.render = nullptr;
     }
-    glfwDestroyWindow(window);
-    glfwTerminate();
     return status;
 }

@@ -24,6 +24,12 @@ void InstallQuitSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 int PendingQuitSignal() {
     return g_signal;
 }

@@ -6,6 +6,10 @@
 namespace engine {
 
 void InstallQuitSignalHandlers();
+// A write past the file size limit (ulimit -f) then fails with EFBIG, which the writer reports
+// like a full disk, instead of SIGXFSZ ending the process with nothing said. Called first
+// thing, before any file is written.
+void IgnoreFileSizeSignal();
 // The signal received, 0 when none.
 int PendingQuitSignal();
 

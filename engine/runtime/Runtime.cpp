@@ -30,9 +30,43 @@ Runtime::Runtime(RuntimeOptions options)
     if (!options_.dataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataFolder, ec);
-        if (options_.logToFile && !log_.OpenFile(options_.dataFolder + "/log.txt"))
-            log_.Write(LogLevel::Error, "LOG: cannot open " + options_.dataFolder + "/log.txt");
+        OpenDataFolder();
     }
+}
+
+void Runtime::OpenDataFolder() {
+    // The lock comes before the log: a game refused appends nothing to the other's log.
+    if (options_.lockDataFolder) {
+        folderLock_ = DataFolderLock(options_.dataFolder);
+        if (folderLock_.state() == DataFolderLock::State::InUse) {
+            dataFolderInUse_ = true;
+            options_.dataFolder.clear();
+            log_.CloseFile();  // the log of a folder that was gone
+            return;
+        }
+    }
+    if (options_.logToFile && !log_.OpenFile(options_.dataFolder + "/log.txt"))
+        log_.Write(LogLevel::Error, "LOG: cannot open " + options_.dataFolder + "/log.txt");
+    if (folderLock_.state() == DataFolderLock::State::Failed)
+        log_.Write(LogLevel::Error, "LOCK: " + folderLock_.error() +
+                                        "; a second game on this data folder would not be "
+                                        "refused");
+}
+
+bool Runtime::RemakeDataFolder() {
+    const std::string folder = options_.dataFolder;
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::exists(folder, ec) || ec ||
+        !std::filesystem::create_directories(folder, ec))
+        return false;
+    OpenDataFolder();
+    if (dataFolderInUse_) {
+        log_.Write(LogLevel::Error, "Another game took the data folder " + folder +
+                                        " while it was gone: this one writes nothing more there");
+        return false;
+    }
+    log_.Write(LogLevel::Info, "The data folder was gone: made it again at " + folder);
+    return true;
 }
 
 Runtime::~Runtime() {
@@ -41,6 +75,7 @@ Runtime::~Runtime() {
     world_.reset();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
         services_[*it].reset();
+    log_.EndAllFailures();
     g_current = previous_;
 }
 
@@ -300,6 +335,8 @@ void Runtime::Shutdown() {
     shutDown_ = true;
     Application::NotifyQuitting();
     world_->BroadcastApplicationQuit();
+    // The quit save was the last try of whatever kept failing.
+    log_.EndAllFailures();
 }
 
 void ReportStepFailure(const char* step, const std::exception* error) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/runtime/Clock.h"
@@ -24,6 +25,9 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     bool logToStderr = true;
     bool logToFile = true;  // log.txt in the data folder
+    // One game per data folder (DataFolderLock): a folder another game holds is refused, and
+    // the runtime then has no data folder and writes nothing (see dataFolderInUse()).
+    bool lockDataFolder = false;
 };
 
 using LevelBuilder = std::function<void(World&)>;
@@ -99,6 +103,13 @@ class Runtime {
     ResourceStore& resources() { return resources_; }
     World& world() { return *world_; }
     const std::string& dataFolder() const { return options_.dataFolder; }
+    // The data folder asked for was held by another game (lockDataFolder): no log file was
+    // opened and nothing was read, and dataFolder() is empty.
+    bool dataFolderInUse() const { return dataFolderInUse_; }
+    // Makes the data folder again when it is gone (deleted while the game runs), with its log
+    // file and lock, and says so in the log; true when it is back. False when it was there,
+    // or cannot be made, or another game took it meanwhile (then this one writes no more).
+    bool RemakeDataFolder();
 
     // Levels by build index. Loading replaces every object not kept across loads; inside a
     // frame it happens at the frame's end.
@@ -189,7 +200,12 @@ class Runtime {
     void StepAsyncLoad();
     void ActivateAsyncLoad();
 
+    // Takes the lock and opens the log file of the data folder, which exists.
+    void OpenDataFolder();
+
     RuntimeOptions options_;
+    DataFolderLock folderLock_;
+    bool dataFolderInUse_ = false;
     Clock clock_;
     RandomSource random_;
     Logger log_;

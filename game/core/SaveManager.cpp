@@ -135,15 +135,32 @@ bool SaveManager::SaveGame(size_t maxBytes) {
         backup.sparePath = GetSparePath();
     }
     std::string backupError;
-    const std::string error = engine::WriteFileAtomically(savePath, text, backup, &backupError);
+    std::string error = engine::WriteFileAtomically(savePath, text, backup, &backupError);
+    // A data folder deleted under the running game is made again, and the save tried there.
+    if (!error.empty()) {
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        if (runtime != nullptr && runtime->RemakeDataFolder()) {
+            backup = {};  // the folder holds nothing to keep
+            backupError.clear();
+            error = engine::WriteFileAtomically(savePath, text, backup, &backupError);
+        }
+    }
+    // A failure that lasts (a full disk, a folder in the backup's place) is written once, then
+    // counted, until the save works again.
+    constexpr const char* SaveFailure = "save";
+    constexpr const char* BackupFailure = "save-backup";
     if (!backupError.empty())
-        engine::Log::Error("Could not keep the backup save: " + backupError);
+        engine::Log::Failure(BackupFailure, "Keeping the backup save",
+                             "Could not keep the backup save: " + backupError);
+    else if (error.empty())
+        engine::Log::FailureEnded(BackupFailure);
     _savedStamp.reset();
     _backupStamp.reset();
     if (!error.empty()) {
-        engine::Log::Error("Failed to save the game: " + error);
+        engine::Log::Failure(SaveFailure, "Saving the game", "Failed to save the game: " + error);
         return false;
     }
+    engine::Log::FailureEnded(SaveFailure);
     // The old text's memory serves the next save.
     _savedText.swap(text);
     _saveFileIsGood = true;
