@@ -70,8 +70,13 @@ void SaveManager::WriteLastSeen() {
     const std::optional<double> now = WallClockNow();
     if (!now)
         return;
+    // Counted as the save's failures are: a full disk would otherwise log it at every save.
+    constexpr const char* LastSeenFailure = "last-seen";
     if (std::string error = game::WriteLastSeen(GetLastSeenPath(), *now); !error.empty())
-        engine::Log::Error("Could not keep the last-seen time: " + error);
+        engine::Log::Failure(LastSeenFailure, "Keeping the last-seen time",
+                             "Could not keep the last-seen time: " + error);
+    else
+        engine::Log::FailureEnded(LastSeenFailure);
 }
 
 void SaveManager::ReadLastSeen() {
