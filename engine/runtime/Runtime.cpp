@@ -65,6 +65,7 @@ bool Runtime::RemakeDataFolder() {
                                         " while it was gone: this one writes nothing more there");
         return false;
     }
+    ++dataFolderRemade_;
     log_.Write(LogLevel::Info, "The data folder was gone: made it again at " + folder);
     return true;
 }

@@ -110,6 +110,8 @@ class Runtime {
     // file and lock, and says so in the log; true when it is back. False when it was there,
     // or cannot be made, or another game took it meanwhile (then this one writes no more).
     bool RemakeDataFolder();
+    // How many times the data folder was made again: a file kept open there is reopened.
+    int dataFolderRemade() const { return dataFolderRemade_; }
 
     // Levels by build index. Loading replaces every object not kept across loads; inside a
     // frame it happens at the frame's end.
@@ -206,6 +208,7 @@ class Runtime {
     RuntimeOptions options_;
     DataFolderLock folderLock_;
     bool dataFolderInUse_ = false;
+    int dataFolderRemade_ = 0;
     Clock clock_;
     RandomSource random_;
     Logger log_;

@@ -5,6 +5,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
 #include "engine/json/Record.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -86,6 +87,13 @@ std::string AnalyticsSdk::FormatLine(const AnalyticsEvent& event) {
 }
 
 void AnalyticsSdk::Record(AnalyticsEvent event) {
+    // A data folder made again holds a new file: the open one was deleted with the folder.
+    if (Runtime* runtime = Runtime::TryCurrent();
+        runtime && runtime->dataFolderRemade() != folderRemade_) {
+        folderRemade_ = runtime->dataFolderRemade();
+        file_.close();
+        fileTried_ = false;
+    }
     if (!fileTried_) {
         fileTried_ = true;
         const std::string folder = Application::persistentDataPath();

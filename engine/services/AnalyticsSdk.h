@@ -51,6 +51,7 @@ class AnalyticsSdk : public Service {
     size_t total_ = 0;
     std::ofstream file_;
     bool fileTried_ = false;  // one attempt: a folder that cannot be written stays so
+    int folderRemade_ = 0;    // the runtime's count of the data folder made again
 };
 
 }  // namespace engine

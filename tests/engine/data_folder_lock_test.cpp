@@ -16,6 +16,7 @@
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/AnalyticsSdk.h"
 
 namespace {
 
@@ -122,6 +123,19 @@ TEST_F(DataFolderLockTest, AFolderDeletedUnderTheRuntimeIsMadeAgainWithItsLogAnd
     engine::Log::Info("after");
     EXPECT_EQ(Read(data + "/log.txt"), "INFO: " + line + "\nINFO: after\n");
     EXPECT_EQ(DataFolderLock(data).state(), State::InUse);
+}
+
+TEST_F(DataFolderLockTest, AnalyticsGoOnInTheFolderMadeAgain) {
+    const std::string data = folder_ + "/data";
+    engine::Runtime runtime(LockingOptions(data));
+    auto& analytics = runtime.GetService<engine::AnalyticsSdk>();
+    analytics.LogEvent("before");
+    fs::remove_all(data);
+    ASSERT_TRUE(runtime.RemakeDataFolder());
+    analytics.LogEvent("after");
+    const std::string lines = Read(data + "/analytics.jsonl");
+    EXPECT_EQ(lines.find("before"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"after\""), std::string::npos) << lines;
 }
 
 }  // namespace
