@@ -3,7 +3,7 @@
 # of them, nproc).
 #
 #   run.sh fuzz  [TARGET...]  fuzzes every target at once for FUZZ_SECONDS (default 60), each
-#                             with its share of FUZZ_JOBS worker processes (libFuzzer -fork),
+#                             with its share of FUZZ_JOBS worker processes on one corpus,
 #                             continuing past crashes; then prints a table of each target's
 #                             workers, execs, execs/s and its crashes, timeouts and out-of-memory
 #                             inputs (artifacts in build/fuzz/work/artifacts/). With fewer cores
@@ -63,40 +63,69 @@ inputs_of() {
     done
 }
 
+# One worker of target $1 until `deadline` (seconds since the epoch): libFuzzer runs into the
+# target's shared corpus, which each run reloads every second, one after another as long as
+# each ends with an input it wrote down (a crash, timeout or out-of-memory input), one log each.
+# Workers of our own rather than libFuzzer's: -fork counts only the jobs that added inputs, and
+# -jobs ends a worker at its first crash.
+fuzz_worker() {
+    local t="$1" logs="$2" deadline="$3"
+    shift 3
+    local run=0 left log
+    while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
+        run=$((run + 1))
+        log="$logs-$run.log"
+        "$bin/fuzz_$t" "$@" -max_total_time="$left" >"$log" 2>&1 && continue
+        # A run that failed on no input (it did not even start) would only fail again.
+        grep -q 'Test unit written to' "$log" || return 1
+    done
+}
+
 # Fuzzes target $1 with $2 workers; the last line of its output is the row of the table:
 # "TARGET WORKERS EXECS EXECS_PER_S CRASHES TIMEOUTS OOMS", or "TARGET WORKERS -" when it did not
-# run. Lines before it say what went wrong.
+# run. Lines before it say what went wrong. Its crashes, timeouts and ooms are the distinct inputs
+# of each kind it wrote to the artifacts folder (crashes include leaks).
 fuzz_one() {
     local t="$1" workers="$2" seconds="${FUZZ_SECONDS:-60}"
-    local corpus="$work/corpus/$t" artifacts="$work/artifacts/$t/" log="$work/logs/fuzz-$t.log"
-    mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+    local corpus="$work/corpus/$t" artifacts="$work/artifacts/$t/" logs="$work/logs/fuzz-$t"
+    rm -rf "$logs"
+    mkdir -p "$corpus" "$artifacts" "$logs"
     mapfile -t opts < <(common_options "$t")
-    "$bin/fuzz_$t" "${opts[@]}" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 \
-        -ignore_ooms=1 -max_total_time="$seconds" -artifact_prefix="$artifacts" \
-        "$corpus" "$here/corpus/$t" >"$log" 2>&1
-    local rc=$?
-    # Fork mode reports totals on lines like
-    # "#1234: cov: 56 ft: 78 corp: 9 exec/s 100 oom/timeout/crash: 0/0/1 time: 20s job: 3 ...".
-    local last
-    last="$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1)"
-    if [ -z "$last" ]; then
-        echo "    $t did not run (exit $rc), see $log"
+    local start w stuck=0
+    touch "$logs/.start"
+    start=$(date +%s)
+    local pids=()
+    for ((w = 1; w <= workers; w++)); do
+        fuzz_worker "$t" "$logs/worker-$w" $((start + seconds)) "${opts[@]}" \
+            -artifact_prefix="$artifacts" "$corpus" "$here/corpus/$t" &
+        pids+=($!)
+    done
+    for w in "${pids[@]}"; do wait "$w" || stuck=1; done
+    local elapsed=$(($(date +%s) - start)) execs=0 log n
+    # Each run's count; a crash may print its final stats twice, the last counts.
+    for log in "$logs"/*.log; do
+        n="$(grep -E '^stat::number_of_executed_units:' "$log" | tail -n 1 | grep -oE '[0-9]+$')"
+        execs=$((execs + ${n:-0}))
+    done
+    found() { find "$artifacts" -maxdepth 1 -type f -newer "$logs/.start" "$@" | wc -l; }
+    local crashes timeouts ooms
+    crashes=$(found \( -name 'crash-*' -o -name 'leak-*' \))
+    timeouts=$(found -name 'timeout-*')
+    ooms=$(found -name 'oom-*')
+    if [ "$stuck" -ne 0 ] && [ "$execs" -eq 0 ]; then
+        echo "    $t did not run, see $logs/"
         echo "$t $workers -"
         return 1
     fi
-    local execs problems ooms timeouts crashes elapsed
-    execs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
-    problems="$(sed -E 's|.*oom/timeout/crash: ([0-9]+/[0-9]+/[0-9]+).*|\1|' <<<"$last")"
-    elapsed="$(sed -E 's/.* time: ([0-9]+)s.*/\1/' <<<"$last")"
-    IFS=/ read -r ooms timeouts crashes <<<"$problems"
     local failed=0
     if [ $((crashes + timeouts + ooms)) -ne 0 ]; then
         echo "    $t:"
-        findings "$log" | sort | uniq -c | sort -rn | head -n 5 | sed 's/^ */        /'
-        echo "        inputs: $artifacts  log: $log"
+        cat "$logs"/*.log | findings - | sort | uniq -c | sort -rn | head -n 5 |
+            sed 's/^ */        /'
+        echo "        inputs: $artifacts  logs: $logs/"
         failed=1
-    elif [ $rc -ne 0 ]; then
-        echo "    $t: fuzzer exit $rc, see $log"
+    elif [ "$stuck" -ne 0 ]; then
+        echo "    $t: a worker stopped without a finding, see $logs/"
         failed=1
     fi
     echo "$t $workers $execs $((execs / (elapsed > 0 ? elapsed : 1))) $crashes $timeouts $ooms"
