@@ -1,7 +1,8 @@
-// The last-seen reader on any file. A file reads as a time or as bad with a reason; a time read
-// is a calendar time that its own text reads back to; the file reader agrees with the text
-// reader up to its size bound and refuses anything larger. Any time's text (the input's first
-// eight bytes as a double) reads back to that time when it is a calendar time, else to none.
+// The last-seen reader on any file. A file reads as a time, as none, or as bad with a reason; a
+// time read is a calendar time that its own text reads back to; the file reader agrees with the
+// text reader up to its size bound and refuses anything larger. Any time's text (the input's
+// first eight bytes as a double) reads back to that time when it is a calendar time, else to no
+// time.
 
 #include <cmath>
 #include <cstring>
@@ -19,9 +20,8 @@ using Status = game::LastSeenRead::Status;
 constexpr size_t kMaxFileBytes = 4096;
 
 void CheckRead(const game::LastSeenRead& read) {
-    Check(read.status != Status::Missing, "text is never a missing file");
-    if (read.status == Status::Bad) {
-        Check(!read.error.empty(), "a bad file says why");
+    if (read.status != Status::Read) {
+        Check(read.status != Status::Bad || !read.error.empty(), "a bad file says why");
         return;
     }
     Check(read.error.empty(), "a time read carries no error");
