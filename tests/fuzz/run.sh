@@ -250,8 +250,11 @@ main() {
     trap 'kill $(jobs -p) 2>/dev/null; exit 143' TERM
     failed=()
     if [ ${#targets[@]} -ne 0 ]; then
-        [ "$mode" = fuzz ] &&
-            echo "fuzz: ${#targets[@]} targets for ${FUZZ_SECONDS:-60}s on $cores cores"
+        if [ "$mode" = fuzz ]; then
+            echo -n "fuzz: ${#targets[@]} targets for ${FUZZ_SECONDS:-60}s on $cores cores"
+            [ "$cores" -lt ${#targets[@]} ] && echo -n ", $cores at a time"
+            echo
+        fi
         run_all
     fi
     if [ "$mode" = fuzz ]; then
