@@ -44,19 +44,21 @@ test-asan: bootstrap configure-asan
 # The browser part (a few minutes: the Emscripten build, then the browser test) last.
 test: test-release test-asan fuzz-smoke test-web
 
-# libFuzzer targets for the readers of outside input (tests/fuzz). `make fuzz` fuzzes each for
-# FUZZ_SECONDS; `make fuzz-smoke` replays the seeds and regression cases and fuzzes a few seconds.
+# libFuzzer targets for the readers of outside input (tests/fuzz). `make fuzz` fuzzes them all at
+# once for FUZZ_SECONDS on FUZZ_JOBS cores and prints a table; `make fuzz-smoke` replays the seeds
+# and regression cases and fuzzes each a few seconds, FUZZ_JOBS targets at a time.
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 3
+FUZZ_JOBS ?= $(JOBS)
 
 build-fuzz: bootstrap configure-fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: build-fuzz
-	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run.sh fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash tests/fuzz/run.sh fuzz
 
 fuzz-smoke: build-fuzz
-	FUZZ_SMOKE_SECONDS=$(FUZZ_SMOKE_SECONDS) bash tests/fuzz/run.sh smoke
+	FUZZ_SMOKE_SECONDS=$(FUZZ_SMOKE_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash tests/fuzz/run.sh smoke
 
 # Opens the game window; without a display there is nothing to open, so the headless game
 # plays a minute and reports instead.

@@ -15,17 +15,22 @@ constexpr const char* Member = "lastSeen";
 }  // namespace
 
 LastSeenRead ReadLastSeen(const std::string& path) {
-    LastSeenRead result;
     engine::FileRead file = engine::ReadRegularFile(path, MaxBytes);
     if (file.status == engine::FileRead::Status::Missing)
-        return result;
+        return {};
+    if (file.status == engine::FileRead::Status::Read)
+        return ParseLastSeen(file.text);
+    LastSeenRead result;
     result.status = LastSeenRead::Status::Bad;
-    if (file.status == engine::FileRead::Status::Failed) {
-        result.error = file.error;
-        return result;
-    }
+    result.error = file.error;
+    return result;
+}
+
+LastSeenRead ParseLastSeen(std::string_view text) {
+    LastSeenRead result;
+    result.status = LastSeenRead::Status::Bad;
     try {
-        const engine::JsonNode root = engine::ParseJson(file.text);
+        const engine::JsonNode root = engine::ParseJson(text);
         const engine::JsonNode time = root[Member];
         if (!root.IsObject() || !time.IsNumber()) {
             result.error = std::string("expected {\"") + Member + "\": seconds}";

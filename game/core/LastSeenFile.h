@@ -4,6 +4,7 @@
 // read once at start-up to tell how long the player was away.
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -20,6 +21,8 @@ struct LastSeenRead {
 };
 
 LastSeenRead ReadLastSeen(const std::string& path);
+// What ReadLastSeen makes of a file holding `text`, when it is not too large.
+LastSeenRead ParseLastSeen(std::string_view text);
 // The file's whole text for `time`.
 std::string LastSeenText(double time);
 // Replaces the file atomically; returns an empty string, or what failed.

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets built by the fuzz preset.
+# Runs the fuzz targets built by the fuzz preset, side by side on FUZZ_JOBS cores (default: all
+# of them, nproc).
 #
-#   run.sh fuzz  [TARGET...]  fuzzes each target for FUZZ_SECONDS (default 60), continuing past
-#                             crashes, and prints its exec count and its crashes, timeouts and
-#                             out-of-memory inputs (artifacts in build/fuzz/work/artifacts/).
+#   run.sh fuzz  [TARGET...]  fuzzes every target at once for FUZZ_SECONDS (default 60), each
+#                             with its share of FUZZ_JOBS worker processes on one corpus,
+#                             continuing past crashes; then prints a table of each target's
+#                             workers, execs, execs/s and its crashes, timeouts and out-of-memory
+#                             inputs (artifacts in build/fuzz/work/artifacts/). With fewer cores
+#                             than targets, FUZZ_JOBS targets run at a time, one worker each.
 #   run.sh smoke [TARGET...]  replays each target's seed corpus and regression cases once, then
-#                             fuzzes it for FUZZ_SMOKE_SECONDS (default 3); stops a target at its
-#                             first crash.
+#                             fuzzes it for FUZZ_SMOKE_SECONDS (default 3), FUZZ_JOBS targets at a
+#                             time; stops a target at its first crash.
 #
 # Both exit 1 when any target found a problem. The corpus a run grows is kept in
 # build/fuzz/work/corpus/TARGET, never in the repository.
@@ -16,10 +20,16 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 bin="${FUZZ_BIN:-$root/build/fuzz/tests/fuzz}"
 work="${FUZZ_WORK:-$root/build/fuzz/work}"
-all_targets=(save plants levels ads recipe script settings import)
+all_targets=(save load lastseen import plants levels ads recipe script settings)
+# Spare cores go to these first: the most to explore per input.
+busy_first=(load save)
+cores="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Leaks count as crashes; a symbolized stack makes a report worth reading.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
+# Leaks count as crashes; a symbolized stack makes a report worth reading. The fake stacks that
+# catch a use after return are swept after every exception, and the JSON reader throws on each
+# bad input: at their default size (2^20 bytes for each frame size) the sweep took most of the
+# save target's time. 2^16 bytes still hold a thousand frames of the smallest size.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1:max_uar_stack_size_log=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer-16 >/dev/null; then
     export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-16)"
@@ -30,6 +40,13 @@ common_options() {
     local t="$1"
     local opts=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
     [ -f "$here/dict/$t.dict" ] && opts+=("-dict=$here/dict/$t.dict")
+    # The longest input worth the time: a load builds a level's worth of objects per plant, and
+    # a save of a few dozen plants (and its backup) fits in 4 KiB; the last-seen reader's bound
+    # is 4 KiB.
+    case "$t" in
+        load) opts+=(-max_len=4096) ;;
+        lastseen) opts+=(-max_len=4608) ;;
+    esac
     printf '%s\n' "${opts[@]}"
 }
 
@@ -46,34 +63,73 @@ inputs_of() {
     done
 }
 
+# One worker of target $1 until `deadline` (seconds since the epoch): libFuzzer runs into the
+# target's shared corpus, which each run reloads every second, one after another as long as
+# each ends with an input it wrote down (a crash, timeout or out-of-memory input), one log each.
+# Workers of our own rather than libFuzzer's: -fork counts only the jobs that added inputs, and
+# -jobs ends a worker at its first crash.
+fuzz_worker() {
+    local t="$1" logs="$2" deadline="$3"
+    shift 3
+    local run=0 left log
+    while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
+        run=$((run + 1))
+        log="$logs-$run.log"
+        "$bin/fuzz_$t" "$@" -max_total_time="$left" >"$log" 2>&1 && continue
+        # A run that failed on no input (it did not even start) would only fail again.
+        grep -q 'Test unit written to' "$log" || return 1
+    done
+}
+
+# Fuzzes target $1 with $2 workers; the last line of its output is the row of the table:
+# "TARGET WORKERS EXECS EXECS_PER_S CRASHES TIMEOUTS OOMS", or "TARGET WORKERS -" when it did not
+# run. Lines before it say what went wrong. Its crashes, timeouts and ooms are the distinct inputs
+# of each kind it wrote to the artifacts folder (crashes include leaks).
 fuzz_one() {
-    local t="$1" seconds="${FUZZ_SECONDS:-60}"
-    local corpus="$work/corpus/$t" artifacts="$work/artifacts/$t/" log="$work/logs/fuzz-$t.log"
-    mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+    local t="$1" workers="$2" seconds="${FUZZ_SECONDS:-60}"
+    local corpus="$work/corpus/$t" artifacts="$work/artifacts/$t/" logs="$work/logs/fuzz-$t"
+    rm -rf "$logs"
+    mkdir -p "$corpus" "$artifacts" "$logs"
     mapfile -t opts < <(common_options "$t")
-    "$bin/fuzz_$t" "${opts[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        -max_total_time="$seconds" -artifact_prefix="$artifacts" \
-        "$corpus" "$here/corpus/$t" >"$log" 2>&1
-    local rc=$?
-    # Fork mode reports totals on lines like
-    # "#1234: cov: 56 ft: 78 corp: 9 exec/s 100 oom/timeout/crash: 0/0/1 time: 20s job: 3 ...".
-    local last
-    last="$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1)"
-    if [ -z "$last" ]; then
-        echo "fuzz $t: did not run (exit $rc), see $log"
+    local start w stuck=0
+    touch "$logs/.start"
+    start=$(date +%s)
+    local pids=()
+    for ((w = 1; w <= workers; w++)); do
+        fuzz_worker "$t" "$logs/worker-$w" $((start + seconds)) "${opts[@]}" \
+            -artifact_prefix="$artifacts" "$corpus" "$here/corpus/$t" &
+        pids+=($!)
+    done
+    for w in "${pids[@]}"; do wait "$w" || stuck=1; done
+    local elapsed=$(($(date +%s) - start)) execs=0 log n
+    # Each run's count; a crash may print its final stats twice, the last counts.
+    for log in "$logs"/*.log; do
+        n="$(grep -E '^stat::number_of_executed_units:' "$log" | tail -n 1 | grep -oE '[0-9]+$')"
+        execs=$((execs + ${n:-0}))
+    done
+    found() { find "$artifacts" -maxdepth 1 -type f -newer "$logs/.start" "$@" | wc -l; }
+    local crashes timeouts ooms
+    crashes=$(found \( -name 'crash-*' -o -name 'leak-*' \))
+    timeouts=$(found -name 'timeout-*')
+    ooms=$(found -name 'oom-*')
+    if [ "$stuck" -ne 0 ] && [ "$execs" -eq 0 ]; then
+        echo "    $t did not run, see $logs/"
+        echo "$t $workers -"
         return 1
     fi
-    local execs problems ooms timeouts crashes
-    execs="$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
-    problems="$(sed -E 's|.*oom/timeout/crash: ([0-9]+/[0-9]+/[0-9]+).*|\1|' <<<"$last")"
-    IFS=/ read -r ooms timeouts crashes <<<"$problems"
-    echo "fuzz $t: $execs execs in ${seconds}s, $crashes crashes, $timeouts timeouts, $ooms ooms"
+    local failed=0
     if [ $((crashes + timeouts + ooms)) -ne 0 ]; then
-        findings "$log" | sort | uniq -c | sort -rn | head -n 5 | sed 's/^ */    /'
-        echo "    inputs: $artifacts  log: $log"
-        return 1
+        echo "    $t:"
+        cat "$logs"/*.log | findings - | sort | uniq -c | sort -rn | head -n 5 |
+            sed 's/^ */        /'
+        echo "        inputs: $artifacts  logs: $logs/"
+        failed=1
+    elif [ "$stuck" -ne 0 ]; then
+        echo "    $t: a worker stopped without a finding, see $logs/"
+        failed=1
     fi
-    [ $rc -eq 0 ] || { echo "    fuzzer exit $rc, see $log"; return 1; }
+    echo "$t $workers $execs $((execs / (elapsed > 0 ? elapsed : 1))) $crashes $timeouts $ooms"
+    return $failed
 }
 
 smoke_one() {
@@ -109,6 +165,58 @@ smoke_one() {
     echo "smoke $t: ${#cases[@]} inputs replayed, ${runs:-?} execs in ${seconds}s, 0 crashes"
 }
 
+# Each target's worker count, as "TARGET WORKERS" lines: FUZZ_JOBS shared out, the spare ones to
+# busy_first, then in order; one each when there are more targets than cores.
+share_cores() {
+    local n=$# base=1 spare=0 t
+    if [ "$cores" -gt "$n" ]; then
+        base=$((cores / n))
+        spare=$((cores % n))
+    fi
+    local ordered=()
+    for t in "${busy_first[@]}"; do
+        [[ " $* " == *" $t "* ]] && ordered+=("$t")
+    done
+    for t in "$@"; do
+        [[ " ${busy_first[*]} " == *" $t "* ]] || ordered+=("$t")
+    done
+    for t in "${ordered[@]}"; do
+        if [ "$spare" -gt 0 ]; then
+            echo "$t $((base + 1))"
+            spare=$((spare - 1))
+        else
+            echo "$t $base"
+        fi
+    done
+}
+
+# Runs "$run TARGET WORKERS" for every target, at most `cores` workers at a time, each into
+# $work/logs/out-TARGET; sets `failed`.
+run_all() {
+    local -A workers_of=()
+    local t w busy=0
+    while read -r t w; do workers_of[$t]=$w; done < <(share_cores "${targets[@]}")
+    declare -gA pid_of=()
+    for t in "${targets[@]}"; do
+        # A smoke run is one fuzzer at a time per target.
+        w="${workers_of[$t]}"
+        [ "$mode" = smoke ] && w=1
+        # With more targets than cores, one waits for another to finish (each then has one
+        # worker, so the jobs running are the cores busy).
+        while [ $((busy + w)) -gt "$cores" ] && [ "$busy" -gt 0 ]; do
+            wait -n
+            busy=$(jobs -rp | wc -l)
+        done
+        "$run" "$t" "$w" >"$work/logs/out-$t" 2>&1 &
+        pid_of[$t]=$!
+        busy=$((busy + w))
+    done
+    failed=()
+    for t in "${targets[@]}"; do
+        wait "${pid_of[$t]}" || failed+=("$t")
+    done
+}
+
 # Everything runs from one function, read whole before it starts, so the script may be edited
 # while a long run goes on.
 main() {
@@ -126,15 +234,44 @@ main() {
             ;;
     esac
 
-    failed=()
+    missing=()
+    present=()
     for t in "${targets[@]}"; do
-        if [ ! -x "$bin/fuzz_$t" ]; then
+        if [ -x "$bin/fuzz_$t" ]; then
+            present+=("$t")
+        else
             echo "$mode $t: no target $bin/fuzz_$t (build the fuzz preset)"
-            failed+=("$t")
-            continue
+            missing+=("$t")
         fi
-        "$run" "$t" || failed+=("$t")
     done
+    targets=("${present[@]}")
+    mkdir -p "$work/logs"
+    # A stopped run stops its fuzzers too.
+    trap 'kill $(jobs -p) 2>/dev/null; exit 143' TERM
+    failed=()
+    if [ ${#targets[@]} -ne 0 ]; then
+        if [ "$mode" = fuzz ]; then
+            echo -n "fuzz: ${#targets[@]} targets for ${FUZZ_SECONDS:-60}s on $cores cores"
+            [ "$cores" -lt ${#targets[@]} ] && echo -n ", $cores at a time"
+            echo
+        fi
+        run_all
+    fi
+    if [ "$mode" = fuzz ]; then
+        # What went wrong first, then the table.
+        for t in "${targets[@]}"; do sed '$d' "$work/logs/out-$t"; done
+        printf '%-10s %7s %12s %9s %8s %9s %5s\n' target workers execs execs/s crashes timeouts ooms
+        for t in "${targets[@]}"; do
+            tail -n 1 "$work/logs/out-$t" | {
+                read -r name workers execs rate crashes timeouts ooms
+                printf '%-10s %7s %12s %9s %8s %9s %5s\n' "$name" "$workers" "$execs" \
+                    "${rate:--}" "${crashes:--}" "${timeouts:--}" "${ooms:--}"
+            }
+        done
+    else
+        for t in "${targets[@]}"; do cat "$work/logs/out-$t"; done
+    fi
+    failed+=("${missing[@]}")
     if [ ${#failed[@]} -ne 0 ]; then
         echo "$mode: problems in ${failed[*]}"
         exit 1
