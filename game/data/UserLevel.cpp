@@ -23,10 +23,15 @@ void UserLevelDatabase::LoadUserLevelDatabase() {
         table.emplace(id, row);
         order.emplace_back(id, row);
     });
-    // Players climb one level at a time: a level without a row would stop them there for good.
+    // Players start at level 1, and -1 means "no level" to the island lookup.
     int32_t top = 0;
-    for (const auto& [level, row] : order)
+    for (const auto& [level, row] : order) {
+        if (level < 1)
+            FailContentTable("Levels",
+                             "key \"" + std::to_string(level) + "\": player levels start at 1");
         top = std::max(top, level);
+    }
+    // Players climb one level at a time: a level without a row would stop them there for good.
     for (int32_t level = 1; level < top; ++level)
         if (table.count(level) == 0)
             FailContentTable("Levels", "no row for level " + std::to_string(level) +
