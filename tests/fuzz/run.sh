@@ -21,8 +21,8 @@ root="$(cd "$here/../.." && pwd)"
 bin="${FUZZ_BIN:-$root/build/fuzz/tests/fuzz}"
 work="${FUZZ_WORK:-$root/build/fuzz/work}"
 all_targets=(save load lastseen import plants levels ads recipe script settings)
-# Spare cores go to these first: the most to explore per input.
-busy_first=(load save)
+# Spare cores go to these: the slowest per input (a whole level load; a table of plants).
+busy_first=(load plants)
 cores="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Leaks count as crashes; a symbolized stack makes a report worth reading. The fake stacks that
@@ -165,28 +165,27 @@ smoke_one() {
     echo "smoke $t: ${#cases[@]} inputs replayed, ${runs:-?} execs in ${seconds}s, 0 crashes"
 }
 
-# Each target's worker count, as "TARGET WORKERS" lines: FUZZ_JOBS shared out, the spare ones to
-# busy_first, then in order; one each when there are more targets than cores.
+# Each target's worker count, as "TARGET WORKERS" lines: FUZZ_JOBS shared out evenly, the spare
+# cores dealt in turn to the slow targets of busy_first (to every target when none is run);
+# one each when there are more targets than cores.
 share_cores() {
-    local n=$# base=1 spare=0 t
+    local n=$# base=1 spare=0 t i=0
     if [ "$cores" -gt "$n" ]; then
         base=$((cores / n))
         spare=$((cores % n))
     fi
-    local ordered=()
+    local favoured=()
     for t in "${busy_first[@]}"; do
-        [[ " $* " == *" $t "* ]] && ordered+=("$t")
+        [[ " $* " == *" $t "* ]] && favoured+=("$t")
+    done
+    [ ${#favoured[@]} -eq 0 ] && favoured=("$@")
+    local -A extra=()
+    for ((i = 0; i < spare; i++)); do
+        t="${favoured[$((i % ${#favoured[@]}))]}"
+        extra[$t]=$((${extra[$t]:-0} + 1))
     done
     for t in "$@"; do
-        [[ " ${busy_first[*]} " == *" $t "* ]] || ordered+=("$t")
-    done
-    for t in "${ordered[@]}"; do
-        if [ "$spare" -gt 0 ]; then
-            echo "$t $((base + 1))"
-            spare=$((spare - 1))
-        else
-            echo "$t $base"
-        fi
+        echo "$t $((base + ${extra[$t]:-0}))"
     done
 }
 
