@@ -39,22 +39,6 @@ def has_line(path, text):
         return False
 
 
-def snapshot(folder):
-    """Every entry of the folder with its bytes and times: what "changed nothing" compares."""
-    found = {}
-    for top, dirs, names in os.walk(folder):
-        for name in dirs + names:
-            path = os.path.join(top, name)
-            st = os.lstat(path)
-            content = None
-            if os.path.isfile(path) and not os.path.islink(path):
-                with open(path, "rb") as f:
-                    content = f.read()
-            found[os.path.relpath(path, folder)] = (st.st_mode, st.st_size, st.st_mtime_ns,
-                                                    content)
-    return found
-
-
 class DataFolder(harness.GameCase):
     def start(self, data, *args, dump=None):
         """A game left running on `data` until told otherwise; waits for its game level."""
@@ -87,11 +71,11 @@ class DataFolder(harness.GameCase):
                 first = self.start(data)
                 # Stopped, the first game still holds its lock but writes nothing meanwhile.
                 first.send_signal(signal.SIGSTOP)
-                before = snapshot(data)
+                before = harness.snapshot(data)
                 second = self.run_game("--seconds", 5, data=data, expect_exit=IN_USE_STATUS)
                 self.assertIn(IN_USE, second.stderr)
                 self.assertEqual(second.error_lines(), [])
-                self.assertEqual(snapshot(data), before)
+                self.assertEqual(harness.snapshot(data), before)
                 first.send_signal(signal.SIGCONT)
                 first.send_signal(sig)
                 _, stderr = first.communicate(timeout=60)

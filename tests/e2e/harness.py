@@ -121,6 +121,22 @@ def ad_fills(events):
             if e["name"].endswith(("_request_success", "_request_failed"))]
 
 
+def snapshot(folder):
+    """Every entry of the folder with its bytes and times: what "changed nothing" compares."""
+    found = {}
+    for top, dirs, names in os.walk(folder):
+        for name in dirs + names:
+            path = os.path.join(top, name)
+            st = os.lstat(path)
+            content = None
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    content = f.read()
+            found[os.path.relpath(path, folder)] = (st.st_mode, st.st_size, st.st_mtime_ns,
+                                                    content)
+    return found
+
+
 def same_json(a, b):
     """Equal as JSON text: keeps order and tells true from 1."""
     return json.dumps(a) == json.dumps(b)

@@ -13,28 +13,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import snapshot  # noqa: E402
 from lifecycle_test import STARTED, TWMRC, log_has, start_xvfb, wait_for
 from screens_test import check_not_blank, sample
 from skip import cannot_run
 
 IN_USE = "Grove Isles is already running with this data folder"
 IN_USE_STATUS = 3
-
-
-def snapshot(folder):
-    """Every entry of the folder with its bytes and times."""
-    found = {}
-    for top, dirs, names in os.walk(folder):
-        for name in dirs + names:
-            path = os.path.join(top, name)
-            st = os.lstat(path)
-            content = None
-            if os.path.isfile(path) and not os.path.islink(path):
-                with open(path, "rb") as f:
-                    content = f.read()
-            found[os.path.relpath(path, folder)] = (st.st_mode, st.st_size, st.st_mtime_ns,
-                                                    content)
-    return found
 
 
 def find_window(env):
