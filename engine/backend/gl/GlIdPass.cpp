@@ -44,13 +44,17 @@ bool GlIdPass::Init(std::string& error) {
     return true;
 }
 
-const GlIdPass::Buffers& GlIdPass::Use(const Mesh& mesh) {
+const GlIdPass::Buffers& GlIdPass::Use(const MeshRef& ref) {
+    const Mesh& mesh = *ref;
     Buffers& b = meshes_[&mesh];
-    if (b.vao != 0)
+    if (b.vao != 0 && b.source.lock() == ref)
         return b;
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vbo);
-    glGenBuffers(1, &b.ibo);
+    if (b.vao == 0) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ibo);
+    }
+    b.source = ref;
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
@@ -101,7 +105,7 @@ std::vector<uint32_t> GlIdPass::Draw(const std::vector<Item>& items, const glm::
         for (const Item& item : items) {
             if (item.mesh == nullptr || item.mesh->indices.empty())
                 continue;
-            const Buffers& b = Use(*item.mesh);
+            const Buffers& b = Use(item.mesh);
             glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniform4f(color_, static_cast<float>(item.id & 0xff) / 255.0f,
                         static_cast<float>((item.id >> 8) & 0xff) / 255.0f,

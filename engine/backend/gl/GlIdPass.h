@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +20,7 @@ namespace engine::gl {
 class GlIdPass {
   public:
     struct Item {
-        const Mesh* mesh;
+        MeshRef mesh;
         glm::mat4 model;
         uint32_t id;  // 1 .. 0xffffff; 0 is the background
     };
@@ -37,10 +38,11 @@ class GlIdPass {
 
   private:
     struct Buffers {
+        std::weak_ptr<const Mesh> source;  // a new mesh at a freed one's address uploads anew
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    const Buffers& Use(const Mesh& mesh);
+    const Buffers& Use(const MeshRef& mesh);
 
     GLuint program_ = 0;
     GLint viewProj_ = -1, model_ = -1, color_ = -1;

@@ -74,7 +74,7 @@ struct GlRenderer::Impl : gl::ModelViewPainter {
                 continue;
             if (const auto* r = dynamic_cast<const MeshRenderer*>(c))
                 if (r->mesh && !r->mesh->indices.empty())
-                    out.push_back({r->mesh.get(), world, idOf(*r)});
+                    out.push_back({r->mesh, world, idOf(*r)});
         }
         for (size_t i = 0; i < t.childCount(); ++i)
             GatherIds(t.GetChild(i).gameObject(), world, idOf, out);
