@@ -1,5 +1,6 @@
 // Hot paths of the game on the real level in a quiet headless runtime: start-up, whole frames,
-// the registry's income tick with many plants, and writing and reading the save file.
+// the registry's income tick with many plants, the map's tap test, and writing and reading
+// the save file.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,10 @@
 #include <unistd.h>
 
 #include "bench/BenchGame.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
 #include "engine/json/Record.h"
+#include "engine/physics/Physics.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
@@ -119,6 +123,22 @@ void BM_UpgradeScreenFrame(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations());
 }
 BENCHMARK(BM_UpgradeScreenFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The map's tap test: one ray from the screen's centre against the plant layer, as a press and
+// a release each ask, with that many plants (each tests its drawn model's triangles).
+void BM_PlantTapRaycast(benchmark::State& st) {
+    BenchGame game(SaveWith(static_cast<int>(st.range(0))));
+    game.runtime().RunFrame(kFrameTime);
+    const engine::Camera* cam = engine::Camera::main();
+    const engine::Ray ray = cam->ScreenPointToRay(
+        {0.5f * engine::Screen::width(), 0.5f * engine::Screen::height(), 0.0f});
+    const int mask = game.hub().PlantManager()->plantLayer;
+    for (auto _ : st) {
+        engine::RaycastHit hit;
+        benchmark::DoNotOptimize(engine::Physics::Raycast(ray, hit, 1e30f, mask));
+    }
+}
+BENCHMARK(BM_PlantTapRaycast)->Arg(25)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Headless play as game seconds per wall second: ten seconds of game per iteration, saves
 // every three seconds included. Arg 0 is a new game (the tutorial waiting for its first tap),

@@ -9,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ModelCollider.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "game/ads/GameAdsManager.h"
@@ -35,8 +36,9 @@ int LayerIndex(int mask) {
     return std::bit_width(static_cast<unsigned>(mask)) - 1;
 }
 
-// The box, in `go`'s local space, around the tile's footprint and every mesh of the model, so
-// that a tap anywhere on a grown tree (its leaves too) selects it.
+// The box, in `go`'s local space, around the tile's footprint and every mesh of the model: what
+// placement and the tiles' triggers see. Taps test the model's own triangles instead, so grass
+// seen past a canopy's box is the tile's.
 void FitToModel(engine::BoxCollider& collider, engine::GameObject& go, float tileSize) {
     glm::vec3 low(-0.5f * tileSize, -0.5f, -0.5f * tileSize);
     glm::vec3 high(0.5f * tileSize, 0.5f, 0.5f * tileSize);
@@ -115,8 +117,9 @@ void PlantManager::AddPlant(std::unique_ptr<Plant> plant, bool borned) {
 
 void PlantManager::UpdatePlantInformation(engine::GameObject& go) const {
     go.set_layer(PlantLayerIndex());
-    auto& collider = go.AddComponent<engine::BoxCollider>();
+    auto& collider = go.AddComponent<engine::ModelCollider>();
     FitToModel(collider, go, realTileSize);
+    collider.GatherModel();
 }
 
 int PlantManager::PlantLayerIndex() const {

@@ -12,6 +12,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/backend/gl/GlCanvasPass.h"
 #include "engine/backend/gl/GlEnvironment.h"
+#include "engine/backend/gl/GlIdPass.h"
 #include "engine/backend/gl/GlImmediatePass.h"
 #include "engine/backend/gl/GlLook.h"
 #include "engine/backend/gl/GlMeshPass.h"
@@ -57,6 +58,27 @@ struct GlRenderer::Impl : gl::ModelViewPainter {
     gl::MeshPassStats meshStats;
     FrameStats stats;
     bool ready = false;
+    std::unique_ptr<gl::GlIdPass> ids;  // made by the first DrawIds
+
+    // The mesh renderers Gather would add, with their world matrices.
+    void GatherIds(const GameObject& object, const glm::mat4& parent,
+                   const std::function<uint32_t(const MeshRenderer&)>& idOf,
+                   std::vector<gl::GlIdPass::Item>& out) const {
+        if (!object.activeSelf())
+            return;
+        const Transform& t = object.transform();
+        const glm::mat4 world = parent * LocalMatrix(t);
+        for (const auto& owned : object.components()) {
+            const Component* c = owned.get();
+            if (!c->enabled())
+                continue;
+            if (const auto* r = dynamic_cast<const MeshRenderer*>(c))
+                if (r->mesh && !r->mesh->indices.empty())
+                    out.push_back({r->mesh, world, idOf(*r)});
+        }
+        for (size_t i = 0; i < t.childCount(); ++i)
+            GatherIds(t.GetChild(i).gameObject(), world, idOf, out);
+    }
 
     // Adds the drawable components at and below `object` (matrices built on the way down).
     void Gather(const GameObject& object, const glm::mat4& parent, bool withParticles) {
@@ -225,6 +247,40 @@ bool GlRenderer::WriteScreenshot(const std::string& path, int width, int height)
         }
     }
     return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+std::vector<uint32_t> GlRenderer::DrawIds(
+    const World& world, int width, int height,
+    const std::function<uint32_t(const MeshRenderer&)>& idOf) {
+    Impl& m = *impl_;
+    const Camera* camera = Camera::main();
+    if (!m.ready || width <= 0 || height <= 0 || camera == nullptr)
+        return {};
+    if (!m.ids) {
+        m.ids = std::make_unique<gl::GlIdPass>();
+        std::string error;
+        if (!m.ids->Init(error)) {
+            m.ids.reset();
+            return {};
+        }
+    }
+    // The interface lists the model views' stages, which the scene leaves out.
+    m.canvas.Collect(world, width, height);
+    std::vector<gl::GlIdPass::Item> items;
+    for (const auto& root : world.roots())
+        if (root->GetComponent<Canvas>() == nullptr && !m.canvas.IsStage(*root))
+            m.GatherIds(*root, glm::mat4(1.0f), idOf, items);
+    const glm::vec4& r = camera->rect;
+    const float x0 = std::clamp(r.x, 0.0f, 1.0f), x1 = std::clamp(r.x + r.z, 0.0f, 1.0f);
+    const float y0 = std::clamp(r.y, 0.0f, 1.0f), y1 = std::clamp(r.y + r.w, 0.0f, 1.0f);
+    const glm::ivec4 viewport(static_cast<int>(std::lround(x0 * width)),
+                              static_cast<int>(std::lround(y0 * height)),
+                              static_cast<int>(std::lround((x1 - x0) * width)),
+                              static_cast<int>(std::lround((y1 - y0) * height)));
+    if (viewport.z <= 0 || viewport.w <= 0)
+        return {};
+    const glm::mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    return m.ids->Draw(items, viewProj, width, height, viewport);
 }
 
 const GlRenderer::FrameStats& GlRenderer::stats() const {

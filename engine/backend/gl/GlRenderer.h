@@ -37,11 +37,15 @@
 // Simple and Filled. Immediate-mode textures nine-slice the sliceable sprites at the canvas's
 // scale and stretch the others.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
+class MeshRenderer;
 class World;
 
 class GlRenderer {
@@ -71,6 +75,13 @@ class GlRenderer {
     bool WriteScreenshot(const std::string& path, int width, int height);
 
     const FrameStats& stats() const;
+
+    // The object-id picture of the main camera's scene, the same renderers through the same
+    // view as Draw: each drawn as the flat id `idOf` gives it (1 .. 0xffffff; 0 is what no
+    // mesh covers), offscreen, read back top row first. Empty when it cannot be drawn. For
+    // tests: it uploads meshes of its own and keeps them for the renderer's life.
+    std::vector<uint32_t> DrawIds(const World& world, int width, int height,
+                                  const std::function<uint32_t(const MeshRenderer&)>& idOf);
 
   private:
     struct Impl;
