@@ -170,7 +170,7 @@ TEST_F(UpgradeScreenTest, AReleaseEarnsMoneyPerTapUnlessOverTheInterface) {
 // A press belongs to whoever took it: a release that closes a popup is the popup's, though the
 // popup is gone when the upgrade screen looks; a press on the screen itself still pays.
 TEST_F(UpgradeScreenTest, APressTakenByAPopupIsNoTapWhenItsReleaseClosesIt) {
-    Open();
+    Open(11);  // the top level, where the sale is offered
     ASSERT_NE(screen().sellConfirmPopup.get(), nullptr)
         << "authored object sellConfirmPopup missing";
     engine::GameObject& popup = screen().sellConfirmPopup->gameObject();
@@ -184,7 +184,7 @@ TEST_F(UpgradeScreenTest, APressTakenByAPopupIsNoTapWhenItsReleaseClosesIt) {
         EXPECT_FALSE(popup.activeSelf());
         EXPECT_EQ(state().Money, before);
         Tap(kClear, touch);  // the next press is the screen's again
-        EXPECT_EQ(state().Money, before + 10);
+        EXPECT_EQ(state().Money, before + 21);
     }
 }
 
@@ -361,8 +361,8 @@ TEST_F(UpgradeScreenTest, InfoPopupHidesTwoSecondsAfterItsLastOpening) {
     engine::Transform& marker = screen().plantLevelCurrentNode[1]->transform();
     screen().PlantInfoClicked(marker);
     EXPECT_TRUE(screen().plantInfoPopup->activeInHierarchy());
-    EXPECT_EQ(screen().plantInfoMPT->text, "20 /tap");  // first level of range 1
-    EXPECT_EQ(screen().plantInfoMPS->text, "0 /sec");
+    EXPECT_EQ(screen().plantInfoMPT->text, "20/tap");  // first level of range 1
+    EXPECT_EQ(screen().plantInfoMPS->text, "0/s");
     Seconds(1.5);
     screen().PlantInfoClicked(marker);
     Seconds(1.9);
@@ -636,7 +636,7 @@ TEST_F(UpgradeScreenTest, EnteringANewRangeSwapsTheModelAndLocksTheButtonForThre
     EXPECT_GE(state().GetIndexByInstanceID(p.GetInstanceId()), 0);
     EXPECT_EQ(p.GO()->layer(), 8);
     EXPECT_TRUE(screen().plantInfoPopup->activeSelf());
-    EXPECT_EQ(screen().plantInfoMPT->text, "20 /tap");
+    EXPECT_EQ(screen().plantInfoMPT->text, "20/tap");
     Frames(1);
     EXPECT_FALSE(old);
     EXPECT_FALSE(screen().btnUpgrade->interactable);
@@ -954,7 +954,7 @@ TEST_F(UpgradeDetailsTest, PopupsAndTheTapLabelUseTheSameFormat) {
     EXPECT_EQ(screen().sellValueInfo->text, "7,800");
     screen().HideSellConfirmPopup();
     screen().PlantInfoClicked(screen().plantLevelCurrentNode[1]->transform());
-    EXPECT_EQ(screen().plantInfoMPS->text, "99K /sec");
+    EXPECT_EQ(screen().plantInfoMPS->text, "99K/s");
     screen().AddMoneyPerTapEffect({540.0f, 1100.0f, 0.0f}, false, 1500);
     EXPECT_EQ(screen()
                   .Effects(Effect::CreateMoneyAmount)[0]
