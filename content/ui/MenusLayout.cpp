@@ -382,6 +382,11 @@ void BuildMenus(GameLevelContext& ctx) {
     }
     RectTransform& popupsRoot = Stretch("Popups", canvas);
     ctx.popupsRoot = &popupsRoot.gameObject();
+    // The sale question dims what the other popups dim, flying coins and the head-up display
+    // included: it goes with them, first, under the rest (a level-up can come over it).
+    if (game::PlantUpgrading* screen = menus.plantUpgrading.get())
+        if (game::PopupMenu* sell = screen->sellConfirmPopup.get())
+            sell->transform().SetParent(&popupsRoot.transform(), false);
     BuildPopups(popupsRoot, menus, ctx.tutorial);
     BuildCameraDebugging(ctx);
 }

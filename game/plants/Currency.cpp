@@ -32,4 +32,12 @@ std::string Currency::KiloFormat(int32_t num) {
     return Grouped(static_cast<int64_t>(num));
 }
 
+std::string Currency::PerSecond(int32_t num) {
+    return KiloFormat(num) + "/s";
+}
+
+std::string Currency::PerTap(int32_t num) {
+    return KiloFormat(num) + "/tap";
+}
+
 }  // namespace game

@@ -57,6 +57,26 @@ bool TutorialHoldsBack() {
     return back != nullptr && !back->activeSelf();
 }
 
+// The popups the manager opens, in the dump's order, each under its field's name. `closable`:
+// it has a close control that the back control works as; the welcome back and the quit
+// question have ways of their own. The settings' reset question and the upgrade screen's sale
+// question belong to their screens and are added after these (see OpenPopups).
+struct PopupField {
+    const char* name;
+    engine::Ref<PopupMenu> MenuManager::*field;
+    bool closable;
+};
+constexpr PopupField kPopups[] = {
+    {"autoTapPopup", &MenuManager::autoTapPopup, true},
+    {"balloonPopup", &MenuManager::balloonPopup, true},
+    {"levelUpPopup", &MenuManager::levelUpPopup, true},
+    {"rewardPopup", &MenuManager::rewardPopup, true},
+    {"mapUnlockPopup", &MenuManager::mapUnlockPopup, true},
+    {"battleConfirmPopup", &MenuManager::battleConfirmPopup, true},
+    {"welcomeBackPopup", &MenuManager::welcomeBackPopup, false},
+    {"quitConfirmPopup", &MenuManager::quitConfirmPopup, false},
+};
+
 size_t SiblingIndex(const engine::Transform& t) {
     const engine::Transform* parent = t.parent();
     if (parent == nullptr)
@@ -262,10 +282,8 @@ PopupMenu* MenuManager::TopClosablePopup() const {
     // Later siblings draw on top; the settings' reset question sits under the popups.
     PopupMenu* top = nullptr;
     size_t topIndex = 0;
-    for (const auto* popup : {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup,
-                              &mapUnlockPopup, &battleConfirmPopup}) {
-        PopupMenu* p = popup->get();
-        if (p == nullptr || !p->gameObject().activeInHierarchy())
+    for (PopupMenu* p : OpenPopups(/*closableOnly=*/true)) {
+        if (p == ResetConfirmPopup())
             continue;
         const size_t index = SiblingIndex(p->transform());
         if (top == nullptr || index > topIndex) {
@@ -275,11 +293,33 @@ PopupMenu* MenuManager::TopClosablePopup() const {
     }
     if (top != nullptr)
         return top;
-    if (SettingMenu* settings = settingMenu.get())
-        if (PopupMenu* p = settings->resetConfirmPopup.get();
-            p && p->gameObject().activeInHierarchy())
-            return p;
+    if (PopupMenu* p = ResetConfirmPopup(); p && p->gameObject().activeInHierarchy())
+        return p;
     return nullptr;
+}
+
+PopupMenu* MenuManager::ResetConfirmPopup() const {
+    const SettingMenu* settings = settingMenu.get();
+    return settings ? settings->resetConfirmPopup.get() : nullptr;
+}
+
+PopupMenu* MenuManager::SellConfirmPopup() const {
+    const PlantUpgrading* screen = plantUpgrading.get();
+    return screen ? screen->sellConfirmPopup.get() : nullptr;
+}
+
+std::vector<PopupMenu*> MenuManager::OpenPopups(bool closableOnly) const {
+    std::vector<PopupMenu*> open;
+    auto add = [&open](PopupMenu* p) {
+        if (p && p->gameObject().activeInHierarchy())
+            open.push_back(p);
+    };
+    for (const PopupField& popup : kPopups)
+        if (popup.closable || !closableOnly)
+            add((this->*popup.field).get());
+    add(ResetConfirmPopup());
+    add(SellConfirmPopup());
+    return open;
 }
 
 void MenuManager::DisplayQuitConfirmPopup() {
@@ -325,22 +365,16 @@ void MenuManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
         {"shopMenu", static_cast<bool>(shopMenu)},
         {"settingMenu", static_cast<bool>(settingMenu)},
         {"specialOfferMenu", static_cast<bool>(specialOfferMenu)},
-        {"autoTapPopup", static_cast<bool>(autoTapPopup)},
-        {"balloonPopup", static_cast<bool>(balloonPopup)},
-        {"levelUpPopup", static_cast<bool>(levelUpPopup)},
-        {"rewardPopup", static_cast<bool>(rewardPopup)},
-        {"mapUnlockPopup", static_cast<bool>(mapUnlockPopup)},
-        {"battleConfirmPopup", static_cast<bool>(battleConfirmPopup)},
-        {"welcomeBackPopup", static_cast<bool>(welcomeBackPopup)},
         {"battleLevelInfo", static_cast<bool>(battleLevelInfo)},
         {"battleWarning", static_cast<bool>(battleWarning)},
         {"levelUpReward", static_cast<bool>(levelUpReward)},
-        {"quitConfirmPopup", static_cast<bool>(quitConfirmPopup)},
         {"notice", static_cast<bool>(notice)},
         {"noticeText", static_cast<bool>(noticeText)},
     };
     for (const auto& [name, bound] : fields)
         visit(name, bound);
+    for (const PopupField& popup : kPopups)
+        visit(popup.name, static_cast<bool>(this->*popup.field));
 
     // The parts of those menus and popups that the layout binds with them, for the ones bound.
     if (const ShopMenu* shop = shopMenu.get()) {
@@ -384,15 +418,8 @@ std::string MenuManager::VisibleMenuName() const {
 
 std::vector<std::string> MenuManager::OpenPopupNames() const {
     std::vector<std::string> names;
-    for (const auto* popup :
-         {&autoTapPopup, &balloonPopup, &levelUpPopup, &rewardPopup, &mapUnlockPopup,
-          &battleConfirmPopup, &welcomeBackPopup, &quitConfirmPopup})
-        if (PopupMenu* p = popup->get(); p && p->gameObject().activeInHierarchy())
-            names.push_back(p->gameObject().name());
-    if (SettingMenu* settings = settingMenu.get())
-        if (PopupMenu* p = settings->resetConfirmPopup.get();
-            p && p->gameObject().activeInHierarchy())
-            names.push_back(p->gameObject().name());
+    for (const PopupMenu* p : OpenPopups(/*closableOnly=*/false))
+        names.push_back(p->gameObject().name());
     return names;
 }
 

@@ -77,8 +77,13 @@ class MenuManager : public engine::Component {
     // control, does nothing; on the map with nothing over it (no popup, no tutorial
     // conversation), asks whether to quit; otherwise OnBack().
     void BackOrAskToQuit();
-    // The open popup drawn on top among those with a close control; nullptr when none is open.
+    // The open popup drawn on top among those with a close control (the upgrade screen's sale
+    // question included); nullptr when none is open.
     PopupMenu* TopClosablePopup() const;
+    // Every open popup: the manager's own in a fixed order, then the settings' reset question
+    // and the upgrade screen's sale question. `closableOnly` leaves out the welcome back and
+    // the quit question.
+    std::vector<PopupMenu*> OpenPopups(bool closableOnly) const;
     void DisplayQuitConfirmPopup();
     // Shows `text` for NoticeSeconds of real time; a newer notice replaces an older one.
     void DisplayNotice(const std::string& text);
@@ -95,6 +100,8 @@ class MenuManager : public engine::Component {
     std::vector<std::string> OpenPopupNames() const;
 
   private:
+    PopupMenu* ResetConfirmPopup() const;
+    PopupMenu* SellConfirmPopup() const;
     void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);
 
     std::array<engine::Ref<Menu>, 5> _menus;

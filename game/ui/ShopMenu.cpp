@@ -149,7 +149,7 @@ int64_t ShopMenu::PaybackSeconds(int32_t price, int32_t income) {
 
 std::string ShopMenu::IncomeLabel(int32_t income) {
     std::string label = "+";
-    label.append(Currency::KiloFormat(income)).append("/s");
+    label.append(Currency::PerSecond(income));
     return label;
 }
 

@@ -37,8 +37,8 @@ void HeadMenu::OnFrame() {
 
 std::string HeadMenu::IncomeLabel(int32_t perSecond) {
     std::string label = "(+";
-    label += Currency::KiloFormat(perSecond);
-    label += "/s)";
+    label += Currency::PerSecond(perSecond);
+    label += ")";
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UI.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/upgrading/UpgradeScreenKit.h"
 
 namespace game {
@@ -16,15 +17,29 @@ using namespace upgrade_screen;
 void PlantTaps::Shown() {
     _startTime = 0.0f;
     _shownFrame = engine::Time::frameCount();
+    _pressUnderPopup = false;
 }
 
-void PlantTaps::Poll(const Accept& accept) const {
+namespace {
+
+bool PopupOpen() {
+    const MenuManager* menus = Hub().MenuManager();
+    return menus != nullptr && !menus->OpenPopups(/*closableOnly=*/false).empty();
+}
+
+}  // namespace
+
+void PlantTaps::Poll(const Accept& accept) {
+    const bool popupOpen = PopupOpen();
+    if (engine::Input::GetMouseButtonDown(0))
+        _pressUnderPopup = popupOpen;
     // The release that selected the plant on the map is not a tap on its screen.
     if (engine::Time::frameCount() == _shownFrame)
         return;
+    const bool popupsPress = popupOpen || _pressUnderPopup;
     if (engine::Input::touchSupported()) {
         const int n = engine::Input::touchCount();
-        if (n < 1)
+        if (n < 1 || popupsPress)
             return;
         Hub().GameAnalyticsManager()->ClickPlant(n);
         // Asked once a frame: the pointer, and so the answer, is the same for every touch
@@ -43,7 +58,7 @@ void PlantTaps::Poll(const Accept& accept) const {
         }
         return;
     }
-    if (!engine::Input::GetMouseButtonUp(0))
+    if (!engine::Input::GetMouseButtonUp(0) || popupsPress)
         return;
     const bool isTutorial = Tutorial().IsStage(States::PlantUpgrading03);
     if (!isTutorial && Hub().IsButtonPressed())

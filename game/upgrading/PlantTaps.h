@@ -23,7 +23,10 @@ class PlantTaps {
     void ResetAutoTapClock() { _startTime = 0.0f; }
 
     // This frame's finished taps, in touch order; touches are counted for analytics per frame.
-    void Poll(const Accept& accept) const;
+    // A press that began while a popup was open is the popup's down to its release, even when
+    // the popup has gone by then (closed by that release, or by its own timer): it is no tap,
+    // however long it lasted and whichever shell's input brought it.
+    void Poll(const Accept& accept);
     // Runs the boost down and shows what is left of it on `bar` (nullptr: none); while it runs,
     // calls `tap` once for every `period` seconds gone since the clock started.
     void AutoTap(engine::GameObject* bar, float period, const std::function<void()>& tap);
@@ -31,6 +34,7 @@ class PlantTaps {
   private:
     float _startTime = 0.0f;  // auto-tap clock; 0: not running
     long long _shownFrame = -1;
+    bool _pressUnderPopup = false;  // the primary pointer's latest press began over a popup
 };
 
 }  // namespace game

@@ -41,6 +41,8 @@ void PlantUpgrading::OnEnable() {
 void PlantUpgrading::OnDisable() {
     // The engine stops this screen's flights here: their landing actions never run.
     UnHidePlants();
+    // The sale question is about this screen's plant: it never outlives the screen.
+    HideSellConfirmPopup();
     if (LevelManager* levels = _levelManager.get())
         levels->ExitUpgrading();
     _taps.ResetAutoTapClock();
@@ -112,6 +114,7 @@ void PlantUpgrading::BackToMap(bool isSelling, Plant* plant) {
     if (uiMoneyParticle)
         uiMoneyParticle->gameObject().SetActive(false);
     SetActive(btnPlantSell, false);
+    HideSellConfirmPopup();
     _plant = nullptr;
 }
 
@@ -144,14 +147,15 @@ void PlantUpgrading::PlantInfoUpdated(engine::Transform& parent, int level) {
     popup.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     const PlantLevel row = PlantDatabase::GetPlantLevelInfo(_plant->ID(), level);
     if (plantInfoMPS)
-        plantInfoMPS->text = Money(row.M_s) + " /sec";
+        plantInfoMPS->text = Currency::PerSecond(row.M_s);
     if (plantInfoMPT)
-        plantInfoMPT->text = Money(row.M_tap) + " /tap";
+        plantInfoMPT->text = Currency::PerTap(row.M_tap);
     _startPlantInfo = engine::Time::time();
 }
 
 void PlantUpgrading::DisplaySellConfirmPopup() {
-    if (_plant == nullptr || !sellConfirmPopup)
+    // Only a plant at its top level is for sale.
+    if (_plant == nullptr || !sellConfirmPopup || _plant->Level() < _plant->MaxLevel())
         return;
     sellConfirmPopup->gameObject().SetActive(true);
     if (sellValueInfo)
@@ -235,13 +239,13 @@ void PlantUpgrading::DisplayDetails() {
     SetText(plantNameText, info.Name());
     SetText(plantLevelText,
             "Lv " + std::to_string(level + 1) + " / " + std::to_string(_plant->MaxLevel() + 1));
-    SetText(plantIncomeNow, Money(_plant->GetMoneyPerSecond()) + "/s");
+    SetText(plantIncomeNow, Currency::PerSecond(_plant->GetMoneyPerSecond()));
     const bool top = level >= _plant->MaxLevel();
     if (engine::Text* next = plantIncomeNext.get()) {
         next->gameObject().SetActive(!top);
         if (!top)
             next->text =
-                Money(PlantDatabase::GetPlantLevelInfo(_plant->ID(), level + 1).M_s) + "/s";
+                Currency::PerSecond(PlantDatabase::GetPlantLevelInfo(_plant->ID(), level + 1).M_s);
     }
 }
 

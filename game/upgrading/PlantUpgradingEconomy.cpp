@@ -150,8 +150,11 @@ void PlantUpgrading::UpdateUserLevelUp() {
 // ---- Sale ----
 
 void PlantUpgrading::SellClicked() {
-    if (_plant == nullptr)
+    // Only a plant at its top level is for sale, whatever question is left open.
+    if (_plant == nullptr || _plant->Level() < _plant->MaxLevel()) {
+        HideSellConfirmPopup();
         return;
+    }
     GameState& state = State();
     const int32_t id = _plant->GetInstanceId();
     _soldPlant.emplace(*_plant);

@@ -11,7 +11,7 @@ std::string ShortDuration(int64_t seconds) {
         int64_t seconds;
         const char* suffix;
     };
-    constexpr Unit Units[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
+    constexpr Unit Units[] = {{86400, " d"}, {3600, " h"}, {60, " min"}, {1, " s"}};
     for (size_t i = 0; i + 1 < std::size(Units); ++i) {
         const Unit& big = Units[i];
         if (seconds < big.seconds)
@@ -26,7 +26,7 @@ std::string ShortDuration(int64_t seconds) {
         }
         return text;
     }
-    return std::to_string(seconds) + "s";
+    return std::to_string(seconds) + " s";
 }
 
 }  // namespace game

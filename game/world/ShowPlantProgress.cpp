@@ -20,6 +20,10 @@ void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
     engine::Camera* cam = engine::Camera::main();
     if (cam == nullptr)
         return;
+    const float elapsed = engine::Time::time() - _startTime;
+    // A finished build (or one of no time) shows nothing, until its overlay is taken away.
+    if (elapsed >= _buildTime)
+        return;
     const glm::vec3 at = transform().position();
     const glm::vec3 s = cam->WorldToScreenPoint(at);
     const float screenHeight = static_cast<float>(engine::Screen::height());
@@ -34,9 +38,7 @@ void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
     }
     const float x = s.x - 0.5f * w;
     const float y = screenHeight - s.y - (worldWidth > 0.0f ? h : 4.0f * h);
-    const float elapsed = engine::Time::time() - _startTime;
-    // A build time of 0 shows a full bar.
-    const float fill = _buildTime > 0.0f ? std::clamp(elapsed / _buildTime, 0.0f, 1.0f) : 1.0f;
+    const float fill = std::clamp(elapsed / _buildTime, 0.0f, 1.0f);
 
     gui.BeginGroup({x, y, w, h});
     gui.DrawTexture({0.0f, 0.0f, w, h}, background, engine::kGuiWhite);

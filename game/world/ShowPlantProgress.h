@@ -1,6 +1,7 @@
 #pragma once
 // A small build-progress bar drawn over its object in screen space, with the whole seconds
-// still to go beside it ("8 s"). The bar fills over the build time of an authored plant kind.
+// still to go beside it ("8 s"). The bar fills over the build time of an authored plant kind
+// and is drawn no more once the build is done, so it never reads "0 s".
 // With a world width it is sized to that length at the object (its tile), so bars of
 // neighbouring tiles never overlap whatever the zoom, and it sits just above the object with
 // the seconds centred over it.
@@ -10,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/immediate/ImmediateGui.h"
 #include "game/plants/PlantSO.h"
+#include "game/util/ShortDuration.h"
 
 namespace game {
 
@@ -26,7 +28,7 @@ class ShowPlantProgress : public engine::Component, public engine::IImmediateGui
     float worldWidth = 0.0f;
 
     // The label's text for `seconds` whole seconds to go.
-    static std::string SecondsLabel(int seconds) { return std::to_string(seconds) + " s"; }
+    static std::string SecondsLabel(int seconds) { return ShortDuration(seconds); }
 
     void OnFirstEnable() override;
     void OnImmediateGui(engine::ImmediateGui& gui) override;

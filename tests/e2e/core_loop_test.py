@@ -7,7 +7,7 @@ import os
 import harness
 
 
-def prepared_save(money=1000, level=1, unlock_map=0, plants=()):
+def prepared_save(money=1000, level=1, unlock_map=0, plants=(), exp=0):
     """A returning player's save (tutorial done) with the given plants:
     (kind, map, x, z, level)."""
     lists = {k: [] for k in ("plantsPosition", "plantsRotation", "plantsMap", "plantsID",
@@ -20,7 +20,7 @@ def prepared_save(money=1000, level=1, unlock_map=0, plants=()):
         lists["plantsInstanceID"].append(0)
         lists["plantsLevel"].append(lv)
         lists["plantsLevelRange"].append(lv // 10)
-    state = {"Money": money, "Level": level, "Exp": 0, "UnlockMap": unlock_map,
+    state = {"Money": money, "Level": level, "Exp": exp, "UnlockMap": unlock_map,
              "UnlockTheme": 0, "TutorialViewed": True, "BattleTutorialViewed": True,
              "BattleTutorialInterstitialSkiped": True, "_musicSetting": True,
              "_soundSetting": True, "_vibrationSetting": True}
@@ -99,6 +99,32 @@ class CoreLoop(harness.GameCase):
         self.assertEqual(end["state"]["Money"], 9694 + 1029)
         self.assertEqual(end["plants"], [])
         self.assertEqual(self.save()["plantsID"], [])
+
+    def test_the_sale_question_stays_with_its_plant_and_a_press_on_a_popup_is_no_tap(self):
+        # A top-level Oak and a sapling beside it; the player is 5 exp short of level 2, so the
+        # sapling's first upgrade brings the Level Up popup two seconds later.
+        at = self.folder
+        script = ["frames 5", "tap_plant 0", "wait 1", "tap btnPlantSell", "wait 0.2",
+                  "dump %s" % at("question.json"), "tap HideSellConfirmPopup",
+                  "tap backPlantUpgradingHide", "wait 1.5", "tap_plant 1", "wait 1",
+                  "dump %s" % at("sapling.json"), "tap btnUpgrade", "wait 2.5",
+                  "dump %s" % at("level_up.json"),
+                  # A mouse click as a player's: 80 ms, held over several frames.
+                  "hold Close 0.08", "wait 0.5", "dump %s" % at("closed.json")]
+        end, run = self.play(prepared_save(money=100000, exp=95,
+                                           plants=[(1, 0, 0, 0, 29), (1, 0, 3, 0, 0)]),
+                             "\n".join(script) + "\n")
+        self.assertEqual(run.error_lines(), [])
+        self.assertEqual(self.dump_at("question.json")["popups"], ["sellConfirmPopup"])
+        sapling = self.dump_at("sapling.json")
+        self.assertEqual(sapling["popups"], [])
+        self.assertNotIn("SellClicked", sapling["visible"])
+        self.assertEqual(self.dump_at("level_up.json")["popups"], ["levelUpPopup"])
+        self.assertEqual(self.dump_at("closed.json")["popups"], [])
+        names = [e["name"] for e in self.events()]
+        self.assertNotIn("click_plant", names)
+        self.assertNotIn("plant_sell", names)
+        self.assertEqual(sorted(p["level"] for p in end["plants"]), [1, 29])
 
     def test_move_a_plant_to_the_unlocked_island(self):
         end, _ = self.play(prepared_save(level=5, unlock_map=1, plants=[(1, 0, 0, 0, 0)]),

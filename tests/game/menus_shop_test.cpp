@@ -154,8 +154,8 @@ TEST_F(ShopTest, ShowsBesideThePriceWhatAKindEarnsAndWhenItPaysBack) {
         const char* payback;
     };
     // Every kind of this table earns 1 a second at level 0, so it pays back in `price` seconds.
-    for (const Case& c : {Case{0, "+1/s", "8m"}, Case{1, "+1/s", "44m 10s"},
-                          Case{2, "+1/s", "3h 53m"}, Case{7, "+1/s", "679d 9h"}}) {
+    for (const Case& c : {Case{0, "+1/s", "8 min"}, Case{1, "+1/s", "44 min 10 s"},
+                          Case{2, "+1/s", "3 h 53 min"}, Case{7, "+1/s", "679 d 9 h"}}) {
         ShowItem(c.index);
         EXPECT_TRUE(shop().stats->activeSelf());
         EXPECT_EQ(shop().Income->text, c.income) << c.index;
@@ -169,9 +169,9 @@ TEST(ShopLabels, IncomeInTheMoneyFormatAndPaybackRoundedUp) {
         const char* incomeText;
         const char* paybackText;
     };
-    for (const Case& c : {Case{500, 10, "+10/s", "50s"}, Case{500, 3, "+3/s", "2m 47s"},
-                          Case{395000, 15500, "+15K/s", "26s"}, Case{0, 10, "+10/s", "0s"},
-                          Case{500, 0, "+0/s", "-"}, Case{2147483647, 1, "+1/s", "24855d 3h"}}) {
+    for (const Case& c : {Case{500, 10, "+10/s", "50 s"}, Case{500, 3, "+3/s", "2 min 47 s"},
+                          Case{395000, 15500, "+15K/s", "26 s"}, Case{0, 10, "+10/s", "0 s"},
+                          Case{500, 0, "+0/s", "-"}, Case{2147483647, 1, "+1/s", "24855 d 3 h"}}) {
         EXPECT_EQ(game::ShopMenu::IncomeLabel(c.income), c.incomeText) << c.income;
         EXPECT_EQ(game::ShopMenu::PaybackLabel(c.price, c.income), c.paybackText)
             << c.price << " at " << c.income;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -170,7 +171,7 @@ TEST_F(UpgradeScreenTest, AReleaseEarnsMoneyPerTapUnlessOverTheInterface) {
 // A press belongs to whoever took it: a release that closes a popup is the popup's, though the
 // popup is gone when the upgrade screen looks; a press on the screen itself still pays.
 TEST_F(UpgradeScreenTest, APressTakenByAPopupIsNoTapWhenItsReleaseClosesIt) {
-    Open();
+    Open(11);  // the top level, where the sale is offered
     ASSERT_NE(screen().sellConfirmPopup.get(), nullptr)
         << "authored object sellConfirmPopup missing";
     engine::GameObject& popup = screen().sellConfirmPopup->gameObject();
@@ -184,7 +185,67 @@ TEST_F(UpgradeScreenTest, APressTakenByAPopupIsNoTapWhenItsReleaseClosesIt) {
         EXPECT_FALSE(popup.activeSelf());
         EXPECT_EQ(state().Money, before);
         Tap(kClear, touch);  // the next press is the screen's again
-        EXPECT_EQ(state().Money, before + 10);
+        EXPECT_EQ(state().Money, before + 21);
+    }
+}
+
+// A press on a popup is the popup's however the shell delivers it: a window's click of 80 ms
+// with its own times, held over several frames; both edges between two frames; a press that
+// the popup's own timer outlives. None is a tap on the screen behind (no money, no
+// "click_plant"), and the next press on the screen is one again.
+TEST_F(UpgradeScreenTest, APressOnAPopupNeverReachesTheScreenBehind) {
+    Open();
+    game::MenuManager& menus = *hub().MenuManager();
+    ASSERT_TRUE(menus.levelUpPopup) << "authored object levelUpPopup missing";
+    engine::GameObject& popup = menus.levelUpPopup->gameObject();
+    engine::GameObject* close = popup.FindInHierarchy("Close");
+    ASSERT_NE(close, nullptr) << "authored object levelUpPopup/Close missing";
+    const glm::vec2 onClose = game::testing::ScreenCentre(*close);
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        double openFor;  // seconds the popup has been open at the press
+        int heldFrames;  // frames that start while held; 0: both edges before one frame
+        bool closedAfter;
+    };
+    const Case cases[] = {
+        {"a click of 80 ms on the close", onClose, 0.5, 5, true},
+        {"a click quicker than a frame on the close", onClose, 0.5, 0, true},
+        {"a long press on the dim", kClear, 0.5, 30, false},
+        {"a press on the close that the popup's timer outlives", onClose, 4.9, 18, true},
+    };
+    for (bool touch : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (touch ? ", touch" : ", mouse"));
+            input().SetTouchSupported(touch);
+            menus.DisplayLevelUpPopup();
+            Seconds(c.openFor);
+            ASSERT_TRUE(popup.activeSelf());
+            analytics().ClearEvents();
+            const int before = state().Money;
+            auto edge = [&](bool held, double time) {
+                engine::DeviceState d;
+                d.mousePosition = c.at;
+                d.mouseHeld = held && !touch;
+                if (held && touch)
+                    d.fingers.push_back({0, c.at});
+                d.time = time;
+                input().QueueDeviceState(d);
+            };
+            const double pressed = input().now() + 0.004;
+            edge(true, pressed);
+            if (c.heldFrames > 0)
+                Frames(c.heldFrames);
+            edge(false, pressed + (c.heldFrames > 0 ? c.heldFrames / 60.0 : 0.008));
+            Frames(c.heldFrames > 0 ? 1 : 2);
+            EXPECT_EQ(popup.activeSelf(), !c.closedAfter);
+            EXPECT_EQ(state().Money, before);
+            EXPECT_TRUE(Events("click_plant").empty());
+            popup.SetActive(false);
+            Seconds(5.5);  // the popup's timer runs out
+            Tap(kClear, touch);
+            EXPECT_EQ(state().Money, before + 10);
+        }
     }
 }
 
@@ -361,8 +422,8 @@ TEST_F(UpgradeScreenTest, InfoPopupHidesTwoSecondsAfterItsLastOpening) {
     engine::Transform& marker = screen().plantLevelCurrentNode[1]->transform();
     screen().PlantInfoClicked(marker);
     EXPECT_TRUE(screen().plantInfoPopup->activeInHierarchy());
-    EXPECT_EQ(screen().plantInfoMPT->text, "20 /tap");  // first level of range 1
-    EXPECT_EQ(screen().plantInfoMPS->text, "0 /sec");
+    EXPECT_EQ(screen().plantInfoMPT->text, "20/tap");  // first level of range 1
+    EXPECT_EQ(screen().plantInfoMPS->text, "0/s");
     Seconds(1.5);
     screen().PlantInfoClicked(marker);
     Seconds(1.9);
@@ -636,7 +697,7 @@ TEST_F(UpgradeScreenTest, EnteringANewRangeSwapsTheModelAndLocksTheButtonForThre
     EXPECT_GE(state().GetIndexByInstanceID(p.GetInstanceId()), 0);
     EXPECT_EQ(p.GO()->layer(), 8);
     EXPECT_TRUE(screen().plantInfoPopup->activeSelf());
-    EXPECT_EQ(screen().plantInfoMPT->text, "20 /tap");
+    EXPECT_EQ(screen().plantInfoMPT->text, "20/tap");
     Frames(1);
     EXPECT_FALSE(old);
     EXPECT_FALSE(screen().btnUpgrade->interactable);
@@ -715,6 +776,122 @@ TEST_F(UpgradeScreenTest, SellingPaysTheTopLevelValueRecordsAndClosesTheScreen) 
     EXPECT_FALSE(screen().sellConfirmPopup->gameObject().activeSelf());
     EXPECT_FALSE(screen().gameObject().activeSelf());
     EXPECT_EQ(screen().CurrentPlant(), nullptr);
+}
+
+// The sale question is about the plant on screen. Back closes it as Cancel does; however the
+// screen is left it goes, so the next plant's screen (here a level-0 Oak) never shows it, and
+// selling is refused below the top level whatever is left open.
+TEST_F(UpgradeScreenTest, TheSaleQuestionNeverOutlivesItsPlantsScreen) {
+    game::MenuManager& menus = *hub().MenuManager();
+    struct Case {
+        const char* how;
+        void (*leave)(game::MenuManager&);
+    };
+    const Case cases[] = {
+        {"Back twice (Escape)",
+         [](game::MenuManager& m) {
+             m.BackOrAskToQuit();
+             m.BackOrAskToQuit();
+         }},
+        {"the back button", [](game::MenuManager& m) { m.OnBack(); }},
+        {"the map shown over it", [](game::MenuManager& m) { m.DisplayMainMenu(); }},
+        {"the shop shown over it", [](game::MenuManager& m) { m.DisplayShopMenu(true); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        game::Plant& top = Spawn({x, 0.0f, 0.0f}, 11);
+        game::Plant& sapling = Spawn({x + 3.0f, 0.0f, 0.0f}, 0);
+        x += 6.0f;
+        const int topId = top.GetInstanceId(), saplingId = sapling.GetInstanceId();
+        hub().PlantManager()->PlantCameraSelected(*top.GO(), false);
+        Frames(1);
+        screen().DisplaySellConfirmPopup();
+        engine::GameObject& question = screen().sellConfirmPopup->gameObject();
+        ASSERT_TRUE(question.activeInHierarchy());
+        EXPECT_EQ(menus.TopClosablePopup(), screen().sellConfirmPopup.get());
+        const auto open = menus.OpenPopupNames();
+        EXPECT_NE(std::find(open.begin(), open.end(), "sellConfirmPopup"), open.end());
+
+        c.leave(menus);
+        EXPECT_FALSE(question.activeSelf());
+        if (screen().CurrentPlant() != nullptr)  // only hidden: leave it as the map does
+            screen().BackToMap(false, nullptr);
+        Seconds(1.0);
+
+        const int money = state().Money;
+        hub().PlantManager()->PlantCameraSelected(*sapling.GO(), false);
+        Frames(1);
+        ASSERT_EQ(screen().CurrentPlant(), &sapling);
+        EXPECT_FALSE(question.activeSelf());
+        screen().DisplaySellConfirmPopup();  // no SELL below the top level, and no question
+        EXPECT_FALSE(question.activeSelf());
+        screen().SellClicked();
+        EXPECT_NE(hub().PlantManager()->GetPlantByInstanceID(saplingId), nullptr);
+        EXPECT_NE(hub().PlantManager()->GetPlantByInstanceID(topId), nullptr);
+        EXPECT_EQ(state().Money, money);
+        EXPECT_TRUE(Events("plant_sell").empty());
+        screen().BackToMap(false, nullptr);
+        Seconds(1.0);
+    }
+}
+
+// Back with the question open closes only the question, as Cancel does.
+TEST_F(UpgradeScreenTest, BackClosesTheSaleQuestionAndKeepsTheScreen) {
+    game::Plant& p = Open(11);
+    screen().DisplaySellConfirmPopup();
+    hub().MenuManager()->BackOrAskToQuit();
+    EXPECT_FALSE(screen().sellConfirmPopup->gameObject().activeSelf());
+    EXPECT_TRUE(screen().gameObject().activeSelf());
+    EXPECT_EQ(screen().CurrentPlant(), &p);
+    EXPECT_TRUE(Events("plant_sell").empty());
+}
+
+// Where `go` comes in the drawing of the hierarchy under `root` (earlier draws under later);
+// -1 when it is not there.
+int DrawIndex(const engine::Transform& root, const engine::GameObject& go) {
+    int index = 0, found = -1;
+    auto walk = [&](auto&& self, const engine::Transform& t) -> void {
+        if (&t.gameObject() == &go)
+            found = index;
+        ++index;
+        for (size_t i = 0; i < t.childCount(); ++i)
+            self(self, t.GetChild(i));
+    };
+    walk(walk, root);
+    return found;
+}
+
+// Flying coins, income and exp draw under the dim of the sale question and of Level Up,
+// including coins that set off while the popup is open.
+TEST_F(UpgradeScreenTest, FlyingEffectsDrawUnderThePopupsDims) {
+    Open(11);
+    game::MenuManager& menus = *hub().MenuManager();
+    auto fly = [this] {
+        screen().AddMoneyPerTapEffect({540.0f, 1100.0f, 0.0f}, false, 10);
+        screen().AddMoneyPerSecondEffect(false);
+        screen().AddExpEffect();
+        screen().AddAutoTapEffect();
+    };
+    fly();
+    Frames(1);
+    const engine::Transform& canvas = screen().mainUICanvas->transform();
+    for (engine::GameObject* popup :
+         {&screen().sellConfirmPopup->gameObject(), &menus.levelUpPopup->gameObject()}) {
+        SCOPED_TRACE(popup->name());
+        popup->SetActive(true);
+        fly();
+        Frames(1);
+        const int dim = DrawIndex(canvas, *popup);
+        ASSERT_GE(dim, 0);
+        for (Effect kind : {Effect::CreateMoney, Effect::CreateMoneyAmount, Effect::CreateMoneyBar,
+                            Effect::CreateExp}) {
+            ASSERT_FALSE(screen().Effects(kind).empty());
+            for (engine::GameObject* effect : screen().Effects(kind))
+                EXPECT_LT(DrawIndex(canvas, *effect), dim) << effect->name();
+        }
+        popup->SetActive(false);
+    }
 }
 
 TEST_F(UpgradeScreenTest, LayoutNamesTheControlsTheDriverTaps) {
@@ -954,7 +1131,7 @@ TEST_F(UpgradeDetailsTest, PopupsAndTheTapLabelUseTheSameFormat) {
     EXPECT_EQ(screen().sellValueInfo->text, "7,800");
     screen().HideSellConfirmPopup();
     screen().PlantInfoClicked(screen().plantLevelCurrentNode[1]->transform());
-    EXPECT_EQ(screen().plantInfoMPS->text, "99K /sec");
+    EXPECT_EQ(screen().plantInfoMPS->text, "99K/s");
     screen().AddMoneyPerTapEffect({540.0f, 1100.0f, 0.0f}, false, 1500);
     EXPECT_EQ(screen()
                   .Effects(Effect::CreateMoneyAmount)[0]

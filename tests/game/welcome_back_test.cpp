@@ -95,9 +95,10 @@ TEST(ShortDuration, TwoLargestUnits) {
         const char* text;
     };
     for (const Case& c :
-         {Case{-5, "0s"}, Case{0, "0s"}, Case{45, "45s"}, Case{60, "1m"}, Case{80, "1m 20s"},
-          Case{3599, "59m 59s"}, Case{3600, "1h"}, Case{3600 + 5 * 60 + 59, "1h 5m"},
-          Case{86400, "1d"}, Case{2 * 86400 + 4 * 3600 + 59, "2d 4h"}})
+         {Case{-5, "0 s"}, Case{0, "0 s"}, Case{45, "45 s"}, Case{60, "1 min"},
+          Case{80, "1 min 20 s"}, Case{110, "1 min 50 s"}, Case{3599, "59 min 59 s"},
+          Case{3600, "1 h"}, Case{3600 + 5 * 60 + 59, "1 h 5 min"}, Case{86400, "1 d"},
+          Case{2 * 86400 + 4 * 3600 + 59, "2 d 4 h"}})
         EXPECT_EQ(game::ShortDuration(c.seconds), c.text) << c.seconds;
 }
 
@@ -242,7 +243,7 @@ TEST_F(WelcomeBackTest, AnHourAwayOffersTheTablesShareOfTheIncomeAndCollectAddsI
     const int earned = Earned(3600.0);
     ASSERT_GT(earned, 0);
     EXPECT_EQ(popup().moneyValue->text, game::Currency::KiloFormat(earned));
-    EXPECT_EQ(popup().awayTime->text, "You were away for 1h");
+    EXPECT_EQ(popup().awayTime->text, "You were away for 1 h");
     EXPECT_FALSE(popup().capNote->gameObject().activeSelf());
     EXPECT_EQ(hub().MenuManager()->OpenPopupNames(), std::vector<std::string>{"welcomeBackPopup"});
     const int before = state().Money;
@@ -394,7 +395,7 @@ TEST_F(WelcomeBackTest, ComingBackFromThePauseOffersTheTimeAway) {
         EXPECT_EQ(popup().Earnings().amount, amount);
         EXPECT_EQ(popup().capNote->gameObject().activeSelf(), c.capped);
         if (c.capped) {
-            EXPECT_EQ(popup().capNote->text, "Only the first 8h count");
+            EXPECT_EQ(popup().capNote->text, "Only the first 8 h count");
         }
         const int before = state().Money;
         Tap("CollectClicked");
@@ -413,8 +414,8 @@ TEST_F(WelcomeBackTest, AbsencesAddUpUntilTheyAreCollected) {
         const char* awayText;
     };
     const Case cases[] = {
-        {"one before the start, one in the background", 3600.0, {1800.0}, 5400, "1h 30m"},
-        {"three in the background", std::nullopt, {3600.0, 600.0, 120.0}, 4320, "1h 12m"},
+        {"one before the start, one in the background", 3600.0, {1800.0}, 5400, "1 h 30 min"},
+        {"three in the background", std::nullopt, {3600.0, 600.0, 120.0}, 4320, "1 h 12 min"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

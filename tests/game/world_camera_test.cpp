@@ -257,7 +257,7 @@ TEST_F(CameraHandlerTest, TheWheelAndAPinchZoomWithinBounds) {
 
 // ---- Build-time overlay ----
 
-TEST_F(WorldCameraTest, TheOverlayFillsOverTheBuildTimeAndCountsDown) {
+TEST_F(WorldCameraTest, TheOverlayFillsOverTheBuildTimeCountsDownAndGoesWhenDone) {
     auto& gui = runtime->GetService<engine::ImmediateGui>();
     auto kind = std::make_shared<game::PlantSO>();
     kind->buildTime = 10.0f;
@@ -283,25 +283,30 @@ TEST_F(WorldCameraTest, TheOverlayFillsOverTheBuildTimeAndCountsDown) {
     struct Case {
         double after;  // seconds since the overlay started
         float fill;
-        const char* text;
+        const char* text;  // nullptr: the build is done and nothing is drawn
     };
-    for (const Case c :
-         {Case{2.5, 0.25f, "8 s"}, Case{10.0, 1.0f, "0 s"}, Case{12.0, 1.0f, "-2 s"}}) {
+    for (const Case c : {Case{2.5, 0.25f, "8 s"}, Case{9.5, 0.95f, "1 s"},
+                         Case{10.0, 0.0f, nullptr}, Case{12.0, 0.0f, nullptr}}) {
         Seconds(c.after - (engine::Time::timeAsDouble() - start) - 1e-6);
         const engine::GuiCommand* back = find("progress-back");
         const engine::GuiCommand* fill = find("progress-fill");
+        if (c.text == nullptr) {
+            EXPECT_EQ(back, nullptr) << c.after;
+            EXPECT_EQ(fill, nullptr) << c.after;
+            EXPECT_EQ(label(), "") << c.after;
+            continue;
+        }
         ASSERT_NE(back, nullptr);
         ASSERT_NE(fill, nullptr);
         EXPECT_EQ(back->rect.width, 90.0f);
         EXPECT_EQ(fill->rect.width, 90.0f);  // the whole image, revealed in part
         EXPECT_NEAR(fill->clip.width, 90.0f * c.fill, 0.05f) << c.after;
         EXPECT_EQ(label(), c.text) << c.after;
+        // Four bar heights above the object's screen point, centred on it.
+        const glm::vec3 s = hub().MainCamera()->WorldToScreenPoint(glm::vec3(0.0f));
+        EXPECT_NEAR(back->rect.x, s.x - 45.0f, 0.01f);
+        EXPECT_NEAR(back->rect.y, 1920.0f - s.y - 40.0f, 0.01f);
     }
-    // Four bar heights above the object's screen point, centred on it.
-    const glm::vec3 s = hub().MainCamera()->WorldToScreenPoint(glm::vec3(0.0f));
-    const engine::GuiCommand* back = find("progress-back");
-    EXPECT_NEAR(back->rect.x, s.x - 45.0f, 0.01f);
-    EXPECT_NEAR(back->rect.y, 1920.0f - s.y - 40.0f, 0.01f);
 }
 
 // Sized to its tile: the bars of two neighbouring tiles keep apart at every zoom, and the
