@@ -158,8 +158,8 @@ Json Colour(glm::vec3 c) {
     return Json::array({byte(c.r), byte(c.g), byte(c.b)});
 }
 
-float Round2(float v) {
-    return std::round(v * 100.0f) / 100.0f;
+double Round2(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
 
 }  // namespace

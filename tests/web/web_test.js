@@ -1035,6 +1035,8 @@ const minTextPx = 12;      // any text
 const minFigurePx = 14;    // a text with a figure in it: money, income, levels, times
 const minContrast = 4.5;   // WCAG's ratio for normal text
 const minOutlinePx = 1;    // an outline at least this wide is what the glyphs sit on
+const minIconContrast = 3; // a symbol alone (no letter or figure) is an icon: WCAG's 3:1
+const decorations = new Set(['Sparkle']);  // twinkles on a picture: no contrast asked
 
 // A text row's faults (app/web/TextListing.h's fields): none when it passes.
 function textFaults(row) {
@@ -1042,8 +1044,9 @@ function textFaults(row) {
   const figure = /\d/.test(row.text);
   if (row.px < minTextPx) faults.push(`${row.px} px < ${minTextPx}`);
   if (figure && row.px < minFigurePx) faults.push(`figure ${row.px} px < ${minFigurePx}`);
-  const onOutline = row.outlinePx >= minOutlinePx && row.outlineContrast >= minContrast;
-  if (row.contrast < minContrast && !onOutline)
+  const need = /[\p{L}\p{N}]/u.test(row.text) ? minContrast : minIconContrast;
+  const onOutline = row.outlinePx >= minOutlinePx && row.outlineContrast >= need;
+  if (row.contrast < need && !onOutline && !decorations.has(row.name))
     faults.push(`contrast ${row.contrast} (outline ${row.outlinePx} px, ${row.outlineContrast})`);
   if (figure && row.wraps) faults.push('a figure wrapped');
   return faults;
@@ -1085,9 +1088,10 @@ async function checkScreen(page, size, screen, report, faults) {
   }
   for (const t of texts) {
     const f = textFaults(t);
+    const n = (v) => v.toFixed(2);
     report.texts.push(`${pad(screen, 10)} ${pad(t.path, 50)} ${pad(JSON.stringify(t.text), 26)} ` +
-                      `${pad(t.px, 6)} ${pad(t.contrast, 6)} ${pad(t.outlinePx, 5)} ` +
-                      `${pad(t.outlineContrast, 6)} ${pad(t.seeThrough ? 'yes' : 'no', 4)} ` +
+                      `${pad(n(t.px), 6)} ${pad(n(t.contrast), 6)} ${pad(n(t.outlinePx), 5)} ` +
+                      `${pad(n(t.outlineContrast), 6)} ${pad(t.seeThrough ? 'yes' : 'no', 4)} ` +
                       `${pad(t.wraps ? 'yes' : 'no', 5)} ${f.length ? 'FAIL ' + f.join('; ') : 'ok'}`);
     if (f.length) faults.push(`${tag} ${screen}: ${t.path} ${JSON.stringify(t.text)}: ${f.join('; ')}`);
   }
@@ -1101,8 +1105,8 @@ const touchTo = (page, where, menu, popups = null) =>
   }, { arg: [menu, popups] });
 
 // Every screen a player reaches early, on a phone of `size`: the introduction, the map, the
-// settings and their reset question, the shop, the offers, a test ad and the reward after it,
-// the upgrade screen and its auto-tap popup.
+// shop, the offers, a test ad and the reward after it, the upgrade screen and its auto-tap
+// popup, the settings and their reset question.
 async function checkPhone(opened, size, report, faults) {
   const phone = await newPhone(opened);
   const page = phone.page;
@@ -1114,14 +1118,6 @@ async function checkPhone(opened, size, report, faults) {
   await importDirect(page, hundredPlantSave());
   await cameraSettled(page);
   await checkScreen(page, size, 'map', report, faults);
-  await touchTo(page, named('SettingClicked'), 'settingMenu');
-  await checkScreen(page, size, 'settings', report, faults);
-  await touchUntilState(page, named('Reset'), 'the reset question',
-                        () => window.grove.dump().popups.length > 0);
-  await checkScreen(page, size, 'reset', report, faults);
-  await touchUntilState(page, named('CancelReset', true), 'the reset question closed',
-                        () => window.grove.dump().popups.length === 0);
-  await touchTo(page, named('OnBack'), 'mainMenu');
   await touchTo(page, named('DisplayShopMenu'), 'shopMenu');
   await checkScreen(page, size, 'shop', report, faults);
   await touchTo(page, named('OnBack'), 'mainMenu');
@@ -1143,6 +1139,16 @@ async function checkPhone(opened, size, report, faults) {
   await touchUntilState(page, named('DisplayAutoTapPopup'), 'the auto-tap popup',
                         () => window.grove.dump().popups.length > 0);
   await checkScreen(page, size, 'autotap', report, faults);
+  await touchUntilState(page, named('Close', true), 'the auto-tap popup closed',
+                        () => window.grove.dump().popups.length === 0);
+  // The settings last: their Back returns to the upgrade screen a plant was chosen on.
+  await touchTo(page, named('SettingClicked'), 'settingMenu');
+  await checkScreen(page, size, 'settings', report, faults);
+  await touchUntilState(page, named('Reset'), 'the reset question',
+                        () => window.grove.dump().popups.includes('resetConfirmPopup'));
+  await checkScreen(page, size, 'reset', report, faults);
+  await touchUntilState(page, named('CancelReset', true), 'the reset question closed',
+                        () => window.grove.dump().popups.length === 0);
 }
 
 test('every control takes a finger and every text reads on a phone', async (opened) => {
