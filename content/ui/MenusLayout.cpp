@@ -238,13 +238,15 @@ enum SettingPart : int {
 constexpr Part kSettingParts[] = {
     {kSettingMenu, "settingMenu", kStretch, kRootPart},
     {kSettingBackdrop, "Backdrop", kStretch, kSettingMenu, {}, {}, kBackdropLook},
-    {kSettingCard, "Card", kCard, kSettingMenu, {0, -40}, {900, 1240}},
+    // Raised, and Back close under Reset: on a phone the page's own save buttons take the
+    // bottom of the screen while the settings show.
+    {kSettingCard, "Card", kCard, kSettingMenu, {0, 40}, {900, 1200}},
     // The toggle rows (kToggleRow) go here.
-    {kSkipTutorial, "SkipTutorial", kButton, kSettingCard, {0, -165}, {600, 136},
+    {kSkipTutorial, "SkipTutorial", kButton, kSettingCard, {0, -120}, {600, 136},
      {.text = "Skip Tutorial", .fontSize = 54, .style = &kOrangeButton}},
-    {kReset, "Reset", kButton, kSettingCard, {0, -325}, {600, 136},
+    {kReset, "Reset", kButton, kSettingCard, {0, -280}, {600, 136},
      {.text = "Reset Game", .fontSize = 54, .style = &kRedButton}},
-    {kSettingBack, "OnBack", kButton, kSettingCard, {0, -500}, kBackSize, kBackLook},
+    {kSettingBack, "OnBack", kButton, kSettingCard, {0, -440}, kBackSize, kBackLook},
 };
 // clang-format on
 
@@ -261,11 +263,11 @@ struct Toggle {
     void (*icon)(RectTransform&, vec2);
 };
 constexpr Toggle kToggles[] = {
-    {"Music", "music", 330.0f, &Settings::MusicClicked, &Settings::musicOn, &Settings::musicOff,
+    {"Music", "music", 360.0f, &Settings::MusicClicked, &Settings::musicOn, &Settings::musicOff,
      [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266A", palette::kPurple); }},
-    {"Sound", "sound", 165.0f, &Settings::SoundClicked, &Settings::soundOn, &Settings::soundOff,
+    {"Sound", "sound", 200.0f, &Settings::SoundClicked, &Settings::soundOn, &Settings::soundOff,
      [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlueDark); }},
-    {"Vibration", "vibration", 0.0f, &Settings::VibrationClicked, &Settings::vibrationOn,
+    {"Vibration", "vibration", 40.0f, &Settings::VibrationClicked, &Settings::vibrationOn,
      &Settings::vibrationOff,
      [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); }},
 };

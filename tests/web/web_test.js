@@ -1052,15 +1052,20 @@ function textFaults(row) {
   return faults;
 }
 
-// Every name the dump lists as taking a tap, with its rectangle on the page; world objects
+// Every name the dump lists as taking a tap, with its rectangle on the page and what the page
+// shows at its centre (the canvas, or one of the page's own buttons over it); world objects
 // (plants, the balloon: no interface rectangle) are another check's.
 async function controlRows(page) {
   return page.evaluate(() => {
     const rows = [];
+    const canvas = document.getElementById('canvas');
     for (const name of window.grove.dump().visible) {
       const r = window.grove.rect(name);
-      if (r && r.width > 0 && r.height > 0)
-        rows.push({ name, width: r.width, height: r.height });
+      if (!r || r.width <= 0 || r.height <= 0) continue;
+      const at = document.elementFromPoint(r.x + r.width / 2 - window.scrollX,
+                                           r.y + r.height / 2 - window.scrollY);
+      const over = !at || at === canvas ? null : '#' + (at.closest('[id]') || at).id;
+      rows.push({ name, width: r.width, height: r.height, over });
     }
     return rows;
   });
@@ -1076,10 +1081,11 @@ async function checkScreen(page, size, screen, report, faults) {
   await page.screenshot({ path: path.join(artifacts, `touch-${tag}-${screen}.png`), scale: 'css' });
   for (const c of await controlRows(page)) {
     const small = Math.min(c.width, c.height);
-    const ok = small >= minControlPx;
+    const verdict = [small >= minControlPx ? '' : 'SMALL', c.over ? 'under ' + c.over : '']
+      .filter((v) => v).join(', ') || 'ok';
     report.controls.push(`${pad(screen, 10)} ${pad(c.name, 34)} ${pad(c.width.toFixed(1), 7)} ` +
-                         `${pad(c.height.toFixed(1), 7)} ${ok ? 'ok' : 'SMALL'}`);
-    if (!ok) faults.push(`${tag} ${screen}: ${c.name} ${small.toFixed(1)} px`);
+                         `${pad(c.height.toFixed(1), 7)} ${verdict}`);
+    if (verdict !== 'ok') faults.push(`${tag} ${screen}: ${c.name} ${small.toFixed(1)} px ${verdict}`);
   }
   const texts = await page.evaluate(() => window.grove.texts && window.grove.texts());
   if (!texts) {
@@ -1161,7 +1167,8 @@ test('every control takes a finger and every text reads on a phone', async (open
     } finally {
       fs.writeFileSync(path.join(artifacts, `controls-${tag}.txt`),
                        `${pad('screen', 10)} ${pad('control', 34)} ${pad('width', 7)} ` +
-                       `${pad('height', 7)} (CSS px; at least ${minControlPx} on the smaller side)\n` +
+                       `${pad('height', 7)} (CSS px; at least ${minControlPx} on the smaller side, ` +
+                       'not under the page\'s own buttons)\n' +
                        report.controls.join('\n') + '\n');
       fs.writeFileSync(path.join(artifacts, `texts-${tag}.txt`),
                        `${pad('screen', 10)} ${pad('text', 50)} ${pad('shows', 26)} ${pad('px', 6)} ` +
