@@ -3,7 +3,10 @@
 // without a console error, a touch skips the introduction, a touch on btnUpgrade makes the
 // free upgrade, the settings export and import the save (refusing any file that is not a whole
 // game), the game an import replaced comes back from the settings, a new game's introduction
-// imports the exported one, and a page hidden then reloaded at once keeps the last change.
+// imports the exported one, and a page hidden then reloaded at once keeps the last change. At
+// 360 x 640 and 390 x 844 every control the dump lists is at least 44 CSS px on its smaller
+// side and not under the page's own buttons, and every text (window.grove.texts()) is at least
+// 12 px (a figure 14 px, on one line) with a 4.5:1 contrast; tables in ARTIFACT_DIR.
 //
 // Each step runs on phones of its own (fresh browser contexts) and sets up the game it needs,
 // so one failing step does not stop or change the others. Waits are on the game's own state
@@ -1111,7 +1114,7 @@ const touchTo = (page, where, menu, popups = null) =>
   }, { arg: [menu, popups] });
 
 // Every screen a player reaches early, on a phone of `size`: the introduction, the map, the
-// shop, the offers, a test ad and the reward after it, the upgrade screen and its auto-tap
+// shop, the offers and the balloon's popup, a test ad and the reward after it, the upgrade screen and its auto-tap
 // popup, the settings and their reset question.
 async function checkPhone(opened, size, report, faults) {
   const phone = await newPhone(opened);
@@ -1129,6 +1132,12 @@ async function checkPhone(opened, size, report, faults) {
   await touchTo(page, named('OnBack'), 'mainMenu');
   await touchTo(page, named('DisplaySpecialOfferMenu'), 'specialOfferMenu');
   await checkScreen(page, size, 'offers', report, faults);
+  // The balloon's popup, from the offers (the flying balloon itself seldom keeps still).
+  await touchUntilState(page, named('BalloonClicked'), 'the balloon popup',
+                        () => window.grove.dump().popups.length > 0);
+  await checkScreen(page, size, 'balloon', report, faults);
+  await touchUntilState(page, named('Close', true), 'the balloon popup closed',
+                        () => window.grove.dump().popups.length === 0);
   await touchUntilState(page, named('RandomGiftClicked'), 'the test ad',
                         () => window.grove.rect('AdClose'));
   await checkScreen(page, size, 'ad', report, faults);
