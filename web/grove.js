@@ -234,6 +234,8 @@
       var r = call('grove_plant_point', ['number'], [index]);
       return r ? onPage(r.x, r.y) : null;
     },
+    // Every text on screen as app/web/TextListing.h lists it: size in CSS pixels, contrast.
+    texts: function () { return call('grove_texts', [], []); },
     // The mean time in ms of `frames` draws of the game as it is, each waited for to its end.
     measureDraw: function (frames) { return call('grove_measure_draw', ['number'], [frames]); },
     // The state of the game's sound ('suspended' until the first tap, then 'running'), or null.

@@ -17,6 +17,7 @@
 #include "app/headless/Dump.h"
 #include "app/headless/Locator.h"
 #include "app/web/SaveTransfer.h"
+#include "app/web/TextListing.h"
 #include "app/web/WebApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
@@ -155,5 +156,10 @@ EMSCRIPTEN_KEEPALIVE const char* grove_measure_draw(int frames) {
         answer["height"] = engine::Screen::height();
         return answer.dump();
     });
+}
+
+// Every text on screen: its size on the page, colours and contrast, and whether it wraps.
+EMSCRIPTEN_KEEPALIVE const char* grove_texts() {
+    return Answer([](app::WebApp& app) { return app::ListTexts(app); });
 }
 }

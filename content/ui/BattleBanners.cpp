@@ -66,8 +66,8 @@ constexpr std::array<Part, 11> BannerParts(const BannerLook& b) {
         {kMarkRight, "Mark", kElement, kRibbon, {330, 4}, {110, 110},
          {.text = b.glyph, .fontSize = 84, .ink = b.glyphColor, .outline = 4}},
         {kLine, "Line", kElement, kBanner, {0, -108}, {700, 84},
-         {.sprite = sprite::kPill, .color = palette::kGlass}},
-        {kLineText, "Label", kStretch, kLine, {}, {}, {.text = b.line, .fontSize = 46, .outline = 2}},
+         {.sprite = sprite::kPill, .color = palette::kNightPill}},
+        {kLineText, "Label", kStretch, kLine, {}, {}, {.text = b.line, .fontSize = 46, .outline = 3}},
     }};
 }
 // clang-format on

@@ -42,7 +42,7 @@ void Double(RectTransform& parent, vec2 at, float size) {
            palette::kGoldDark);
     Sprite("Disc", g, {0.0f, 0.0f}, vec2(0.92f * size), sprite::kCircle, palette::kGold);
     Label("Text", g, {0.0f, 0.0f}, vec2(size), "x2", static_cast<int>(size * 0.42f),
-          {0.80f, 0.30f, 0.02f, 1.0f});
+          {0.55f, 0.20f, 0.01f, 1.0f});
 }
 
 void Balloon(RectTransform& parent, vec2 at, float size) {

@@ -140,7 +140,7 @@ engine::Button& MakeButton(const std::string& name, engine::RectTransform& paren
     look.lipColor = style.lip;
     look.lipHeight = lipHeight;
     if (!caption.empty())
-        Outlined(FillLabel("Label", face, caption, fontSize), 2.5f);
+        Outlined(FillLabel("Label", face, caption, fontSize), 3.0f);
     return button;
 }
 

@@ -4,8 +4,9 @@
 //
 // The look: cream cards with soft drop shadows on a dimmed world, a coloured ribbon for a
 // card's title, chunky buttons (a darker lip under a glossy face) that sink when pressed and
-// turn grey while they cannot be used, and dark see-through pills behind counters over the
-// world. Sprite names are the renderer's built-in shapes.
+// turn grey while they cannot be used, and solid night-blue pills behind counters over the
+// world (see-through ones let the sea or grass wash out their text). Sprite names are the
+// renderer's built-in shapes.
 
 #include <functional>
 #include <string>
@@ -35,15 +36,16 @@ namespace palette {
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
 inline constexpr glm::vec4 kInk{0.17f, 0.20f, 0.30f, 1.0f};      // text on cards
-inline constexpr glm::vec4 kSoftInk{0.45f, 0.47f, 0.55f, 1.0f};  // secondary text
+inline constexpr glm::vec4 kSoftInk{0.36f, 0.38f, 0.46f, 1.0f};  // secondary text
 inline constexpr glm::vec4 kCard{1.0f, 0.98f, 0.93f, 1.0f};
 inline constexpr glm::vec4 kCardInset{0.95f, 0.91f, 0.82f, 1.0f};  // wells on a card
 inline constexpr glm::vec4 kBackdrop{0.02f, 0.07f, 0.16f, 0.62f};
-inline constexpr glm::vec4 kGlass{0.04f, 0.10f, 0.22f, 0.58f};  // pills over the world
+inline constexpr glm::vec4 kNightPill{0.06f, 0.17f, 0.34f, 1.0f};  // pills over the world
 inline constexpr glm::vec4 kShadowTint{0.0f, 0.05f, 0.12f, 0.38f};
 inline constexpr glm::vec4 kTextShadow{0.0f, 0.06f, 0.16f, 0.55f};
 inline constexpr glm::vec4 kGreen{0.36f, 0.80f, 0.24f, 1.0f};
 inline constexpr glm::vec4 kGreenDark{0.20f, 0.56f, 0.14f, 1.0f};
+inline constexpr glm::vec4 kGreenInk{0.13f, 0.45f, 0.09f, 1.0f};  // green text on a card
 inline constexpr glm::vec4 kOrange{1.0f, 0.64f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kOrangeDark{0.86f, 0.42f, 0.04f, 1.0f};
 inline constexpr glm::vec4 kBlue{0.22f, 0.62f, 1.0f, 1.0f};

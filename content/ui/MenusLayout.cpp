@@ -38,7 +38,7 @@ RectTransform& RectOf(engine::Component& c) {
 
 // The back control of a menu: what it does depends on the menu shown.
 constexpr Look kBackLook{.text = "Back", .fontSize = 56, .style = &kSlateButton};
-constexpr vec2 kBackSize{380, 130};
+constexpr vec2 kBackSize{380, 140};
 
 // A built button's face, where its content goes.
 RectTransform& FaceOf(Parts& parts, int button) {
@@ -62,18 +62,18 @@ constexpr Part kMainParts[] = {
      {.style = &kGreenButton}},
     {kShopIcon, "Icon", kElement, kShopEntry, kEntryIconAt, {100, 100}, {.sprite = sprite::kCoin}},
     {kShopLabel, "Label", kElement, kShopEntry, {65, 0}, {290, 152},
-     {.text = "Shop", .fontSize = 66, .outline = 2.5f}},
+     {.text = "Shop", .fontSize = 66, .outline = 3}},
     {kOffersEntry, "DisplaySpecialOfferMenu", kButton, kMainMenu, {250, -824}, {460, 172},
      {.style = &kPurpleButton}},
     {kOffersLabel, "Label", kElement, kOffersEntry, {65, 0}, {290, 152},
-     {.text = "Offers", .fontSize = 66, .outline = 2.5f}},
+     {.text = "Offers", .fontSize = 66, .outline = 3}},
     {kComingSoon, "comingSoon", kElement, kMainMenu, {0, -680}, {720, 84}},
     {kBanner, "banner", kElement, kComingSoon, {0, 0}, {720, 84},
-     {.sprite = sprite::kPill, .color = palette::kGlass}},
+     {.sprite = sprite::kPill, .color = palette::kNightPill}},
     {kBannerStar, "Star", kElement, kBanner, {-300, 2}, {60, 60},
      {.text = "\u2605", .fontSize = 44, .ink = palette::kGold}},
     {kBannerLabel, "Label", kStretch, kBanner, {}, {},
-     {.text = "More islands coming soon!", .fontSize = 42, .outline = 2}},
+     {.text = "More islands coming soon!", .fontSize = 42, .outline = 3}},
 };
 // clang-format on
 
@@ -139,23 +139,23 @@ enum ShopPart : int {
 constexpr Part kShopParts[] = {
     {kShopMenu, "shopMenu", kStretch, kRootPart},
     {kShopBackdrop, "Backdrop", kStretch, kShopMenu, {}, {}, kBackdropLook},
-    {kShopCard, "Card", kCard, kShopMenu, {0, -70}, {980, 1420}},
+    {kShopCard, "Card", kCard, kShopMenu, {0, -80}, {980, 1500}},
     {kCarouselWell, "CarouselWell", kElement, kShopCard, kCarouselAt, {752, 752},
      {.sprite = sprite::kRounded, .color = palette::kCardInset}},
-    {kPrevious, "previous", kButton, kShopCard, {-420, 200}, {116, 210},
+    {kPrevious, "previous", kButton, kShopCard, {-422, 200}, {140, 210},
      {.text = "\u25C0", .fontSize = 60, .style = &kArrowStyle}},
-    {kNext, "next", kButton, kShopCard, {420, 200}, {116, 210},
+    {kNext, "next", kButton, kShopCard, {422, 200}, {140, 210},
      {.text = "\u25B6", .fontSize = 60, .style = &kArrowStyle}},
     {kTreeName, "TreeName", kElement, kShopCard, {0, -235}, {860, 100},
      {.text = "", .fontSize = 70, .ink = palette::kInk}},
-    {kPurchase, "Purchase", kButton, kShopCard, {0, -395}, {580, 172}, {.style = &kGreenButton}},
+    {kPurchase, "Purchase", kButton, kShopCard, {0, -380}, {580, 172}, {.style = &kGreenButton}},
     {kPurchaseCoin, "Coin", kElement, kPurchase, {-190, 0}, {96, 96}, {.sprite = sprite::kCoin}},
     {kPrice, "Price", kElement, kPurchase, {50, 0}, {380, 140},
-     {.text = "", .fontSize = 68, .outline = 2.5f}},
-    {kShopBack, "OnBack", kButton, kShopCard, {0, -580}, kBackSize, kBackLook},
+     {.text = "", .fontSize = 68, .outline = 3}},
+    {kShopBack, "OnBack", kButton, kShopCard, {0, -725}, kBackSize, kBackLook},
     // Over the foot of the preview, while the shop only browses.
     {kBrowseHint, "browseHint", kElement, kShopCard, {0, -118}, {660, 84},
-     {.sprite = sprite::kPill, .color = palette::kGlass}},
+     {.sprite = sprite::kPill, .color = palette::kNightPill}},
     {kBrowseHintText, "Text", kStretch, kBrowseHint, {}, {},
      {.text = "Tap an empty tile to plant", .fontSize = 42}},
 };
@@ -195,7 +195,9 @@ RectTransform& BuildShop(RectTransform& parent, game::MenuManager& menus) {
 // (kToggleOn, kToggleOff) show the setting.
 constexpr float kToggleIconX = -310;
 constexpr float kSwitchX = 220;
+// The switch is drawn 120 tall; its touch area is the row's full height.
 constexpr vec2 kSwitchSize{280, 120};
+constexpr vec2 kSwitchTouch{280, 140};
 // clang-format off
 enum TogglePart : int { kToggleWell, kToggleTitle, kSwitchShadow, kSwitch };
 constexpr Part kToggleRow[] = {
@@ -206,7 +208,7 @@ constexpr Part kToggleRow[] = {
       .align = engine::Text::Alignment::MiddleLeft}},
     {kSwitchShadow, "Shadow", kShadow, kRootPart, {kSwitchX, 0}, kSwitchSize,
      {.drop = 6, .alpha = 0.3f}},
-    {kSwitch, "#Clicked", kElement, kRootPart, {kSwitchX, 0}, kSwitchSize,
+    {kSwitch, "#Clicked", kElement, kRootPart, {kSwitchX, 0}, kSwitchTouch,
      {.color = palette::kClear, .takesPointer = true, .paint = Paint::Plain}},
 };
 
@@ -216,7 +218,7 @@ enum FacePart : int { kFace, kFaceTop, kKnobShadow, kKnob, kFaceWord };
 constexpr std::array<Part, 5> SwitchFace(bool on) {
     const float knobX = on ? 78.0f : -78.0f;
     return {{
-        {kFace, on ? "#On" : "#Off", kStretch, kRootPart, {}, {},
+        {kFace, on ? "#On" : "#Off", kInset, kRootPart, {0, 10}, {0, -10},
          {.sprite = sprite::kPill, .color = on ? palette::kGreenDark : palette::kGreyDark}},
         {kFaceTop, "Face", kInset, kFace, {0, 8}, {0, 0},
          {.sprite = sprite::kPill, .color = on ? palette::kGreen : palette::kGrey}},
@@ -224,7 +226,7 @@ constexpr std::array<Part, 5> SwitchFace(bool on) {
          {.sprite = sprite::kSoftCircle, .color = {0.0f, 0.05f, 0.12f, 0.35f}}},
         {kKnob, "Knob", kElement, kFaceTop, {knobX, 0}, {92, 92}, {.sprite = sprite::kCircle}},
         {kFaceWord, "Label", kElement, kFaceTop, {-knobX * 0.7f, 0}, {150, 100},
-         {.text = on ? "ON" : "OFF", .fontSize = 46, .outline = 2}},
+         {.text = on ? "ON" : "OFF", .fontSize = 46, .outline = 3}},
     }};
 }
 constexpr auto kToggleOn = SwitchFace(true);
@@ -236,13 +238,15 @@ enum SettingPart : int {
 constexpr Part kSettingParts[] = {
     {kSettingMenu, "settingMenu", kStretch, kRootPart},
     {kSettingBackdrop, "Backdrop", kStretch, kSettingMenu, {}, {}, kBackdropLook},
-    {kSettingCard, "Card", kCard, kSettingMenu, {0, -40}, {900, 1240}},
+    // Raised, and Back close under Reset: on a phone the page's own save buttons take the
+    // bottom of the screen while the settings show.
+    {kSettingCard, "Card", kCard, kSettingMenu, {0, 40}, {900, 1200}},
     // The toggle rows (kToggleRow) go here.
-    {kSkipTutorial, "SkipTutorial", kButton, kSettingCard, {0, -165}, {600, 136},
+    {kSkipTutorial, "SkipTutorial", kButton, kSettingCard, {0, -120}, {600, 136},
      {.text = "Skip Tutorial", .fontSize = 54, .style = &kOrangeButton}},
-    {kReset, "Reset", kButton, kSettingCard, {0, -325}, {600, 136},
+    {kReset, "Reset", kButton, kSettingCard, {0, -280}, {600, 136},
      {.text = "Reset Game", .fontSize = 54, .style = &kRedButton}},
-    {kSettingBack, "OnBack", kButton, kSettingCard, {0, -500}, kBackSize, kBackLook},
+    {kSettingBack, "OnBack", kButton, kSettingCard, {0, -440}, kBackSize, kBackLook},
 };
 // clang-format on
 
@@ -259,11 +263,11 @@ struct Toggle {
     void (*icon)(RectTransform&, vec2);
 };
 constexpr Toggle kToggles[] = {
-    {"Music", "music", 330.0f, &Settings::MusicClicked, &Settings::musicOn, &Settings::musicOff,
+    {"Music", "music", 360.0f, &Settings::MusicClicked, &Settings::musicOn, &Settings::musicOff,
      [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266A", palette::kPurple); }},
-    {"Sound", "sound", 165.0f, &Settings::SoundClicked, &Settings::soundOn, &Settings::soundOff,
-     [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlue); }},
-    {"Vibration", "vibration", 0.0f, &Settings::VibrationClicked, &Settings::vibrationOn,
+    {"Sound", "sound", 200.0f, &Settings::SoundClicked, &Settings::soundOn, &Settings::soundOff,
+     [](RectTransform& at, vec2 p) { icons::Glyph(at, p, "\u266B", palette::kBlueDark); }},
+    {"Vibration", "vibration", 40.0f, &Settings::VibrationClicked, &Settings::vibrationOn,
      &Settings::vibrationOff,
      [](RectTransform& at, vec2 p) { icons::Phone(at, p, palette::kOrange); }},
 };
@@ -307,7 +311,7 @@ constexpr vec2 kOfferIconAt{-265, 0};
 constexpr float kOfferIconSize = 110.0f;
 constexpr ButtonStyle kPinkButton{palette::kPink, {0.78f, 0.20f, 0.46f, 1.0f}};
 constexpr Look OfferCaption(const char* caption) {
-    return {.text = caption, .fontSize = 58, .outline = 2.5f};
+    return {.text = caption, .fontSize = 58, .outline = 3};
 }
 // clang-format off
 enum OfferPart : int {

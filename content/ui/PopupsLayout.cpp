@@ -27,9 +27,9 @@ using namespace layout;
 constexpr vec2 kPopupAt{0, -20};
 constexpr ButtonStyle kCloseStyle{palette::kRed, palette::kRedDark, sprite::kCircle};
 constexpr Look kCloseLook{.text = "\u2715", .fontSize = 64, .style = &kCloseStyle};
-constexpr vec2 kCloseSize{116, 116};
+constexpr vec2 kCloseSize{140, 140};
 constexpr vec2 CloseAt(vec2 card) {
-    return {card.x * 0.5f - 36.0f, card.y * 0.5f - 36.0f};
+    return {card.x * 0.5f - 44.0f, card.y * 0.5f - 44.0f};
 }
 constexpr vec2 kChoiceSize{340, 156};
 constexpr Look Message(const char* text, int fontSize = 54) {
@@ -154,7 +154,7 @@ constexpr Part kRewardParts[] = {
     {kMoreBadge, "VideoBadge", kElement, kMore, {-180, 0}, kBadgeSize, kBadgeLook},
     {kMorePlay, "Play", kElement, kMore, {-176, 0}, kBadgeSize, PlayMark(palette::kPurpleDark)},
     {kMoreCaption, "Label", kElement, kMore, {50, 0}, {360, 120},
-     {.text = "More coins", .fontSize = 54, .outline = 2.5f}},
+     {.text = "More coins", .fontSize = 54, .outline = 3}},
     {kRewardClose, "Close", kButton, kRewardCard, CloseAt(kRewardSize), kCloseSize, kCloseLook},
 };
 // clang-format on
@@ -170,6 +170,8 @@ void BuildRewardPopup(RectTransform& parent, game::MenuManager& menus) {
     OnClick(parts, kRewardClose, [&reward] { reward.Close(); });
     reward.moneyOutline = &parts.Text(kRewardOutline);
     reward.moneyValue = &parts.Text(kRewardValue);
+    // Gold on cream needs a solid brown edge to read.
+    reward.moneyValue->outlineColor = {0.45f, 0.25f, 0.02f, 1.0f};
     menus.rewardPopup = &reward;
 }
 
@@ -218,7 +220,7 @@ constexpr Part kAutoTapParts[] = {
     {kWatchBadge, "VideoBadge", kElement, kWatch, {-170, 0}, kBadgeSize, kBadgeLook},
     {kWatchPlay, "Play", kElement, kWatch, {-166, 0}, kBadgeSize, PlayMark(palette::kGreenDark)},
     {kWatchCaption, "Label", kElement, kWatch, {50, 0}, {320, 120},
-     {.text = "Watch", .fontSize = 60, .outline = 2.5f}},
+     {.text = "Watch", .fontSize = 60, .outline = 3}},
     {kAutoTapClose, "Close", kButton, kAutoTapCard, CloseAt(kAutoTapSize), kCloseSize, kCloseLook},
 };
 // clang-format on
@@ -250,14 +252,14 @@ constexpr Part kBalloonParts[] = {
     {kBalloonCoin, "Coin", kElement, kBalloonCard, {-170, -30}, {110, 110},
      {.sprite = sprite::kCoin}},
     {kBalloonValue, "moneyValue", kElement, kBalloonCard, {60, -30}, {460, 150},
-     {.text = "", .fontSize = 104, .ink = palette::kOrangeDark}},
+     {.text = "", .fontSize = 104, .ink = {0.70f, 0.30f, 0.0f, 1.0f}}},
     {kTake, "BalloonClicked", kButton, kBalloonCard, {0, -240}, {500, 160},
      {.style = &kGreenButton}},
     {kTakeMark, "videoBadge", kElement, kTake, {-175, 0}, kBadgeSize},
     {kTakeBadge, "VideoBadge", kElement, kTakeMark, {0, 0}, kBadgeSize, kBadgeLook},
     {kTakePlay, "Play", kElement, kTakeMark, {4, 0}, kBadgeSize, PlayMark(palette::kGreenDark)},
     {kGetIt, "getIt", kElement, kTake, {0, 0}, {300, 130},
-     {.text = "Get it", .fontSize = 62, .outline = 2.5f}},
+     {.text = "Get it", .fontSize = 62, .outline = 3}},
     {kBalloonClose, "Close", kButton, kBalloonCard, CloseAt(kBalloonSize), kCloseSize, kCloseLook},
 };
 // clang-format on
@@ -350,7 +352,7 @@ constexpr Part kNoticeParts[] = {
     {kNoticePlay, "Play", kElement, kNotice, {-415, 0}, {96, 96},
      {.text = "\u25B6", .fontSize = 48, .ink = palette::kSlateDark}},
     {kNoticeText, "noticeText", kElement, kNotice, {50, 0}, {820, 170},
-     {.text = "", .fontSize = 56, .outline = 2}},
+     {.text = "", .fontSize = 56, .outline = 3}},
 };
 // clang-format on
 

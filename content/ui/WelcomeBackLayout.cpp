@@ -64,7 +64,7 @@ constexpr Part kWelcomeBack[] = {
     {kPlay, "Play", kElement, kDouble, {-196, 0}, {76, 76},
      {.text = "\u25B6", .fontSize = 38, .ink = palette::kPurpleDark}},
     {kDoubleLabel, "Label", kElement, kDouble, {40, 0}, {400, 120},
-     {.text = "Double it", .fontSize = 62, .outline = 2.5f}},
+     {.text = "Double it", .fontSize = 62, .outline = 3}},
     {kCollect, "CollectClicked", kButton, kWelcomeCard, {0, -445}, {600, 130},
      {.text = "Collect", .fontSize = 56, .style = &kGreenButton}},
 };

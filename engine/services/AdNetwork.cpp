@@ -225,12 +225,12 @@ void AdNetwork::BeginShow(Showing what) {
     countdown_ = &Label(count, "", 60);
 
     RectTransform& close =
-        Element("AdClose", screen, {1.0f, 1.0f}, {-90.0f, -90.0f}, {120.0f, 120.0f});
+        Element("AdClose", screen, {1.0f, 1.0f}, {-100.0f, -100.0f}, {140.0f, 140.0f});
     auto& closeImage = close.gameObject().AddComponent<Image>();
     closeImage.color = {0.85f, 0.85f, 0.88f, 1.0f};
     close.gameObject().AddComponent<Button>().onClick.AddListener([this] { Close(); });
     RectTransform& cross = ui::MakeElement("AdCloseLabel", close);
-    cross.SetSizeDelta({120.0f, 120.0f});
+    cross.SetSizeDelta({140.0f, 140.0f});
     Text& x = Label(cross, "X", 64);
     x.color = {0.1f, 0.1f, 0.1f, 1.0f};
 

@@ -3,7 +3,10 @@
 // without a console error, a touch skips the introduction, a touch on btnUpgrade makes the
 // free upgrade, the settings export and import the save (refusing any file that is not a whole
 // game), the game an import replaced comes back from the settings, a new game's introduction
-// imports the exported one, and a page hidden then reloaded at once keeps the last change.
+// imports the exported one, and a page hidden then reloaded at once keeps the last change. At
+// 360 x 640 and 390 x 844 every control the dump lists is at least 44 CSS px on its smaller
+// side and not under the page's own buttons, and every text (window.grove.texts()) is at least
+// 12 px (a figure 14 px, on one line) with a 4.5:1 contrast; tables in ARTIFACT_DIR.
 //
 // Each step runs on phones of its own (fresh browser contexts) and sets up the game it needs,
 // so one failing step does not stop or change the others. Waits are on the game's own state
@@ -1028,6 +1031,165 @@ test('a new build replaces the offline copy on the next visit', async (opened) =
   }
 });
 
+// ---- What a finger can hit and what a phone can show ----
+
+const minControlPx = 44;   // a finger's pad: the smaller side of every control
+const minTextPx = 12;      // any text
+const minFigurePx = 14;    // a text with a figure in it: money, income, levels, times
+const minContrast = 4.5;   // WCAG's ratio for normal text
+const minOutlinePx = 1;    // an outline at least this wide is what the glyphs sit on
+const minIconContrast = 3; // a symbol alone (no letter or figure) is an icon: WCAG's 3:1
+const decorations = new Set(['Sparkle']);  // twinkles on a picture: no contrast asked
+
+// A text row's faults (app/web/TextListing.h's fields): none when it passes.
+function textFaults(row) {
+  const faults = [];
+  const figure = /\d/.test(row.text);
+  if (row.px < minTextPx) faults.push(`${row.px} px < ${minTextPx}`);
+  if (figure && row.px < minFigurePx) faults.push(`figure ${row.px} px < ${minFigurePx}`);
+  const need = /[\p{L}\p{N}]/u.test(row.text) ? minContrast : minIconContrast;
+  const onOutline = row.outlinePx >= minOutlinePx && row.outlineContrast >= need;
+  if (row.contrast < need && !onOutline && !decorations.has(row.name))
+    faults.push(`contrast ${row.contrast} (outline ${row.outlinePx} px, ${row.outlineContrast})`);
+  if (figure && row.wraps) faults.push('a figure wrapped');
+  return faults;
+}
+
+// Every name the dump lists as taking a tap, with its rectangle on the page and what the page
+// shows at its centre (the canvas, or one of the page's own buttons over it); world objects
+// (plants, the balloon: no interface rectangle) are another check's.
+async function controlRows(page) {
+  return page.evaluate(() => {
+    const rows = [];
+    const canvas = document.getElementById('canvas');
+    for (const name of window.grove.dump().visible) {
+      const r = window.grove.rect(name);
+      if (!r || r.width <= 0 || r.height <= 0) continue;
+      const at = document.elementFromPoint(r.x + r.width / 2 - window.scrollX,
+                                           r.y + r.height / 2 - window.scrollY);
+      const over = !at || at === canvas ? null : '#' + (at.closest('[id]') || at).id;
+      rows.push({ name, width: r.width, height: r.height, over });
+    }
+    return rows;
+  });
+}
+
+const pad = (v, n) => String(v).padEnd(n).slice(0, Math.max(n, String(v).length));
+
+// Checks the controls and texts on screen now, as `screen`; adds its rows to `report` and its
+// faults to `faults`, and takes a screenshot.
+async function checkScreen(page, size, screen, report, faults) {
+  await gameSeconds(page, 1);  // popups and menus done with their opening animations
+  const tag = `${size.width}x${size.height}`;
+  await page.screenshot({ path: path.join(artifacts, `touch-${tag}-${screen}.png`), scale: 'css' });
+  for (const c of await controlRows(page)) {
+    const small = Math.min(c.width, c.height);
+    const verdict = [small >= minControlPx ? '' : 'SMALL', c.over ? 'under ' + c.over : '']
+      .filter((v) => v).join(', ') || 'ok';
+    report.controls.push(`${pad(screen, 10)} ${pad(c.name, 34)} ${pad(c.width.toFixed(1), 7)} ` +
+                         `${pad(c.height.toFixed(1), 7)} ${verdict}`);
+    if (verdict !== 'ok') faults.push(`${tag} ${screen}: ${c.name} ${small.toFixed(1)} px ${verdict}`);
+  }
+  const texts = await page.evaluate(() => window.grove.texts && window.grove.texts());
+  if (!texts) {
+    faults.push(`${tag} ${screen}: no text listing (window.grove.texts)`);
+    return;
+  }
+  for (const t of texts) {
+    const f = textFaults(t);
+    const n = (v) => v.toFixed(2);
+    report.texts.push(`${pad(screen, 10)} ${pad(t.path, 50)} ${pad(JSON.stringify(t.text), 26)} ` +
+                      `${pad(n(t.px), 6)} ${pad(n(t.contrast), 6)} ${pad(n(t.outlinePx), 5)} ` +
+                      `${pad(n(t.outlineContrast), 6)} ${pad(t.seeThrough ? 'yes' : 'no', 4)} ` +
+                      `${pad(t.wraps ? 'yes' : 'no', 5)} ${f.length ? 'FAIL ' + f.join('; ') : 'ok'}`);
+    if (f.length) faults.push(`${tag} ${screen}: ${t.path} ${JSON.stringify(t.text)}: ${f.join('; ')}`);
+  }
+}
+
+// Touches `where` until the dump's menu is `menu` (and its popups `popups`, when given).
+const touchTo = (page, where, menu, popups = null) =>
+  touchUntilState(page, where, `the ${menu} ${popups ? popups.join(',') : ''}`, ([m, p]) => {
+    const d = window.grove.dump();
+    return d.menu === m && (p === null || JSON.stringify(d.popups) === JSON.stringify(p)) && d;
+  }, { arg: [menu, popups] });
+
+// Every screen a player reaches early, on a phone of `size`: the introduction, the map, the
+// shop, the offers and the balloon's popup, a test ad and the reward after it, the upgrade screen and its auto-tap
+// popup, the settings and their reset question.
+async function checkPhone(opened, size, report, faults) {
+  const phone = await newPhone(opened);
+  const page = phone.page;
+  await page.setViewportSize(size);
+  await page.goto(url);
+  await waitFor(page, 'the introduction',
+                () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+  await checkScreen(page, size, 'intro', report, faults);
+  await importDirect(page, hundredPlantSave());
+  await cameraSettled(page);
+  await checkScreen(page, size, 'map', report, faults);
+  await touchTo(page, named('DisplayShopMenu'), 'shopMenu');
+  await checkScreen(page, size, 'shop', report, faults);
+  await touchTo(page, named('OnBack'), 'mainMenu');
+  await touchTo(page, named('DisplaySpecialOfferMenu'), 'specialOfferMenu');
+  await checkScreen(page, size, 'offers', report, faults);
+  // The balloon's popup, from the offers (the flying balloon itself seldom keeps still).
+  await touchUntilState(page, named('BalloonClicked'), 'the balloon popup',
+                        () => window.grove.dump().popups.length > 0);
+  await checkScreen(page, size, 'balloon', report, faults);
+  await touchUntilState(page, named('Close', true), 'the balloon popup closed',
+                        () => window.grove.dump().popups.length === 0);
+  await touchUntilState(page, named('RandomGiftClicked'), 'the test ad',
+                        () => window.grove.rect('AdClose'));
+  await checkScreen(page, size, 'ad', report, faults);
+  await gameSeconds(page, 6);  // the whole video: its reward follows
+  await touchUntilState(page, named('AdClose', true), 'the ad closed',
+                        () => !window.grove.rect('AdClose') && window.grove.dump().popups.length > 0);
+  await checkScreen(page, size, 'reward', report, faults);
+  await touchUntilState(page, named('Close', true), 'the reward closed',
+                        () => window.grove.dump().popups.length === 0);
+  await touchTo(page, named('OnBack'), 'mainMenu');
+  await cameraSettled(page);
+  await touchTo(page, plantAt(0), 'PlantUpgrading');
+  await checkScreen(page, size, 'upgrade', report, faults);
+  await touchUntilState(page, named('DisplayAutoTapPopup'), 'the auto-tap popup',
+                        () => window.grove.dump().popups.length > 0);
+  await checkScreen(page, size, 'autotap', report, faults);
+  await touchUntilState(page, named('Close', true), 'the auto-tap popup closed',
+                        () => window.grove.dump().popups.length === 0);
+  // The settings last: their Back returns to the upgrade screen a plant was chosen on.
+  await touchTo(page, named('SettingClicked'), 'settingMenu');
+  await checkScreen(page, size, 'settings', report, faults);
+  await touchUntilState(page, named('Reset'), 'the reset question',
+                        () => window.grove.dump().popups.includes('resetConfirmPopup'));
+  await checkScreen(page, size, 'reset', report, faults);
+  await touchUntilState(page, named('CancelReset', true), 'the reset question closed',
+                        () => window.grove.dump().popups.length === 0);
+}
+
+test('every control takes a finger and every text reads on a phone', async (opened) => {
+  const faults = [];
+  for (const size of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
+    const report = { controls: [], texts: [] };
+    const tag = `${size.width}x${size.height}`;
+    try {
+      await checkPhone(opened, size, report, faults);
+    } finally {
+      fs.writeFileSync(path.join(artifacts, `controls-${tag}.txt`),
+                       `${pad('screen', 10)} ${pad('control', 34)} ${pad('width', 7)} ` +
+                       `${pad('height', 7)} (CSS px; at least ${minControlPx} on the smaller side, ` +
+                       'not under the page\'s own buttons)\n' +
+                       report.controls.join('\n') + '\n');
+      fs.writeFileSync(path.join(artifacts, `texts-${tag}.txt`),
+                       `${pad('screen', 10)} ${pad('text', 50)} ${pad('shows', 26)} ${pad('px', 6)} ` +
+                       `${pad('contr', 6)} ${pad('outl', 5)} ${pad('on-out', 6)} ${pad('thru', 4)} ` +
+                       `${pad('wraps', 5)} verdict\n` + report.texts.join('\n') + '\n');
+    }
+    await opened.pop().close();
+  }
+  check(faults.length === 0, `${faults.length} faults: ${faults.slice(0, 6).join(' | ')}` +
+        ' (build/web-test/controls-*.txt, texts-*.txt)');
+});
+
 // Runs one step on phones of its own, closed after it; a step passes only if no page of its
 // phones logged a console error.
 async function runStep({ name, body }) {
@@ -1056,7 +1218,9 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: chromiumPath, args });
   slowness = await measureSlowness();
-  for (const s of steps) await runStep(s);
+  // GROVE_WEB_ONLY=REGEX runs only the steps whose names match (a before/after comparison).
+  const only = process.env.GROVE_WEB_ONLY ? new RegExp(process.env.GROVE_WEB_ONLY) : null;
+  for (const s of steps) if (!only || only.test(s.name)) await runStep(s);
 }
 
 let setupFailed = false;
