@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "content/levels/GameLevel.h"
 #include "engine/core/Errors.h"
@@ -84,6 +85,38 @@ inline std::string DistinctOffers(int levels = 10) {
                 ", \"happytime\": " + std::to_string(60 + n) + "}";
     }
     return text + "}";
+}
+
+// A plant of a returning player's save: kind `kind` at level `level` of range `range`, on
+// the island-0 cell at (x, z).
+struct SavedPlant {
+    int x, z, kind, level, range;
+};
+
+// A returning player's save with `plants`, `money` and user level `level`, the battle
+// tutorial's interstitial already skipped.
+inline std::string SaveWithPlants(const std::vector<SavedPlant>& plants, long long money,
+                                  int level) {
+    std::string pos, rot, map, id, inst, lv, range;
+    for (const SavedPlant& p : plants) {
+        const char* sep = pos.empty() ? "" : ",";
+        pos +=
+            sep + ("{\"x\":" + std::to_string(p.x) + ",\"y\":0,\"z\":" + std::to_string(p.z) + "}");
+        rot += sep + std::string("{\"w\":1}");
+        map += sep + std::string("0");
+        id += sep + std::to_string(p.kind);
+        inst += sep + std::string("0");
+        lv += sep + std::to_string(p.level);
+        range += sep + std::to_string(p.range);
+    }
+    return "{\"Money\":" + std::to_string(money) + ",\"Level\":" + std::to_string(level) +
+           R"(,"Exp":0,"UnlockMap":0,"UnlockTheme":0,"TutorialViewed":true,
+        "BattleTutorialViewed":true,"BattleTutorialInterstitialSkiped":true,
+        "_musicSetting":true,"_soundSetting":true,"_vibrationSetting":true,)"
+           "\"plantsPosition\":[" +
+           pos + "],\"plantsRotation\":[" + rot + "],\"plantsMap\":[" + map + "],\"plantsID\":[" +
+           id + "],\"plantsInstanceID\":[" + inst + "],\"plantsLevel\":[" + lv +
+           "],\"plantsLevelRange\":[" + range + "]}";
 }
 
 class GameTest : public ::testing::Test {

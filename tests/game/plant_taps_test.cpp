@@ -27,27 +27,10 @@ struct Cell {
 
 // Level-10 oaks on the island-0 cells `cells`.
 std::string OakSave(const std::vector<Cell>& cells) {
-    std::string pos, rest;
-    std::string rot, map, id, inst, level, range;
-    for (const Cell& c : cells) {
-        const char* sep = pos.empty() ? "" : ",";
-        pos +=
-            sep + ("{\"x\":" + std::to_string(c.x) + ",\"y\":0,\"z\":" + std::to_string(c.z) + "}");
-        rot += sep + std::string("{\"w\":1}");
-        map += sep + std::string("0");
-        id += sep + std::string("1");
-        inst += sep + std::string("0");
-        level += sep + std::string("10");
-        range += sep + std::string("1");
-    }
-    return R"({"Money":1000000,"Level":40,"Exp":0,"UnlockMap":0,"UnlockTheme":0,
-        "TutorialViewed":true,"BattleTutorialViewed":true,
-        "BattleTutorialInterstitialSkiped":true,"_musicSetting":true,
-        "_soundSetting":true,"_vibrationSetting":true,)"
-           "\"plantsPosition\":[" +
-           pos + "],\"plantsRotation\":[" + rot + "],\"plantsMap\":[" + map + "],\"plantsID\":[" +
-           id + "],\"plantsInstanceID\":[" + inst + "],\"plantsLevel\":[" + level +
-           "],\"plantsLevelRange\":[" + range + "]}";
+    std::vector<SavedPlant> oaks;
+    for (const Cell& c : cells)
+        oaks.push_back({c.x, c.z, 1, 10, 1});
+    return SaveWithPlants(oaks, 1000000, 40);
 }
 
 class PlantTapsTest : public GameTest {

@@ -60,47 +60,48 @@ struct GlRenderer::Impl : gl::ModelViewPainter {
     bool ready = false;
     std::unique_ptr<gl::GlIdPass> ids;  // made by the first DrawIds
 
+    // Calls `visit(component, world matrix)` for each enabled component of each active object
+    // at and below `object`, building the matrices on the way down.
+    template <class Visit>
+    static void ForEachDrawable(const GameObject& object, const glm::mat4& parent,
+                                const Visit& visit) {
+        if (!object.activeSelf())
+            return;
+        const Transform& t = object.transform();
+        const glm::mat4 world = parent * LocalMatrix(t);
+        for (const auto& owned : object.components())
+            if (owned->enabled())
+                visit(*owned, world);
+        for (size_t i = 0; i < t.childCount(); ++i)
+            ForEachDrawable(t.GetChild(i).gameObject(), world, visit);
+    }
+
+    static const MeshRenderer* DrawnMesh(const Component& c) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(&c);
+        return r && r->mesh && !r->mesh->indices.empty() ? r : nullptr;
+    }
+
     // The mesh renderers Gather would add, with their world matrices.
     void GatherIds(const GameObject& object, const glm::mat4& parent,
                    const std::function<uint32_t(const MeshRenderer&)>& idOf,
                    std::vector<gl::GlIdPass::Item>& out) const {
-        if (!object.activeSelf())
-            return;
-        const Transform& t = object.transform();
-        const glm::mat4 world = parent * LocalMatrix(t);
-        for (const auto& owned : object.components()) {
-            const Component* c = owned.get();
-            if (!c->enabled())
-                continue;
-            if (const auto* r = dynamic_cast<const MeshRenderer*>(c))
-                if (r->mesh && !r->mesh->indices.empty())
-                    out.push_back({r->mesh, world, idOf(*r)});
-        }
-        for (size_t i = 0; i < t.childCount(); ++i)
-            GatherIds(t.GetChild(i).gameObject(), world, idOf, out);
+        ForEachDrawable(object, parent, [&](const Component& c, const glm::mat4& world) {
+            if (const MeshRenderer* r = DrawnMesh(c))
+                out.push_back({r->mesh, world, idOf(*r)});
+        });
     }
 
-    // Adds the drawable components at and below `object` (matrices built on the way down).
+    // Adds the drawable components at and below `object`.
     void Gather(const GameObject& object, const glm::mat4& parent, bool withParticles) {
-        if (!object.activeSelf())
-            return;
-        const Transform& t = object.transform();
-        const glm::mat4 world = parent * LocalMatrix(t);
-        for (const auto& owned : object.components()) {
-            const Component* c = owned.get();
-            if (!c->enabled())
-                continue;
-            if (const auto* r = dynamic_cast<const MeshRenderer*>(c)) {
-                if (r->mesh && !r->mesh->indices.empty())
-                    meshes.Add(*r, world);
+        ForEachDrawable(object, parent, [&](const Component& c, const glm::mat4& world) {
+            if (const MeshRenderer* r = DrawnMesh(c)) {
+                meshes.Add(*r, world);
             } else if (withParticles) {
-                if (const auto* ps = dynamic_cast<const ParticleSystem*>(c);
+                if (const auto* ps = dynamic_cast<const ParticleSystem*>(&c);
                     ps && ps->particleCount() > 0)
                     particles.Add(*ps, world);
             }
-        }
-        for (size_t i = 0; i < t.childCount(); ++i)
-            Gather(t.GetChild(i).gameObject(), world, withParticles);
+        });
     }
 
     void DrawScene(const World& world, int width, int height) {

@@ -35,33 +35,16 @@ constexpr uint32_t kOther = 0xfffffe;
 // Every cell of island 0 with a grown plant: all eight kinds, ranges 1 to 4 where the kind has
 // them.
 std::string GroveSave() {
-    std::string pos, rot, map, id, inst, level, range;
+    std::vector<game::testing::SavedPlant> plants;
     int n = 0;
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col, ++n) {
             const int kind = 1 + n % 8;
             const int maxRange = kind <= 2 ? 2 : kind <= 5 ? 3 : 4;
             const int r = 1 + (n * 3 + row) % maxRange;
-            const int lv = r * 10 + (n % 7);
-            auto sep = [&](std::string& s) { s += s.empty() ? "" : ","; };
-            sep(pos), sep(rot), sep(map), sep(id), sep(inst), sep(level), sep(range);
-            pos += "{\"x\":" + std::to_string(-6 + 3 * col) +
-                   ",\"y\":0,\"z\":" + std::to_string(-6 + 3 * row) + "}";
-            rot += "{\"x\":0,\"y\":0,\"z\":0,\"w\":1}";
-            map += "0";
-            id += std::to_string(kind);
-            inst += "0";
-            level += std::to_string(lv);
-            range += std::to_string(r);
+            plants.push_back({-6 + 3 * col, -6 + 3 * row, kind, r * 10 + (n % 7), r});
         }
-    return R"({"Money":1000,"Level":1,"Exp":0,"UnlockMap":0,"UnlockTheme":0,
-        "TutorialViewed":true,"BattleTutorialViewed":true,
-        "BattleTutorialInterstitialSkiped":true,"_musicSetting":true,
-        "_soundSetting":true,"_vibrationSetting":true,)"
-           "\"plantsPosition\":[" +
-           pos + "],\"plantsRotation\":[" + rot + "],\"plantsMap\":[" + map + "],\"plantsID\":[" +
-           id + "],\"plantsInstanceID\":[" + inst + "],\"plantsLevel\":[" + level +
-           "],\"plantsLevelRange\":[" + range + "]}";
+    return game::testing::SaveWithPlants(plants, 1000, 1);
 }
 
 struct Agreement {
