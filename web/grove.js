@@ -229,7 +229,7 @@
       var r = call('grove_ground_point', ['number', 'number', 'number'], [map, x, z]);
       return r ? onPage(r.x, r.y) : null;
     },
-    // {x, y} on the page over the n-th plant's collider.
+    // {x, y} on the page over a visible point of the n-th plant (what a tap there opens).
     plantPoint: function (index) {
       var r = call('grove_plant_point', ['number'], [index]);
       return r ? onPage(r.x, r.y) : null;
