@@ -4,6 +4,7 @@ the same order, reaching every player level and island within a second of each o
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,6 +29,7 @@ def read_actions(path):
 class Equivalence(unittest.TestCase):
     def test_jumps_play_the_same_game_as_sixty_frames_a_second(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
+        self.addCleanup(shutil.rmtree, folder, True)
         runs = {}
         procs = []
         for mode in ("exact", "fast"):

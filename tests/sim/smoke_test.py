@@ -3,6 +3,7 @@
 import csv
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,6 +27,7 @@ def island1_level():
 class Smoke(unittest.TestCase):
     def test_every_strategy_writes_its_rows_and_summary(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
+        self.addCleanup(shutil.rmtree, folder, True)
         rows, summary = os.path.join(folder, "rows.csv"), os.path.join(folder, "summary.json")
         done = run("--strategy", "all", "--hours", "0.25", "--csv", rows, "--summary", summary)
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -67,6 +69,7 @@ class Smoke(unittest.TestCase):
 
     def test_the_overnight_player_sleeps_and_collects_the_welcome_back_money(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
+        self.addCleanup(shutil.rmtree, folder, True)
         summary = os.path.join(folder, "summary.json")
         # Two nights in 15 minutes of play: after minute 6 and minute 12.
         done = run("--strategy", "overnight", "--hours", "0.25", "--day-hours", "0.1",
@@ -90,6 +93,7 @@ class Smoke(unittest.TestCase):
 
     def test_bad_flags_are_refused_with_status_2(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
+        self.addCleanup(shutil.rmtree, folder, True)
         cases = [
             (["--strategy", "lazy"], "unknown strategy 'lazy'"),
             (["--hours", "0"], "--hours"),
@@ -111,6 +115,7 @@ class Smoke(unittest.TestCase):
 
     def test_a_content_folder_without_the_game_fails_with_a_reason(self):
         folder = tempfile.mkdtemp(prefix="grove-sim-")
+        self.addCleanup(shutil.rmtree, folder, True)
         done = run("--strategy", "best-payback", "--hours", "0.01", "--content", folder)
         self.assertEqual(done.returncode, 1)
         self.assertIn("grove-sim: best-payback: the game did not start", done.stderr)
