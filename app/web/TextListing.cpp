@@ -14,6 +14,7 @@
 #include "engine/backend/gl/GlLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/immediate/ImmediateGui.h"
 #include "engine/input/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UI.h"
@@ -162,6 +163,52 @@ double Round2(float v) {
     return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
 
+// The immediate interface's labels (a build bar's seconds): drawn after the canvases, over the
+// textures drawn before them. Only the bars' own sprites are known here; any other texture
+// counts as letting the world through.
+void AddImmediateLabels(const engine::ImmediateGui& gui, float perCss, Json& rows) {
+    const std::vector<engine::GuiCommand>& commands = gui.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const engine::GuiCommand& label = commands[i];
+        if (label.kind != engine::GuiCommandKind::Label || label.text.empty())
+            continue;
+        const glm::vec2 centre(label.rect.x + 0.5f * label.rect.width,
+                               label.rect.y + 0.5f * label.rect.height);
+        std::vector<glm::vec4> below;
+        for (size_t k = 0; k < i; ++k) {
+            const engine::GuiCommand& c = commands[k];
+            const bool under = c.kind == engine::GuiCommandKind::Texture && centre.x >= c.rect.x &&
+                               centre.x <= c.rect.x + c.rect.width && centre.y >= c.rect.y &&
+                               centre.y <= c.rect.y + c.rect.height;
+            if (under && c.texture == "BarBack")
+                below.push_back(engine::gl::kBarBack * c.color);
+        }
+        const glm::vec4 ink = label.style.color;
+        float contrast = std::numeric_limits<float>::max();
+        glm::vec3 backdrop(0.0f);
+        for (const glm::vec3& world : kWorld) {
+            glm::vec3 bg = world;
+            for (const glm::vec4& c : below)
+                bg = Over(c, bg);
+            if (const float c = Contrast(Over(ink, bg), bg); c < contrast)
+                contrast = c, backdrop = bg;
+        }
+        Json row;
+        row["name"] = "ImmediateLabel";
+        row["path"] = "ImmediateGui/Label";
+        row["text"] = label.text;
+        row["px"] = Round2(static_cast<float>(label.style.fontSize) * perCss);
+        row["color"] = Colour(glm::vec3(ink));
+        row["backdrop"] = Colour(backdrop);
+        row["seeThrough"] = true;
+        row["contrast"] = Round2(contrast);
+        row["outlinePx"] = 0.0;
+        row["outlineContrast"] = 0.0;
+        row["wraps"] = false;
+        rows.push_back(std::move(row));
+    }
+}
+
 }  // namespace
 
 std::string ListTexts(const WebApp& app) {
@@ -230,6 +277,8 @@ std::string ListTexts(const WebApp& app) {
                              static_cast<float>(text->fontSize) * scale);
         rows.push_back(std::move(row));
     }
+    if (const auto* gui = engine::Runtime::Current().FindService<engine::ImmediateGui>())
+        AddImmediateLabels(*gui, perCss, rows);
     return rows.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

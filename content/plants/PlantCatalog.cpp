@@ -305,6 +305,7 @@ void AddBuildOverlay(engine::GameObject& root, const game::PlantSORef& progress)
     auto& bar = barObject.AddComponent<game::ShowPlantProgress>();
     bar.background = "BarBack";
     bar.fillTexture = "BarFill";
+    bar.labelBackground = "BarBack";
     // Most of the tile's width, so neighbouring bars keep apart.
     bar.width = 110.0f;
     bar.height = 16.0f;

@@ -8,12 +8,20 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 
 void ShowPlantProgress::OnFirstEnable() {
     _startTime = engine::Time::time();
     _buildTime = plantToPlace.currentPlant ? plantToPlace.currentPlant->buildTime : 0.0f;
+}
+
+int ShowPlantProgress::MinLabelPixels() {
+    const float canvasScale =
+        std::min(static_cast<float>(engine::Screen::width()) / engine::Canvas::kReferenceWidth,
+                 static_cast<float>(engine::Screen::height()) / engine::Canvas::kReferenceHeight);
+    return static_cast<int>(std::ceil(kMinLabelCanvasUnits * canvasScale));
 }
 
 void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
@@ -51,11 +59,23 @@ void ShowPlantProgress::OnImmediateGui(engine::ImmediateGui& gui) {
     style.color = engine::kGuiBlack;
     const std::string label = SecondsLabel(static_cast<int>(std::ceil(_buildTime - elapsed)));
     if (worldWidth > 0.0f) {
-        // Centred over the bar, as wide as it.
-        style.fontSize = std::max(10, static_cast<int>(std::lround(1.6f * h)));
-        style.alignment = engine::TextAlignment::LowerCenter;
+        // Over the bar, never smaller than a phone can read; on a dark pill (when authored) so
+        // it reads over grass, trees and sea alike.
+        style.fontSize = std::max(MinLabelPixels(), static_cast<int>(std::lround(1.6f * h)));
+        style.alignment = engine::TextAlignment::MiddleCenter;
         const float lineHeight = 1.3f * static_cast<float>(style.fontSize);
-        gui.Label({x, y - lineHeight, w, lineHeight}, label, style);
+        const float textWidth =
+            0.62f * static_cast<float>(style.fontSize) * static_cast<float>(label.size() + 1);
+        const float labelWidth = std::max(w, textWidth);
+        const engine::GuiRect rect{s.x - 0.5f * labelWidth, y - lineHeight - 2.0f, labelWidth,
+                                   lineHeight};
+        if (!labelBackground.empty()) {
+            style.color = engine::kGuiWhite;
+            // Twice: a half see-through back made nearly solid.
+            gui.DrawTexture(rect, labelBackground, engine::kGuiWhite);
+            gui.DrawTexture(rect, labelBackground, engine::kGuiWhite);
+        }
+        gui.Label(rect, label, style);
     } else {
         gui.Label({x + 0.5f * w, y - 0.5f * h, w, 75.0f}, label, style);
     }

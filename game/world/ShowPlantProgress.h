@@ -18,8 +18,9 @@ namespace game {
 class ShowPlantProgress : public engine::Component, public engine::IImmediateGui {
   public:
     // Authored.
-    std::string background;   // texture of the empty bar
-    std::string fillTexture;  // texture of the filled part
+    std::string background;       // texture of the empty bar
+    std::string fillTexture;      // texture of the filled part
+    std::string labelBackground;  // texture behind the seconds of a world-sized bar; none if empty
     PlantProgressSO plantToPlace;
     float width = 90.0f;   // screen pixels
     float height = 10.0f;  // screen pixels
@@ -30,10 +31,15 @@ class ShowPlantProgress : public engine::Component, public engine::IImmediateGui
     // The label's text for `seconds` whole seconds to go.
     static std::string SecondsLabel(int seconds) { return ShortDuration(seconds); }
 
+    // The label's least font size in screen pixels: 42 canvas units, 14 CSS px (what figures
+    // need) on a phone 360 wide.
+    static int MinLabelPixels();
+
     void OnFirstEnable() override;
     void OnImmediateGui(engine::ImmediateGui& gui) override;
 
   private:
+    static constexpr float kMinLabelCanvasUnits = 42.0f;
     float _startTime = 0.0f;
     float _buildTime = 0.0f;
 };

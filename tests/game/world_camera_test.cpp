@@ -309,8 +309,8 @@ TEST_F(WorldCameraTest, TheOverlayFillsOverTheBuildTimeCountsDownAndGoesWhenDone
     }
 }
 
-// Sized to its tile: the bars of two neighbouring tiles keep apart at every zoom, and the
-// seconds stand over the bar, within its width.
+// Sized to its tile: the bars of two neighbouring tiles, and their seconds, keep apart at every
+// zoom; the seconds stand over the bar, centred on it, never smaller than a phone can read.
 TEST_F(WorldCameraTest, ATileSizedOverlayKeepsClearOfTheNextTilesAtEveryZoom) {
     auto& gui = runtime->GetService<engine::ImmediateGui>();
     auto kind = std::make_shared<game::PlantSO>();
@@ -322,6 +322,7 @@ TEST_F(WorldCameraTest, ATileSizedOverlayKeepsClearOfTheNextTilesAtEveryZoom) {
         auto& overlay = go.AddComponent<game::ShowPlantProgress>();
         overlay.background = "progress-back";
         overlay.fillTexture = "progress-fill";
+        overlay.labelBackground = "label-back";
         overlay.width = 110.0f;
         overlay.height = 16.0f;
         overlay.worldWidth = 0.75f * kTile;
@@ -333,11 +334,14 @@ TEST_F(WorldCameraTest, ATileSizedOverlayKeepsClearOfTheNextTilesAtEveryZoom) {
         camera.fieldOfView = fov;
         Frames(1);
         std::vector<engine::GuiRect> bars, labels;
+        std::vector<int> fonts;
         for (const auto& c : gui.commands()) {
             if (c.texture == "progress-back")
                 bars.push_back(c.rect);
-            if (c.kind == engine::GuiCommandKind::Label)
+            if (c.kind == engine::GuiCommandKind::Label) {
                 labels.push_back(c.rect);
+                fonts.push_back(c.style.fontSize);
+            }
         }
         ASSERT_EQ(bars.size(), 2u);
         ASSERT_EQ(labels.size(), 2u);
@@ -350,9 +354,15 @@ TEST_F(WorldCameraTest, ATileSizedOverlayKeepsClearOfTheNextTilesAtEveryZoom) {
         EXPECT_LT(left.x + left.width, right.x);
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_LE(labels[i].y + labels[i].height, bars[i].y + 0.01f);  // over its bar
-            EXPECT_NEAR(labels[i].x, bars[i].x, 0.01f);
-            EXPECT_NEAR(labels[i].width, bars[i].width, 0.01f);
+            EXPECT_NEAR(labels[i].x + 0.5f * labels[i].width, bars[i].x + 0.5f * bars[i].width,
+                        0.01f);
+            EXPECT_GE(labels[i].width, bars[i].width - 0.01f);
+            EXPECT_GE(fonts[i], game::ShowPlantProgress::MinLabelPixels());
         }
+        const auto& [leftLabel, rightLabel] = labels[0].x < labels[1].x
+                                                  ? std::pair{labels[0], labels[1]}
+                                                  : std::pair{labels[1], labels[0]};
+        EXPECT_LT(leftLabel.x + leftLabel.width, rightLabel.x);
     }
 }
 

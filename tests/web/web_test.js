@@ -1114,8 +1114,8 @@ const touchTo = (page, where, menu, popups = null) =>
   }, { arg: [menu, popups] });
 
 // Every screen a player reaches early, on a phone of `size`: the introduction, the map, the
-// shop, the offers and the balloon's popup, a test ad and the reward after it, the upgrade screen and its auto-tap
-// popup, the settings and their reset question.
+// shop and a purchase's build bar, the offers and the balloon's popup, a test ad and the reward
+// after it, the upgrade screen and its auto-tap popup, the settings and their reset question.
 async function checkPhone(opened, size, report, faults) {
   const phone = await newPhone(opened);
   const page = phone.page;
@@ -1130,6 +1130,11 @@ async function checkPhone(opened, size, report, faults) {
   await touchTo(page, named('DisplayShopMenu'), 'shopMenu');
   await checkScreen(page, size, 'shop', report, faults);
   await touchTo(page, named('OnBack'), 'mainMenu');
+  // A purchase on a free tile: its build bar counts down over the new plant.
+  await touchTo(page, groundAt(0, -6, 6), 'shopMenu');
+  await touchUntilState(page, named('Purchase'), 'the purchase',
+                        () => window.grove.dump().state.plantsLevel.length > 100);
+  await checkScreen(page, size, 'building', report, faults);
   await touchTo(page, named('DisplaySpecialOfferMenu'), 'specialOfferMenu');
   await checkScreen(page, size, 'offers', report, faults);
   // The balloon's popup, from the offers (the flying balloon itself seldom keeps still).

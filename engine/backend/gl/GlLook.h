@@ -15,6 +15,9 @@ inline constexpr glm::vec3 kGroundAmbient{0.38f, 0.40f, 0.42f};
 inline constexpr glm::vec3 kZenith{0.29f, 0.60f, 0.95f};
 inline constexpr glm::vec3 kHaze{0.78f, 0.89f, 0.97f};  // the horizon and the fog
 
+// The "BarBack" sprite's dark, half see-through paint (behind bars and their labels).
+inline constexpr glm::vec4 kBarBack{0.07f, 0.09f, 0.11f, 0.6f};
+
 inline constexpr glm::vec3 kSeaDeep{0.11f, 0.45f, 0.80f};
 inline constexpr glm::vec3 kSeaShallow{0.19f, 0.62f, 0.90f};
 inline constexpr float kSeaLevel = -0.05f;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/backend/gl/GlLook.h"
+
 namespace engine::gl {
 
 namespace {
@@ -146,7 +148,7 @@ vec4 Coin(vec2 p, vec2 s) {
 
 vec4 BarBack(vec2 p, vec2 s) {
     const float a = Cover(RoundedBox(p, s * 0.5f, s * 0.5f - 1.0f, s.y * 0.5f - 1.0f));
-    return Paint({0.07f, 0.09f, 0.11f}, 0.6f * a);
+    return Paint(glm::vec3(kBarBack), kBarBack.a * a);
 }
 
 vec4 BarFill(vec2 p, vec2 s) {
