@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -81,14 +83,38 @@ void ModelCollider::GatherModel() {
         parts_.push_back(Part{Ref<MeshRenderer>(r), nullptr, glm::vec3(0.0f), glm::vec3(0.0f)});
 }
 
+bool ModelCollider::RaycastFootprint(const Ray& ray, const glm::vec3& direction,
+                                     float& best) const {
+    if (!(footprint_.x > 0.0f && footprint_.y > 0.0f))
+        return false;
+    const glm::quat turn = glm::inverse(transform().rotation());
+    const glm::vec3 origin = turn * (ray.origin - transform().position());
+    const glm::vec3 dir = turn * direction;
+    if (std::abs(dir.y) < 1e-9f)
+        return false;
+    const float t = -origin.y / dir.y;
+    if (!(t >= 0.0f && t <= best))
+        return false;
+    const glm::vec3 at = origin + dir * t;
+    if (std::abs(at.x) > footprint_.x || std::abs(at.z) > footprint_.y)
+        return false;
+    best = t;
+    return true;
+}
+
 bool ModelCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     const float length = glm::length(ray.direction);
     if (!(length > 0.0f) || !(maxDistance >= 0.0f))
         return false;
     const glm::vec3 direction = ray.direction / length;
-    bool found = false;
     float best = maxDistance;
+    bool found = RaycastFootprint(ray, direction, best);
     glm::vec3 bestNormal{0.0f};
+    if (found) {
+        bestNormal = transform().up();
+        if (glm::dot(bestNormal, direction) > 0.0f)
+            bestNormal = -bestNormal;
+    }
     for (Part& part : parts_) {
         const MeshRenderer* r = part.renderer.get();
         if (r == nullptr || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty())

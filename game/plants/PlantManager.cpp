@@ -37,8 +37,8 @@ int LayerIndex(int mask) {
 }
 
 // The box, in `go`'s local space, around the tile's footprint and every mesh of the model: what
-// placement and the tiles' triggers see. Taps test the model's own triangles instead, so grass
-// seen past a canopy's box is the tile's.
+// placement and the tiles' triggers see. Taps test the model's own triangles and its tile
+// instead, so grass seen past a canopy's box is the tile's it belongs to.
 void FitToModel(engine::BoxCollider& collider, engine::GameObject& go, float tileSize) {
     glm::vec3 low(-0.5f * tileSize, -0.5f, -0.5f * tileSize);
     glm::vec3 high(0.5f * tileSize, 0.5f, 0.5f * tileSize);
@@ -120,6 +120,8 @@ void PlantManager::UpdatePlantInformation(engine::GameObject& go) const {
     auto& collider = go.AddComponent<engine::ModelCollider>();
     FitToModel(collider, go, realTileSize);
     collider.GatherModel();
+    // The plant's whole tile: a tap on its grass opens it, never the shop for a taken cell.
+    collider.SetFootprint(glm::vec2(0.5f * realTileSize));
 }
 
 int PlantManager::PlantLayerIndex() const {

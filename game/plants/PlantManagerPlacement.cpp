@@ -56,7 +56,19 @@ void PlantManager::ChooseBuildCell() {
         return;
     engine::GameObject& ground = _hit.collider->gameObject();
     const glm::vec3 local = ground.transform().InverseTransformPoint(ray.GetPoint(distance));
-    _plantBuilding = PlantBuilding{&ground, SnapToGrid(local, realTileSize)};
+    const glm::vec3 cell = SnapToGrid(local, realTileSize);
+    // A cell a shown plant stands on is that plant's: never a shop whose purchase would put a
+    // second plant there.
+    for (const auto& plant : _plants) {
+        engine::GameObject* go = plant->GO();
+        const glm::vec3 d = go ? go->transform().localPosition() - cell : glm::vec3(0.0f);
+        if (go && go->activeInHierarchy() && go->transform().parent() == &ground.transform() &&
+            glm::length(glm::vec2(d.x, d.z)) < 0.25f * realTileSize) {
+            PlantCameraSelected(*go, false);
+            return;
+        }
+    }
+    _plantBuilding = PlantBuilding{&ground, cell};
     Hub().MenuManager()->DisplayShopMenu(true);
 }
 

@@ -94,6 +94,34 @@ TEST_F(PlantTapsTest, AFreeCellsCentreOpensTheShopUnlessACrownCoversIt) {
     EXPECT_GE(overhung, 3) << "the grove should put free cells under the trees' boxes";
 }
 
+// A sapling leaves most of its tile's grass showing: a tap there opens the sapling, never the
+// shop, whose purchase would put a second plant on the taken cell. The next, free cell's grass
+// still opens the shop.
+TEST_F(PlantTapsTest, ATapOnATakenTilesGrassOpensItsPlant) {
+    struct Case {
+        float x, z;  // on island 0's ground
+        bool sapling;
+    };
+    const Case cases[] = {{1.2f, 1.2f, true},   {-1.2f, 1.2f, true}, {1.2f, -1.2f, true},
+                          {-1.2f, -1.2f, true}, {0.0f, 1.4f, true},  {3.0f, 1.2f, false},
+                          {-3.0f, -1.2f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
+        MakeRuntime();
+        engine::Screen::SetSize(1080, 1920);
+        StartReturningPlayer(SaveWithPlants({{0, 0, 1, 0, 0}}, 1000000, 40));
+        Frames(10);
+        const engine::Transform& island = hub().LevelManager()->GetIslandBlock(0).transform();
+        ClickAt(glm::vec2(
+            engine::Camera::main()->WorldToScreenPoint(island.TransformPoint({c.x, 0.0f, c.z}))));
+        Frames(2);
+        MenuManager& menus = *hub().MenuManager();
+        const bool opened = menus.plantUpgrading && menus.plantUpgrading->gameObject().activeSelf();
+        EXPECT_EQ(opened, c.sapling);
+        EXPECT_EQ(menus.VisibleMenuName() == "shopMenu", !c.sapling);
+    }
+}
+
 // Every oak of a full grove, tapped on a point of its picture nearest its box's centre, opens;
 // the boxes give most of those points to the tree in front.
 TEST_F(PlantTapsTest, ATapOnEachTreesPictureOpensThatTree) {

@@ -121,6 +121,23 @@ class GlHitPicture : public game::testing::GameTest {
         return best;
     }
 
+    // The plant whose tile holds the ground seen at screen point `p` (the picture shows no
+    // plant there): a tap on its grass is that plant's. -1 for none.
+    int TileUnder(const engine::Camera& cam, glm::vec2 p) {
+        const engine::Ray ray = cam.ScreenPointToRay(glm::vec3(p, 0.0f));
+        if (!(ray.direction.y < 0.0f))
+            return -1;
+        const glm::vec3 at = ray.GetPoint(-ray.origin.y / ray.direction.y);
+        const auto& list = hub().PlantManager()->GetPlants();
+        const float half = 0.5f * content::kBuildCell;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const glm::vec3 c = list[i]->GO()->transform().position();
+            if (std::abs(at.x - c.x) <= half && std::abs(at.z - c.z) <= half)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
     Agreement Compare(const std::string& picture) {
         const engine::Camera& cam = *engine::Camera::main();
         std::map<const engine::MeshRenderer*, uint32_t> owner;
@@ -198,11 +215,11 @@ class GlHitPicture : public game::testing::GameTest {
                 const int row =
                     kHeight - 1 - static_cast<int>(lo.y + (hi.y - lo.y) * (gy + 0.5f) / kGrid);
                 const uint32_t drawn = ids[static_cast<size_t>(row) * kWidth + x];
-                const int shown =
-                    drawn >= 1 && drawn <= list.size() ? static_cast<int>(drawn) - 1 : -1;
                 // Screen points count up from the bottom; the pixel's centre.
                 const glm::vec2 p(static_cast<float>(x) + 0.5f,
                                   static_cast<float>(kHeight - 1 - row) + 0.5f);
+                const int shown = drawn >= 1 && drawn <= list.size() ? static_cast<int>(drawn) - 1
+                                                                     : TileUnder(cam, p);
                 const int tapped = TapPlant(cam, p, false);
                 const int boxed = TapPlant(cam, p, true);
                 ++a.points;
