@@ -48,6 +48,7 @@ inline constexpr glm::vec4 kGreenDark{0.20f, 0.56f, 0.14f, 1.0f};
 inline constexpr glm::vec4 kGreenInk{0.13f, 0.45f, 0.09f, 1.0f};  // green text on a card
 inline constexpr glm::vec4 kOrange{1.0f, 0.64f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kOrangeDark{0.86f, 0.42f, 0.04f, 1.0f};
+inline constexpr glm::vec4 kOrangeInk{0.62f, 0.28f, 0.0f, 1.0f};  // orange text on a card
 inline constexpr glm::vec4 kBlue{0.22f, 0.62f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kBlueDark{0.10f, 0.38f, 0.80f, 1.0f};
 inline constexpr glm::vec4 kRed{0.96f, 0.32f, 0.30f, 1.0f};

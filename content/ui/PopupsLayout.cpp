@@ -54,9 +54,10 @@ constexpr Part kBattleParts[] = {
     {kBattleBackdrop, "Backdrop", kStretch, kBattlePopup, {}, {}, kBackdropLook},
     {kBattleCard, "Card", kCard, kBattlePopup, kPopupAt, kBattleSize},
     {kEmblem, "Emblem", kElement, kBattleCard, {0, 190}, {300, 300}},
-    // Dark behind the line: the manager colours it bright red or bright green.
+    // Dark behind the line: the manager colours it bright red or bright green, and the red
+    // needs a well this dark for 4.5:1.
     {kLevelWell, "LevelWell", kElement, kBattleCard, {0, -10}, {700, 116},
-     {.sprite = sprite::kPill, .color = {0.10f, 0.13f, 0.24f, 1.0f}}},
+     {.sprite = sprite::kPill, .color = {0.05f, 0.06f, 0.12f, 1.0f}}},
     {kLevelInfo, "battleLevelInfo", kElement, kBattleCard, {0, -10}, {680, 110},
      {.text = "", .fontSize = 60}},
     // Said plainly when the fight would be lost; the manager shows it then.
@@ -109,7 +110,7 @@ constexpr Part kLevelUpParts[] = {
      {.sprite = sprite::kPill, .color = palette::kCardInset}},
     {kPaidCoin, "Coin", kElement, kPaid, {-150, 0}, {80, 80}, {.sprite = sprite::kCoin}},
     {kPaidValue, "levelUpReward", kElement, kPaid, {30, 0}, {300, 90},
-     {.text = "", .fontSize = 62, .ink = palette::kOrangeDark}},
+     {.text = "", .fontSize = 62, .ink = palette::kOrangeInk}},
     {kSubtitle, "Subtitle", kElement, kLevelUpCard, {0, -310}, {740, 70},
      {.text = "You reached a new level!", .fontSize = 42, .ink = palette::kSoftInk}},
     {kLevelUpClose, "Close", kButton, kLevelUpCard, CloseAt(kLevelUpSize), kCloseSize, kCloseLook},

@@ -185,7 +185,7 @@ constexpr Part kEndHint[] = {
      {.text = "Well done! Tap your trees to upgrade them and your grove will grow.", .fontSize = 50,
       .ink = palette::kInk}},
     {kEndContinue, "Continue", kElement, kEndCard, {0, -200}, {820, 80},
-     {.text = "Tap to continue", .fontSize = 44, .ink = palette::kOrangeDark}},
+     {.text = "Tap to continue", .fontSize = 44, .ink = palette::kOrangeInk}},
 };
 
 // The introduction: a sunny scene (drawn by code) that a tap skips, the title, and the

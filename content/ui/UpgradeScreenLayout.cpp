@@ -403,7 +403,7 @@ constexpr Part kSellConfirmParts[] = {
     {kValueCoin, "Coin", kElement, kSellPanel, {-170, 50}, {96, 96}, {.sprite = sprite::kCoin}},
     // The object keeps its authored name, typo included: object names are a contract.
     {kSellValue, "sellValuelInfo", kElement, kSellPanel, {50, 50}, {380, 110},
-     {.text = "0", .fontSize = 76, .ink = palette::kOrangeDark}},
+     {.text = "0", .fontSize = 76, .ink = palette::kOrangeInk}},
     {kSellConfirm, "SellClicked", kButton, kSellPanel, {-190, -160}, {340, 156},
      {.text = "Sell", .fontSize = 60, .style = &kGreenButton}},
     {kSellCancel, "HideSellConfirmPopup", kButton, kSellPanel, {190, -160}, {340, 156},

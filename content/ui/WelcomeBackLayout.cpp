@@ -41,7 +41,7 @@ constexpr Part kWelcomeBack[] = {
     {kPopup, "welcomeBackPopup", kStretch, kRootPart},
     {kBackdrop, "Backdrop", kStretch, kPopup, {}, {},
      {.color = palette::kBackdrop, .takesPointer = true, .paint = Paint::Plain}},
-    {kWelcomeCard, "Card", kCard, kPopup, {0, -20}, {880, 1080}},
+    {kWelcomeCard, "Card", kCard, kPopup, {0, -20}, {880, 1120}},
     {kGlow, "Glow", kElement, kWelcomeCard, {0, 300}, {480, 480},
      {.sprite = sprite::kSoftCircle, .color = {1.0f, 0.86f, 0.30f, 0.6f}}},
     {kCoins, "Coins", kElement, kWelcomeCard, {0, 300}, {300, 250}},
@@ -53,11 +53,12 @@ constexpr Part kWelcomeBack[] = {
      {.sprite = sprite::kPill, .color = palette::kCardInset}},
     {kCoin, "Coin", kElement, kWelcomeCard, {-220, -45}, {110, 110}, {.sprite = sprite::kCoin}},
     {kMoneyValue, "moneyValue", kElement, kWelcomeCard, {50, -45}, {440, 140},
-     {.text = "", .fontSize = 100, .ink = palette::kOrangeDark}},
-    {kCapNote, "capNote", kElement, kWelcomeCard, {0, -152}, {800, 56},
-     {.text = "", .fontSize = 36, .ink = palette::kSoftInk}},
+     {.text = "", .fontSize = 100, .ink = palette::kOrangeInk}},
+    // A figure: 14 CSS px on a 360-wide phone.
+    {kCapNote, "capNote", kElement, kWelcomeCard, {0, -152}, {800, 60},
+     {.text = "", .fontSize = 42, .ink = palette::kSoftInk}},
     // Twice as much for a video: the bigger, brighter choice.
-    {kDouble, "DoubleClicked", kButton, kWelcomeCard, {0, -275}, {600, 160},
+    {kDouble, "DoubleClicked", kButton, kWelcomeCard, {0, -292}, {600, 160},
      {.text = "", .fontSize = 60, .style = &kPurpleButton}},
     {kVideoBadge, "VideoBadge", kElement, kDouble, {-200, 0}, {76, 76},
      {.sprite = sprite::kCircle, .color = palette::kWhite}},
@@ -65,7 +66,7 @@ constexpr Part kWelcomeBack[] = {
      {.text = "\u25B6", .fontSize = 38, .ink = palette::kPurpleDark}},
     {kDoubleLabel, "Label", kElement, kDouble, {40, 0}, {400, 120},
      {.text = "Double it", .fontSize = 62, .outline = 3}},
-    {kCollect, "CollectClicked", kButton, kWelcomeCard, {0, -445}, {600, 130},
+    {kCollect, "CollectClicked", kButton, kWelcomeCard, {0, -464}, {600, 140},
      {.text = "Collect", .fontSize = 56, .style = &kGreenButton}},
 };
 // clang-format on

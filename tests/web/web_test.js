@@ -4,9 +4,10 @@
 // free upgrade, the settings export and import the save (refusing any file that is not a whole
 // game), the game an import replaced comes back from the settings, a new game's introduction
 // imports the exported one, and a page hidden then reloaded at once keeps the last change. At
-// 360 x 640 and 390 x 844 every control the dump lists is at least 44 CSS px on its smaller
-// side and not under the page's own buttons, and every text (window.grove.texts()) is at least
-// 12 px (a figure 14 px, on one line) with a 4.5:1 contrast; tables in ARTIFACT_DIR.
+// 360 x 640 and 390 x 844, on every screen, popup and tutorial hint a player meets, every
+// control the dump lists is at least 44 CSS px on its smaller side and not under the page's own
+// buttons, and every text (window.grove.texts()) is at least 12 px (a figure 14 px, on one
+// line) with a 4.5:1 contrast; tables in ARTIFACT_DIR.
 //
 // Each step runs on phones of its own (fresh browser contexts) and sets up the game it needs,
 // so one failing step does not stop or change the others. Waits are on the game's own state
@@ -522,17 +523,12 @@ async function exportSave(page) {
   return fs.readFileSync(await download.path(), 'latin1');
 }
 
-// The rest of the tutorial's first part by touch (tests/e2e/tutorial_test.py's steps): the
-// game is then kept across reloads.
-async function playFirstPart(page) {
-  const overPlant = onCanvas(0.5, 0.6);  // over the plant, clear of the controls
-  await tutorialAt(page, 'PlantUpgrading03');
-  // The tutorial's tap: its coin flies 1.5 s before the tutorial goes on.
-  await touchUntilTutorial(page, overPlant, 'PlantUpgrading05', { settle: 2.5 });
-  // To the first range level: taps until the money covers the next upgrade (a lost tap only
-  // means one more), then the upgrade.
+const overPlant = onCanvas(0.5, 0.6);  // over the tutorial's plant, clear of the controls
+
+// The tutorial's plant to its first range level: taps until the money covers the next upgrade
+// (a lost tap only means one more), then the upgrade.
+async function upgradeToFirstRange(page) {
   const rows = plantRows();
-  const start = await dumpOf(page);
   for (;;) {
     const d = await dumpOf(page);
     const level = d.state.plantsLevel[0];
@@ -545,6 +541,16 @@ async function playFirstPart(page) {
     await touchUntilState(page, named('btnUpgrade'), 'the upgrade to ' + (level + 1),
                           (l) => window.grove.dump().state.plantsLevel[0] > l, { arg: level });
   }
+}
+
+// The rest of the tutorial's first part by touch (tests/e2e/tutorial_test.py's steps): the
+// game is then kept across reloads.
+async function playFirstPart(page) {
+  await tutorialAt(page, 'PlantUpgrading03');
+  // The tutorial's tap: its coin flies 1.5 s before the tutorial goes on.
+  await touchUntilTutorial(page, overPlant, 'PlantUpgrading05', { settle: 2.5 });
+  const start = await dumpOf(page);
+  await upgradeToFirstRange(page);
   // The player's level-up comes a moment after the plant's, with a popup for 5 s.
   await waitFor(page, 'the player\'s level-up', (l) => window.grove.dump().state.Level > l,
                 start.state.Level);
@@ -1077,33 +1083,35 @@ async function controlRows(page) {
 const pad = (v, n) => String(v).padEnd(n).slice(0, Math.max(n, String(v).length));
 
 // Checks the controls and texts on screen now, as `screen`; adds its rows to `report` and its
-// faults to `faults`, and takes a screenshot.
-async function checkScreen(page, size, screen, report, faults) {
-  await gameSeconds(page, 1);  // popups and menus done with their opening animations
+// faults to `faults`, and takes a screenshot. Resolves with the texts listed. `settle`: the
+// game seconds given first to the opening animations of popups and menus.
+async function checkScreen(page, size, screen, report, faults, { settle = 1 } = {}) {
+  if (settle > 0) await gameSeconds(page, settle);
   const tag = `${size.width}x${size.height}`;
   await page.screenshot({ path: path.join(artifacts, `touch-${tag}-${screen}.png`), scale: 'css' });
   for (const c of await controlRows(page)) {
     const small = Math.min(c.width, c.height);
     const verdict = [small >= minControlPx ? '' : 'SMALL', c.over ? 'under ' + c.over : '']
       .filter((v) => v).join(', ') || 'ok';
-    report.controls.push(`${pad(screen, 10)} ${pad(c.name, 34)} ${pad(c.width.toFixed(1), 7)} ` +
+    report.controls.push(`${pad(screen, 16)} ${pad(c.name, 34)} ${pad(c.width.toFixed(1), 7)} ` +
                          `${pad(c.height.toFixed(1), 7)} ${verdict}`);
     if (verdict !== 'ok') faults.push(`${tag} ${screen}: ${c.name} ${small.toFixed(1)} px ${verdict}`);
   }
   const texts = await page.evaluate(() => window.grove.texts && window.grove.texts());
   if (!texts) {
     faults.push(`${tag} ${screen}: no text listing (window.grove.texts)`);
-    return;
+    return [];
   }
   for (const t of texts) {
     const f = textFaults(t);
     const n = (v) => v.toFixed(2);
-    report.texts.push(`${pad(screen, 10)} ${pad(t.path, 50)} ${pad(JSON.stringify(t.text), 26)} ` +
+    report.texts.push(`${pad(screen, 16)} ${pad(t.path, 50)} ${pad(JSON.stringify(t.text), 26)} ` +
                       `${pad(n(t.px), 6)} ${pad(n(t.contrast), 6)} ${pad(n(t.outlinePx), 5)} ` +
                       `${pad(n(t.outlineContrast), 6)} ${pad(t.seeThrough ? 'yes' : 'no', 4)} ` +
                       `${pad(t.wraps ? 'yes' : 'no', 5)} ${f.length ? 'FAIL ' + f.join('; ') : 'ok'}`);
     if (f.length) faults.push(`${tag} ${screen}: ${t.path} ${JSON.stringify(t.text)}: ${f.join('; ')}`);
   }
+  return texts;
 }
 
 // Touches `where` until the dump's menu is `menu` (and its popups `popups`, when given).
@@ -1171,28 +1179,224 @@ async function checkPhone(opened, size, report, faults) {
                         () => window.grove.dump().popups.length === 0);
 }
 
+// ---- The popups and the tutorial's hints on a phone ----
+
+// The names of the objects over each text the listing gives (the last few of its path).
+const listedUnder = (texts, name) => texts.some((t) => t.path.split('/').includes(name));
+// In the page: whether the texts on screen now include some under each of `names`.
+const showsAll = (names) => {
+  const texts = window.grove.texts();
+  return texts && names.every((n) => texts.some((t) => t.path.split('/').includes(n)));
+};
+
+// checkScreen, and a fault for each of the objects `under` with no text listed under it: the
+// screen did not show what was sought.
+async function checkShown(page, size, screen, under, report, faults, options) {
+  const texts = await checkScreen(page, size, screen, report, faults, options);
+  for (const name of under)
+    if (!listedUnder(texts, name))
+      faults.push(`${size.width}x${size.height} ${screen}: no text under ${name} listed`);
+}
+
+// In the page: whether the popup `name` is open.
+const popupOpen = (name) => window.grove.dump().popups.includes(name);
+// Touches `where` until the popup `name` is open (or, given false, closed).
+const touchPopup = (page, where, name, open = true) =>
+  touchUntilState(page, where, `the ${name} ${open ? 'open' : 'closed'}`,
+                  ([n, o]) => window.grove.dump().popups.includes(n) === o, { arg: [name, open] });
+
+// A returning player one Oak upgrade short of level 4, the level that wins the first battle: an
+// Oak at its top level (for sale) and a new one to upgrade, on the first island.
+const popupsSave = () => savedGame(
+  [{ id: 1, level: 29, range: 2, map: 0, x: 0, z: 0 }, { id: 1, map: 0, x: 3, z: 0 }],
+  { Money: 100000, Level: 3, Exp: 665 });
+
+// The popups a returning player meets, as they come in play: the battle question while the
+// level is too low, the sale question, Level Up, the battle question at the winning level, the
+// new island after the won battle and the advert after it, the welcome back after ten hours
+// away, and the notice for a video closed early.
+async function checkPopups(opened, size, report, faults) {
+  const { page } = await newPhone(opened);
+  await page.setViewportSize(size);
+  await page.goto(url);
+  await waitFor(page, 'the introduction',
+                () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+  await importDirect(page, popupsSave());
+  await cameraSettled(page);
+  const shown = (screen, under, options) =>
+    checkShown(page, size, screen, [].concat(under), report, faults, options);
+
+  await touchPopup(page, named('BattleButton0'), 'battleConfirmPopup');
+  await shown('battle-low', 'battleWarning');
+  await touchPopup(page, named('Close', true), 'battleConfirmPopup', false);
+
+  await touchTo(page, plantAt(0), 'PlantUpgrading');
+  await touchPopup(page, named('btnPlantSell'), 'sellConfirmPopup');
+  await shown('sell', 'sellConfirmPopup');
+  await touchPopup(page, named('HideSellConfirmPopup', true), 'sellConfirmPopup', false);
+  await touchTo(page, named('backPlantUpgradingHide'), 'mainMenu');
+  await cameraSettled(page);
+
+  // The player's level-up comes a moment after the plant's.
+  await touchTo(page, plantAt(1), 'PlantUpgrading');
+  await touchUntilState(page, named('btnUpgrade'), 'the upgrade',
+                        () => window.grove.dump().state.plantsLevel[1] > 0);
+  await waitFor(page, 'the level-up popup', popupOpen, 'levelUpPopup');
+  await shown('levelup', 'levelUpPopup');
+  await touchPopup(page, named('Close', true), 'levelUpPopup', false);
+  await touchTo(page, named('backPlantUpgradingHide'), 'mainMenu');
+  await cameraSettled(page);
+
+  // The battle won, the castle falls and the next island opens; an advert follows the popup.
+  await touchPopup(page, named('BattleButton0'), 'battleConfirmPopup');
+  await shown('battle', 'battleConfirmPopup');
+  await touchPopup(page, named('FightingConfirmClicked', true), 'battleConfirmPopup', false);
+  await waitFor(page, 'the new island\'s popup after the battle', popupOpen, 'mapUnlockPopup',
+                3 * waitLimit());
+  await shown('unlock', 'mapUnlockPopup');
+  await touchPopup(page, named('Close', true), 'mapUnlockPopup', false);
+  await waitFor(page, 'the advert after the new island', () => window.grove.rect('AdClose'));
+  await shown('interstitial', 'AdScreen');
+  await touchUntilState(page, named('AdClose', true), 'the advert closed',
+                        () => !window.grove.rect('AdClose'));
+
+  // Ten hours away with the page hidden (more than the 8 that earn: the popup says so); the
+  // clock moves on meanwhile.
+  await setHidden(page, true);
+  await page.evaluate(() => {
+    const real = Date.now;
+    Date.now = () => real.call(Date) + 10 * 3600 * 1000;
+  });
+  await setHidden(page, false);
+  await waitFor(page, 'the welcome back', popupOpen, 'welcomeBackPopup');
+  await shown('welcome', ['welcomeBackPopup', 'capNote']);
+  await touchPopup(page, named('CollectClicked', true), 'welcomeBackPopup', false);
+
+  // The notice lasts 2.5 s of real time: listed at once.
+  await touchTo(page, named('DisplaySpecialOfferMenu'), 'specialOfferMenu');
+  await touchUntilState(page, named('RandomGiftClicked'), 'the test video',
+                        () => window.grove.rect('AdClose'));
+  await touchUntilState(page, named('AdClose', true), 'the notice', showsAll, { arg: ['notice'] });
+  await shown('notice', 'notice', { settle: 0 });
+  await touchTo(page, named('OnBack'), 'mainMenu');
+}
+
+// In the page: the tutorial in `state`.
+const tutorialIs = (state) => window.grove.dump().tutorial === state;
+
+// The tutorial's hints in turn, from a new game past its introduction: each stop's state (none:
+// whatever comes), the objects whose texts are waited for, then what moves the tutorial on.
+const hintStops = [
+  { at: 'PlantUpgrading01', shows: ['upgradePlantHint'], next: freeUpgrade },
+  { at: 'PlantUpgrading03', shows: ['tapPlantHint'],
+    next: (page) => touchUntilTutorial(page, overPlant, 'PlantUpgrading05', { settle: 2.5 }) },
+  { at: 'PlantUpgrading05', shows: ['upgradePlantLevelHint'], next: upgradeToFirstRange },
+  // The player's level-up and its popup come with it (checked with the other popups).
+  { at: 'PlantUpgrading06', shows: ['backHint'],
+    next: (page) => touchUntilTutorial(page, named('backPlantUpgradingHide'), 'Map01') },
+  { at: 'Map04', shows: ['balloonHintGroup', 'balloonHint'],
+    next: (page) => touchUntilTutorial(page, named('balloonOffer'), 'Map05') },
+  { at: 'Map05', shows: ['balloonSelectHint'],
+    next: (page) => touchUntilTutorial(page, named('BalloonClicked', true), 'Map06') },
+  { at: 'Map06', shows: ['plantBuildGroup', 'plantBuildHint'],
+    next: (page) => touchUntilTutorial(page, groundAt(0, -6, 0), 'Map07') },
+  { at: 'Map07', shows: ['shopBuyHint'],
+    next: (page) => touchUntilTutorial(page, named('Purchase'), 'Map08') },
+  { at: 'Map08', shows: ['upgradePlantEndHint'],
+    next: (page) => touchUntilState(page, named('upgradePlantEndHint'), 'the first part to end',
+                                    () => window.grove.dump().state.TutorialViewed) },
+  // The battle part: an upgrade screen, then back to the map.
+  { shows: [], next: async (page) => {
+    await cameraSettled(page);
+    await touchTo(page, plantAt(0), 'PlantUpgrading');
+    await touchUntilState(page, named('backPlantUpgradingHide'), 'the tutorial at Battle01',
+                          tutorialIs, { arg: 'Battle01' });
+  } },
+  { at: 'Battle01', shows: ['battleHintGroup', 'battleHint'],
+    next: (page) => touchUntilState(page, named('BattleButton0'), 'the tutorial at Battle02',
+                                    tutorialIs, { arg: 'Battle02' }) },
+  { at: 'Battle02', shows: ['battleFightHint', 'battleConfirmPopup'],
+    next: (page) => touchPopup(page, named('FightingConfirmClicked', true), 'battleConfirmPopup',
+                               false) },
+  // The battle is lost some 20 s later.
+  { at: 'Battle03', shows: ['complain'], wait: 3,
+    next: (page) => touchUntilState(page, named('loseConversation'), 'the second page',
+                                    showsAll, { arg: ['explain'] }) },
+  { at: 'Battle03', screen: 'Battle03-explain', shows: ['explain'],
+    next: (page) => touchUntilState(page, named('loseConversation'), 'the tutorial at Battle04',
+                                    tutorialIs, { arg: 'Battle04' }) },
+  { at: 'Battle04', shows: ['finalConversation'],
+    next: (page) => touchUntilState(page, named('finalConversation'), 'the tutorial\'s end',
+                                    () => window.grove.dump().state.BattleTutorialViewed) },
+];
+
+async function checkTutorialHints(opened, size, report, faults) {
+  const { page } = await newPhone(opened);
+  await page.setViewportSize(size);
+  await page.goto(url);
+  await waitFor(page, 'the introduction',
+                () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+  await skipIntro(page);
+  for (const stop of hintStops) {
+    if (stop.at) {
+      await waitFor(page, 'the tutorial at ' + stop.at, tutorialIs, stop.at,
+                    (stop.wait || 1) * waitLimit());
+      await waitFor(page, stop.shows.join(', ') + ' on screen', showsAll, stop.shows);
+      await checkShown(page, size, stop.screen || stop.at, stop.shows, report, faults);
+    }
+    await stop.next(page);
+  }
+}
+
+// The screens, the popups and the tutorial's hints, each part on a phone of its own, closed
+// after it: a part that fails is a fault of the table, and the parts after it still run.
+async function checkParts(opened, size, report, faults) {
+  for (const part of [checkPhone, checkPopups, checkTutorialHints]) {
+    const mark = opened.length;
+    try {
+      await part(opened, size, report, faults);
+    } catch (e) {
+      faults.push(`${size.width}x${size.height} ${part.name}: ${e.message.split('\n')[0]}`);
+    } finally {
+      for (const c of opened.splice(mark)) {
+        for (const e of c.groveErrors || [])
+          faults.push(`${size.width}x${size.height} ${part.name}: console error: ${e}`);
+        await c.close().catch(() => {});
+      }
+    }
+  }
+}
+
 test('every control takes a finger and every text reads on a phone', async (opened) => {
   const faults = [];
   for (const size of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
     const report = { controls: [], texts: [] };
     const tag = `${size.width}x${size.height}`;
     try {
-      await checkPhone(opened, size, report, faults);
+      await checkParts(opened, size, report, faults);
     } finally {
+      // Each table ends with its verdict: a reader sees at once whether every row passed.
+      const verdict = (rows) => {
+        const failing = rows.filter((r) => !/ ok$/.test(r)).length;
+        return failing ? `${failing} rows fail\n` : 'every row ok\n';
+      };
       fs.writeFileSync(path.join(artifacts, `controls-${tag}.txt`),
-                       `${pad('screen', 10)} ${pad('control', 34)} ${pad('width', 7)} ` +
+                       `${pad('screen', 16)} ${pad('control', 34)} ${pad('width', 7)} ` +
                        `${pad('height', 7)} (CSS px; at least ${minControlPx} on the smaller side, ` +
                        'not under the page\'s own buttons)\n' +
-                       report.controls.join('\n') + '\n');
+                       report.controls.join('\n') + '\n' + verdict(report.controls));
       fs.writeFileSync(path.join(artifacts, `texts-${tag}.txt`),
-                       `${pad('screen', 10)} ${pad('text', 50)} ${pad('shows', 26)} ${pad('px', 6)} ` +
+                       `${pad('screen', 16)} ${pad('text', 50)} ${pad('shows', 26)} ${pad('px', 6)} ` +
                        `${pad('contr', 6)} ${pad('outl', 5)} ${pad('on-out', 6)} ${pad('thru', 4)} ` +
-                       `${pad('wraps', 5)} verdict\n` + report.texts.join('\n') + '\n');
+                       `${pad('wraps', 5)} verdict\n` + report.texts.join('\n') + '\n' +
+                       verdict(report.texts));
     }
-    await opened.pop().close();
   }
+  // Every fault, those of no row too (a screen not reached, a text sought and not shown).
+  fs.writeFileSync(path.join(artifacts, 'touch-faults.txt'),
+                   faults.length ? faults.join('\n') + '\n' : 'none\n');
   check(faults.length === 0, `${faults.length} faults: ${faults.slice(0, 6).join(' | ')}` +
-        ' (build/web-test/controls-*.txt, texts-*.txt)');
+        ' (build/web-test/touch-faults.txt, controls-*.txt, texts-*.txt)');
 });
 
 // Runs one step on phones of its own, closed after it; a step passes only if no page of its
