@@ -253,7 +253,7 @@ void MenuManager::OnBack() {
         menu->OnBack();
 }
 
-void MenuManager::BackOrAskToQuit() {
+void MenuManager::BackControl(bool canQuit) {
     // An ad covers the whole screen and takes its own taps: the game under it stays as it is.
     if (auto* ads = engine::Runtime::Current().FindService<engine::AdNetwork>();
         ads && ads->showing() != engine::AdNetwork::Showing::None)
@@ -272,7 +272,8 @@ void MenuManager::BackOrAskToQuit() {
     MainMenu* map = mainMenu.get();
     const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
     if (onMap && OpenPopupNames().empty() && !ConversationOpen()) {
-        DisplayQuitConfirmPopup();
+        if (canQuit)
+            DisplayQuitConfirmPopup();
         return;
     }
     OnBack();

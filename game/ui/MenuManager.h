@@ -76,7 +76,10 @@ class MenuManager : public engine::Component {
     // one as that control does; on the upgrade screen while the tutorial hides its back
     // control, does nothing; on the map with nothing over it (no popup, no tutorial
     // conversation), asks whether to quit; otherwise OnBack().
-    void BackOrAskToQuit();
+    void BackOrAskToQuit() { BackControl(/*canQuit=*/true); }
+    // The back control of an app that cannot quit (the browser): the same, except that on the
+    // map with nothing over it there is nothing to go back to.
+    void Back() { BackControl(/*canQuit=*/false); }
     // The open popup drawn on top among those with a close control (the upgrade screen's sale
     // question included); nullptr when none is open.
     PopupMenu* TopClosablePopup() const;
@@ -100,6 +103,7 @@ class MenuManager : public engine::Component {
     std::vector<std::string> OpenPopupNames() const;
 
   private:
+    void BackControl(bool canQuit);
     PopupMenu* ResetConfirmPopup() const;
     PopupMenu* SellConfirmPopup() const;
     void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);

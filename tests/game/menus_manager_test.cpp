@@ -284,6 +284,28 @@ TEST_F(MenuManagerTest, BackClosesTheTopmostPopupThatHasACloseControl) {
     EXPECT_FALSE(quit.activeSelf());
 }
 
+// The browser's back is the window's Escape without the quit question: it closes the topmost
+// popup and goes back from a menu, and on the map with nothing over it does nothing.
+TEST_F(MenuManagerTest, TheBrowsersBackIsEscapeWithNothingToQuit) {
+    engine::GameObject& quit = menus().quitConfirmPopup->gameObject();
+    menus().Back();
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_TRUE(menus().OpenPopupNames().empty());
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
+
+    menus().DisplayBattleConfirmPopup();
+    menus().DisplayLevelUpPopup();  // drawn over the battle question
+    menus().Back();
+    EXPECT_EQ(menus().OpenPopupNames(), Names{"battleConfirmPopup"});
+    menus().Back();
+    EXPECT_TRUE(menus().OpenPopupNames().empty());
+
+    menus().DisplayShopMenu(false);
+    menus().Back();
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
+    EXPECT_FALSE(quit.activeSelf());
+}
+
 // A rewarded video covers the map: Escape under it neither asks to quit nor closes anything.
 TEST_F(MenuManagerTest, BackWhileAnAdShowsLeavesTheGameAsItIs) {
     auto& net = runtime->GetService<engine::AdNetwork>();

@@ -177,35 +177,43 @@ TEST_F(TutorialTest, AnInterruptedFirstPartStartsOverOnAResetGame) {
 
 // Escape (the back control) on the upgrade screen waits, as the screen's back button does,
 // until the tutorial shows that button: before, it left a hint pointing at nothing on the map.
+// The browser's back waits the same way.
 TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
-    StartGame();
-    Frames(1);
-    ClickOn(tutorial().introCutscene);
-    ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
-    Seconds(1.1);
-    PlantUpgrading& screen = *hub().MenuManager()->plantUpgrading;
-    hub().MenuManager()->BackOrAskToQuit();
-    Frames(1);
-    EXPECT_EQ(tutorial().State(), States::PlantUpgrading01);
-    EXPECT_TRUE(screen.gameObject().activeSelf());
-    EXPECT_FALSE(hub().MenuManager()->mainMenu->gameObject().activeSelf());
+    for (void (game::MenuManager::*back)() :
+         {&game::MenuManager::BackOrAskToQuit, &game::MenuManager::Back}) {
+        SCOPED_TRACE(back == &game::MenuManager::Back ? "the browser's back" : "Escape");
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        StartGame();
+        Frames(1);
+        game::MenuManager& menus = *hub().MenuManager();
+        ClickOn(tutorial().introCutscene);
+        ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
+        Seconds(1.1);
+        PlantUpgrading& screen = *menus.plantUpgrading;
+        (menus.*back)();
+        Frames(1);
+        EXPECT_EQ(tutorial().State(), States::PlantUpgrading01);
+        EXPECT_TRUE(screen.gameObject().activeSelf());
+        EXPECT_FALSE(menus.mainMenu->gameObject().activeSelf());
 
-    ClickOn(&screen.btnUpgrade->gameObject());
-    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
-                            "an income second flying in"));
-    ClickAt(kOverThePlant);
-    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
-                            "the tap's coin landing"));
-    state().Money = 100000;
-    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
         ClickOn(&screen.btnUpgrade->gameObject());
-    ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
-    hub().MenuManager()->BackOrAskToQuit();
-    EXPECT_EQ(tutorial().State(), States::PlantUpgrading06);
-    Seconds(8.0);  // the back button shows
-    ASSERT_TRUE(tutorial().backPlantUpgradingHide->activeSelf());
-    hub().MenuManager()->BackOrAskToQuit();
-    EXPECT_EQ(tutorial().State(), States::Map01);
+        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                                "an income second flying in"));
+        ClickAt(kOverThePlant);
+        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                                "the tap's coin landing"));
+        state().Money = 100000;
+        for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
+            ClickOn(&screen.btnUpgrade->gameObject());
+        ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
+        (menus.*back)();
+        EXPECT_EQ(tutorial().State(), States::PlantUpgrading06);
+        Seconds(8.0);  // the back button shows
+        ASSERT_TRUE(tutorial().backPlantUpgradingHide->activeSelf());
+        (menus.*back)();
+        EXPECT_EQ(tutorial().State(), States::Map01);
+    }
 }
 
 TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
