@@ -14,6 +14,7 @@
 #include "game/plants/PlantSpawnManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
+#include "game/ui/ShopMenu.h"
 #include "game/ui/SpecialOfferMenu.h"
 #include "game/util/Timer.h"
 #include "game/util/TransformUtils.h"
@@ -128,6 +129,13 @@ void GameTutorialManager::OnFirstEnable() {
 
 void GameTutorialManager::OnFrame() {
     _stateMachine.Update();
+}
+
+void GameTutorialManager::OnLateFrame() {
+    if (!_stateMachine.initialized())
+        return;
+    if (const Step late = Scripts()[static_cast<int>(State())].late)
+        (this->*late)();
 }
 
 // ---- Changes and queries ----
@@ -278,9 +286,13 @@ GameTutorialManager::Scripts() {
                         .update = &T::FollowBalloon,
                         .remove = {&T::balloonHintGroup}};
         at(S::Map05) = {.show = {&T::balloonSelectHint}, .remove = {&T::balloonSelectHint}};
+        // The build hint outlives Map06: Back from the shop leaves the purchase to do, and the
+        // map shows again where to tap.
         at(S::Map06) = {.later = {{5.0f, {&T::plantBuildGroup, &T::plantBuildHint}}},
-                        .remove = {&T::plantBuildGroup, &T::plantBuildHint}};
-        at(S::Map07) = {.later = {{1.0f, {&T::shopBuyHint}}}, .remove = {&T::shopBuyHint}};
+                        .exit = &T::HideBuildHint};
+        at(S::Map07) = {.then = &T::ShowBuyHintLater,
+                        .late = &T::KeepHintsWithTheShop,
+                        .remove = {&T::shopBuyHint, &T::plantBuildGroup, &T::plantBuildHint}};
         at(S::Map08) = {.later = {{2.0f, {&T::upgradePlantEndHint}}},
                         .update = &T::FinishOnReleaseOverEndHint,
                         .remove = {&T::upgradePlantEndHint}};
@@ -361,6 +373,33 @@ void GameTutorialManager::PlaceTapHint() {
 void GameTutorialManager::MoveToBalloon() {
     After(
         1.0f, [this] { SwitchState(States::Map04); }, /*forced=*/true);
+}
+
+void GameTutorialManager::HideBuildHint() {
+    Hide(plantBuildGroup);
+    Hide(plantBuildHint);
+}
+
+void GameTutorialManager::ShowBuyHintLater() {
+    _shopBuyHintDue = false;
+    After(1.0f, [this] {
+        _shopBuyHintDue = true;
+        KeepHintsWithTheShop();
+    });
+}
+
+void GameTutorialManager::KeepHintsWithTheShop() {
+    // Each hint shows only over the screen it is about: the buy hint over the shop, the build
+    // hint over the map the player went back to.
+    const MenuManager& menus = *Hub().MenuManager();
+    const auto shown = [&menus](const Menu* menu) {
+        return menu != nullptr && menus.HasOpenMenu() && menus.CurrentMenu() == menu &&
+               menu->gameObject().activeInHierarchy();
+    };
+    Show(shopBuyHint, _shopBuyHintDue && shown(menus.shopMenu.get()));
+    const bool map = shown(menus.mainMenu.get());
+    Show(plantBuildGroup, map);
+    Show(plantBuildHint, map);
 }
 
 void GameTutorialManager::BringInBalloon() {

@@ -216,6 +216,62 @@ TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
     }
 }
 
+// Back from the tutorial's shop, by its button, the window's Escape or the browser's back,
+// takes the buy hint with it: the map shows where to tap instead, and the shop opened again
+// shows the buy hint again until the purchase ends both.
+TEST_F(TutorialTest, BackFromTheTutorialsShopTakesItsBuyHintAlong) {
+    struct Case {
+        const char* name;
+        std::function<void()> back;
+    };
+    game::MenuManager* menus = nullptr;
+    const Case cases[] = {
+        {"the shop's Back button",
+         [&] { ClickOn(FindBelow(menus->shopMenu->gameObject(), "OnBack")); }},
+        {"Escape", [&] { menus->BackOrAskToQuit(); }},
+        {"the browser's back", [&] { menus->Back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        StartGame();
+        Frames(1);
+        tutorial().IntroCutsceneFinished();
+        menus = hub().MenuManager();
+        menus->plantUpgrading->BackToMap(false, nullptr);  // on the map, as after the balloon
+        tutorial().SwitchState(States::Map06);
+        Seconds(2.0);  // the camera back over the island
+        const engine::Ref<engine::GameObject> buy = tutorial().shopBuyHint;
+        const engine::Ref<engine::GameObject> build = tutorial().plantBuildGroup;
+        ASSERT_TRUE(buy && build);
+        engine::Transform& island = hub().LevelManager()->GetIslandBlock(0).transform();
+        const glm::vec2 tile = ScreenPointOf(island.TransformPoint({0.0f, 0.0f, -6.0f}));
+        ClickAt(tile);
+        ASSERT_EQ(tutorial().State(), States::Map07);
+        Seconds(1.1);
+        ASSERT_TRUE(buy->activeInHierarchy()) << "the buy hint did not show over the shop";
+        EXPECT_FALSE(build->activeInHierarchy());
+
+        c.back();
+        Frames(1);
+        EXPECT_EQ(menus->VisibleMenuName(), "mainMenu");
+        EXPECT_EQ(tutorial().State(), States::Map07);
+        EXPECT_FALSE(buy->activeInHierarchy()) << "the buy hint stayed over the map";
+        EXPECT_TRUE(build->activeInHierarchy()) << "the map does not say where to tap";
+
+        ClickAt(tile);
+        ASSERT_EQ(menus->VisibleMenuName(), "shopMenu");
+        EXPECT_TRUE(buy->activeInHierarchy()) << "the buy hint did not come back with the shop";
+        EXPECT_FALSE(build->activeInHierarchy());
+        ClickOn(FindBelow(menus->shopMenu->gameObject(), "Purchase"));
+        EXPECT_EQ(tutorial().State(), States::Map08);
+        Frames(1);
+        EXPECT_FALSE(buy);
+        EXPECT_FALSE(build);
+    }
+}
+
 TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
     StartGame();
     Frames(1);
