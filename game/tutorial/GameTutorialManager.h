@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,7 @@ class GameTutorialManager : public engine::Component {
     void CloseMenu();
     void PlayMusic();
     void GiveFreePlant();
+    void ForgetTapHintView();
     void PlaceTapHint();
     void MoveToBalloon();
     void HideBuildHint();
@@ -201,6 +203,14 @@ class GameTutorialManager : public engine::Component {
     void After(float delay, std::function<void()> action, bool forced = false);
 
     engine::StateMachine<States> _stateMachine;
+    // Where the plant showed when the tap hint was last placed: the screen's size and the
+    // screen points of its collider's centre and top.
+    struct TapHintView {
+        int width = 0, height = 0;
+        glm::vec3 centre{0.0f}, top{0.0f};
+        bool operator==(const TapHintView&) const = default;
+    };
+    std::optional<TapHintView> _tapHintView;
     // The shop's buy hint is due: its delay after the shop first opened has passed.
     bool _shopBuyHintDue = false;
 };

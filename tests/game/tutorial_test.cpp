@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SaveManager.h"
@@ -383,6 +384,59 @@ TEST_F(TutorialTest, UpgradeHintsPointAtTheUpgradeButtonOnEveryScreenShape) {
         tutorial().SwitchState(States::PlantUpgrading05);
         Frames(1);
         expectPointsAtTheButton(tutorial().upgradePlantLevelHint, glm::vec2(screen));
+    }
+}
+
+// The "Tap!" hint marks a point of the free plant as drawn (where a tap on the map would take
+// the plant) and its arrow comes down onto it, on every screen shape, and again once the
+// screen has changed its shape (a phone turned, a browser zoomed).
+TEST_F(TutorialTest, TapHintPointsAtThePlantOnEveryScreenShape) {
+    const auto onThePlant = [this](glm::vec2 p) {
+        const game::Plant* plant = hub().MenuManager()->plantUpgrading->CurrentPlant();
+        const auto* collider = plant->GO()->GetComponent<engine::Collider>();
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(hub().MainCamera()->ScreenPointToRay({p, 0.0f}), hit, 1e30f,
+                                        hub().PlantManager()->plantLayer) &&
+               hit.collider == collider;
+    };
+    const auto expectOnThePlant = [&](const char* when) {
+        engine::GameObject* hint = tutorial().tapPlantHint.get();
+        ASSERT_TRUE(hint && hint->activeInHierarchy()) << "tapPlantHint not shown";
+        engine::GameObject* arrow = FindBelow(*hint, "Arrow");
+        ASSERT_NE(arrow, nullptr);
+        const glm::vec2 mark = ScreenRectOf(*hint).center();
+        EXPECT_TRUE(onThePlant(mark))
+            << when << ": the hint marks " << mark.x << ", " << mark.y << ", off the plant";
+        // The arrow's tip at the bottom of its bob, over one bob (0.9 s).
+        glm::vec2 tip(0.0f, 1e30f);
+        for (int frame = 0; frame < 60; ++frame, Frames(1)) {
+            const Rect r = ScreenRectOf(*arrow);
+            if (r.y < tip.y)
+                tip = {r.center().x, r.y};
+        }
+        EXPECT_TRUE(onThePlant(tip))
+            << when << ": the arrow comes down to " << tip.x << ", " << tip.y << ", off the plant";
+    };
+    for (const glm::ivec2 screen :
+         {glm::ivec2(1080, 1920), glm::ivec2(540, 960), glm::ivec2(390, 844), glm::ivec2(360, 640),
+          glm::ivec2(768, 1024)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        auto& input = runtime->GetService<engine::InputSystem>();
+        input.SetScreenSize(screen.x, screen.y);
+        StartGame();
+        Frames(1);
+        tutorial().IntroCutsceneFinished();
+        Seconds(1.1);
+        ClickOn(&hub().MenuManager()->plantUpgrading->btnUpgrade->gameObject());
+        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                                "an income second flying in"));
+        Frames(1);
+        expectOnThePlant("shown");
+        input.SetScreenSize(screen.y * 3 / 4, screen.y);  // wider
+        Frames(1);
+        expectOnThePlant("the screen widened");
     }
 }
 
