@@ -182,11 +182,25 @@ void MenuManager::ShowTimedPopup(PopupMenu& popup, bool interstitialAfter) {
     const bool handling = CameraHandleEnabled();
     CameraHandle(false);
     popup.gameObject().SetActive(true);
-    engine::Ref<PopupMenu> ref(&popup);
+    CloseTimedPopupLater(&popup, TimedPopupSeconds, popup.HiddenSeconds(), handling,
+                         interstitialAfter);
+}
+
+void MenuManager::CloseTimedPopupLater(engine::Ref<PopupMenu> popup, float delay,
+                                       float hiddenBefore, bool handling, bool interstitialAfter) {
     Timer::DelayedCall(
-        5.0f,
-        [this, ref, handling, interstitialAfter] {
-            if (PopupMenu* p = ref.get())
+        delay,
+        [this, popup, hiddenBefore, handling, interstitialAfter] {
+            PopupMenu* p = popup.get();
+            // The time it spent covered (a popup over it, an ad) was no stay: it stays as much
+            // longer, so that it is seen, say the level-up opened under the balloon's popup.
+            const float hidden = p ? p->HiddenSeconds() - hiddenBefore : 0.0f;
+            if (p && p->gameObject().activeSelf() && hidden > 0.0f) {
+                CloseTimedPopupLater(popup, hidden, p->HiddenSeconds(), handling,
+                                     interstitialAfter);
+                return;
+            }
+            if (p)
                 p->gameObject().SetActive(false);
             CameraHandle(handling);
             if (interstitialAfter)

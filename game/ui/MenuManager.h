@@ -49,6 +49,8 @@ class MenuManager : public engine::Component {
     engine::Ref<engine::GameObject> notice;
     engine::Ref<engine::Text> noticeText;
     static constexpr float NoticeSeconds = 2.5f;
+    // How long a timed popup (level-up, reward, map unlock) stays, counted while it is seen.
+    static constexpr float TimedPopupSeconds = 5.0f;
 
     void OnCreate() override;
     // Every authored reference above, by its field's name, with whether it is bound, then the
@@ -107,6 +109,10 @@ class MenuManager : public engine::Component {
     PopupMenu* ResetConfirmPopup() const;
     PopupMenu* SellConfirmPopup() const;
     void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);
+    // Closes `popup` `delay` seconds from now, unless it was covered meanwhile (its hidden
+    // seconds grew past `hiddenBefore`): then it waits that much longer.
+    void CloseTimedPopupLater(engine::Ref<PopupMenu> popup, float delay, float hiddenBefore,
+                              bool handling, bool interstitialAfter);
 
     std::array<engine::Ref<Menu>, 5> _menus;
     engine::Ref<Menu> _currentMenu;

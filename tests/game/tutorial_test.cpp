@@ -273,6 +273,51 @@ TEST_F(TutorialTest, BackFromTheTutorialsShopTakesItsBuyHintAlong) {
     }
 }
 
+// The player's first level-up comes three seconds after the range level-up. A player who
+// left the screen at once (as the browser's back could before it waited for the back button)
+// caught the balloon meanwhile: the level-up opened under the balloon's popup, then under the
+// reward, and closed unseen, its reward paid. It is seen for its five seconds now.
+TEST_F(TutorialTest, TheFirstLevelUpIsSeenEvenUnderTheBalloonsPopup) {
+    StartGame();
+    Frames(1);
+    game::MenuManager& menus = *hub().MenuManager();
+    tutorial().IntroCutsceneFinished();
+    Seconds(1.1);
+    PlantUpgrading& screen = *menus.plantUpgrading;
+    ClickOn(&screen.btnUpgrade->gameObject());
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                            "an income second flying in"));
+    ClickAt(kOverThePlant);
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                            "the tap's coin landing"));
+    state().Money = 100000;
+    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i) {
+        ClickOn(&screen.btnUpgrade->gameObject());
+        Seconds(2.1);  // each upgrade's own check finds the player short of the next level
+    }
+    ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
+    ASSERT_EQ(state().Level, 1);
+    menus.OnBack();  // the screen's back, before its button shows
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::Map04); }, 120, "Map04"));
+    menus.DisplayBalloonPopup();  // the balloon caught
+    ASSERT_EQ(tutorial().State(), States::Map05);
+
+    game::PopupMenu& levelUp = *menus.levelUpPopup;
+    int seen = 0;
+    const auto count = [&](int frames) {
+        for (int i = 0; i < frames; ++i, Frames(1))
+            seen += levelUp.gameObject().activeInHierarchy() && !levelUp.Covered();
+    };
+    ASSERT_TRUE(FramesUntil([&] { return state().Level == 2; }, 180, "the level-up"));
+    EXPECT_TRUE(levelUp.gameObject().activeSelf());
+    count(30);
+    ClickOn(FindBelow(menus.balloonPopup->gameObject(), "BalloonClicked"));
+    ASSERT_EQ(tutorial().State(), States::Map06);
+    count(60 * 15);
+    EXPECT_FALSE(levelUp.gameObject().activeSelf());
+    EXPECT_GE(seen, 60 * 5 - 6) << "the level-up popup was seen " << seen << " frames";
+}
+
 TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
     StartGame();
     Frames(1);
