@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/VisiblePoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameManager.h"
@@ -132,62 +132,6 @@ std::optional<glm::vec2> GroundScreenPoint(int map, float x, float z, std::strin
     return OnScreen(world, why, "island " + std::to_string(map) + " point");
 }
 
-namespace {
-
-// The plant hit test at `p` gives `collider` (the map's own test: the plant layer, nearest hit).
-bool TapTakes(const engine::Camera& cam, glm::vec2 p, const engine::Collider& collider, int mask) {
-    if (p.x < 0.0f || p.y < 0.0f || p.x >= engine::Screen::width() ||
-        p.y >= engine::Screen::height())
-        return false;
-    engine::RaycastHit hit;
-    return engine::Physics::Raycast(cam.ScreenPointToRay({p, 0.0f}), hit, 1e30f, mask) &&
-           hit.collider == &collider;
-}
-
-// A point the tap gives to the plant, with a little of it around so rounding keeps it there:
-// the box's centre when the model covers it (most trees: the trunk or the crown), else the
-// nearest such point of a grid over the box's picture.
-std::optional<glm::vec2> VisiblePlantPoint(const engine::Camera& cam, glm::vec2 centre,
-                                           const engine::Collider& collider, int mask) {
-    constexpr float kMargin = 2.0f;
-    auto solid = [&](glm::vec2 p) {
-        return TapTakes(cam, p, collider, mask) &&
-               TapTakes(cam, p + glm::vec2(kMargin, 0), collider, mask) &&
-               TapTakes(cam, p - glm::vec2(kMargin, 0), collider, mask) &&
-               TapTakes(cam, p + glm::vec2(0, kMargin), collider, mask) &&
-               TapTakes(cam, p - glm::vec2(0, kMargin), collider, mask);
-    };
-    if (solid(centre))
-        return centre;
-    const engine::OrientedBox box = collider.worldBox();
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (int corner = 0; corner < 8; ++corner) {
-        glm::vec3 p = box.center;
-        for (int i = 0; i < 3; ++i)
-            p += box.halfAxes[i] * ((corner >> i) & 1 ? 1.0f : -1.0f);
-        const glm::vec3 s = cam.WorldToScreenPoint(p);
-        lo = glm::min(lo, glm::vec2(s));
-        hi = glm::max(hi, glm::vec2(s));
-    }
-    constexpr int kSteps = 16;
-    std::vector<glm::vec2> grid;
-    for (int y = 0; y <= kSteps; ++y)
-        for (int x = 0; x <= kSteps; ++x)
-            grid.push_back(lo + (hi - lo) * glm::vec2(x, y) / static_cast<float>(kSteps));
-    std::stable_sort(grid.begin(), grid.end(), [&](glm::vec2 a, glm::vec2 b) {
-        return glm::dot(a - centre, a - centre) < glm::dot(b - centre, b - centre);
-    });
-    for (glm::vec2 p : grid)
-        if (solid(p))
-            return p;
-    for (glm::vec2 p : grid)
-        if (TapTakes(cam, p, collider, mask))
-            return p;
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<glm::vec2> PlantScreenPoint(int index, std::string& why) {
     game::PlantManager* manager = game::GameManager::Instance()->PlantManager();
     const auto& plants = manager->GetPlants();
@@ -204,7 +148,8 @@ std::optional<glm::vec2> PlantScreenPoint(int index, std::string& why) {
     engine::Camera* cam = engine::Camera::main();
     if (!point || collider == nullptr || cam == nullptr)
         return point;
-    if (auto visible = VisiblePlantPoint(*cam, *point, *collider, manager->plantLayer))
+    // The map's own test: the plant layer, nearest hit.
+    if (auto visible = engine::VisibleScreenPoint(*cam, *collider, manager->plantLayer, *point))
         return visible;
     why = "no visible point of " + what;
     return std::nullopt;

@@ -307,7 +307,7 @@ void WebApp::FeedInput() {
     if (back_) {
         back_ = false;
         if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->MenuManager())
-            gm->MenuManager()->OnBack();
+            gm->MenuManager()->Back();  // the window's Escape, with no app to quit
     }
     auto& input = Input();
     // A touch screen once touched; until then the mouse is the finger.

@@ -168,6 +168,18 @@ constexpr Part kHead[] = {
 };
 // clang-format on
 
+// The info card's place from its marker: the range row's middle is kRangesY over the panel's
+// middle, the top of the name row (and of SELL) kPanelRowsTop.
+constexpr float kRangesY = 62.0f;
+constexpr float kPanelRowsTop = 322.0f;
+constexpr float kInfoGap = 6.0f;
+constexpr vec2 kInfoBubbleSize{330, 124};
+constexpr float kInfoBubbleY = kPanelRowsTop + kInfoGap + kInfoBubbleSize.y * 0.5f - kRangesY;
+// A marker's place lies kPlaceX from its slot's middle; the card keeps to the slot's middle, so
+// that the outer slots' cards of a five-range kind stay on the screen.
+constexpr float kPlaceX = -42.0f;
+constexpr float kInfoBubbleX = -kPlaceX;
+
 // The upgrade screen, full screen on the canvas, and its bottom panel: a cream sheet whose
 // lower corners run off the screen, with the plant's name and level (and SELL, at the top level
 // only, far from UPGRADE), the income row, the range row, the upgrade button and auto-tap.
@@ -230,20 +242,26 @@ constexpr Part kUpgradeScreen[] = {
      {.text = "\u2192", .fontSize = 44, .ink = palette::kSoftInk}},
 
     // The range row: its slots (kRangeSlot) are laid out by a CentredRow.
-    {kRanges, "levelPlantUpgradingHide", kElement, kPanel, {0, 62}, {960, 110}},
+    {kRanges, "levelPlantUpgradingHide", kElement, kPanel, {0, kRangesY}, {960, 110}},
 
-    // A speech bubble over the marker it is opened at (the popup's own point).
+    // A card in the column of the marker it is opened at (the popup's own point), above the
+    // panel's rows: the income row and the name row lie between the marker and the panel's top
+    // edge, and a card closer to the marker would cover them. Its bottom clears the tallest of
+    // them (the name and SELL) by kInfoGap; it rises over the view below the plant.
     {kInfoPopup, "plantInfoPopup", kElement, kPanel, {0, 0}, {0, 0}},
-    {kBubble, "Bubble", kElement, kInfoPopup, {60, 150}, {330, 150}},
-    {kBubbleShadow, "Shadow", kShadow, kBubble, {0, 0}, {330, 150}, {.drop = 8, .alpha = 0.35f}},
+    {kBubble, "Bubble", kElement, kInfoPopup, {kInfoBubbleX, kInfoBubbleY}, kInfoBubbleSize},
+    {kBubbleShadow, "Shadow", kShadow, kBubble, {0, 0}, kInfoBubbleSize,
+     {.drop = 8, .alpha = 0.35f}},
     {kBubbleBack, "Back", kStretch, kBubble, {}, {},
      {.sprite = sprite::kRounded, .color = kBubbleColor}},
+    // Its tail would cover a row on its way down to the marker, so it stays switched off; kept
+    // in its place in the table, so that every later object keeps its instance id.
     {kTail, "Tail", kElement, kBubble, {-60, -88}, {60, 40},
      {.text = "\u25BC", .fontSize = 40, .ink = kBubbleColor}},
-    {kInfoMps, "plantInfoMPS", kElement, kBubble, {0, 34}, {300, 60},
-     {.text = "", .fontSize = 40, .ink = kIncome}},
-    {kInfoMpt, "plantInfoMPT", kElement, kBubble, {0, -30}, {300, 60},
-     {.text = "", .fontSize = 40, .ink = palette::kGold}},
+    {kInfoMps, "plantInfoMPS", kElement, kBubble, {0, 28}, {300, 56},
+     {.text = "", .fontSize = 44, .ink = kIncome}},
+    {kInfoMpt, "plantInfoMPT", kElement, kBubble, {0, -28}, {300, 56},
+     {.text = "", .fontSize = 44, .ink = palette::kGold}},
 
     // The upgrade button and its faces, one shown at a time: the offer, MAX, the growing lock.
     {kUpgrade, "upgradePlantUpgradingHide", kElement, kPanel, {120, -110}, {620, 220}},
@@ -309,7 +327,7 @@ constexpr Part kRangeSlot[] = {
      {.sprite = sprite::kPill, .color = palette::kTrack}},
     {kSlotFill, "plantLevelFill#", kInset, kSlotBar, {5, 5}, {-5, -5},
      {.color = palette::kGreen, .paint = Paint::EmptyFill}},
-    {kPlace, "plantLevelPlace#", kElement, kSlotRoot, {-42, 0}, {96, 96}},
+    {kPlace, "plantLevelPlace#", kElement, kSlotRoot, {kPlaceX, 0}, {96, 96}},
     // Not reached yet: a grey disc with the stage's number.
     {kStage, "Stage", kElement, kPlace, {0, 0}, {66, 66},
      {.sprite = sprite::kCircle, .color = palette::kGrey}},
@@ -481,8 +499,9 @@ void BuildUpgradeScreen(GameLevelContext& ctx) {
     tutorial.autoPlantUpgradingHide = &parts.Object(kAuto);
 
     // Shown by the game when it offers them: the reward by the tutorial, SELL at the top level,
-    // the info popup on a marker's tap, the faces by the upgrade state.
-    for (int hidden : {kReward, kSellButton, kInfoPopup, kMax, kGrowing, kAutoFill})
+    // the info popup on a marker's tap, the faces by the upgrade state (the info card's tail
+    // never).
+    for (int hidden : {kReward, kSellButton, kInfoPopup, kTail, kMax, kGrowing, kAutoFill})
         parts.Object(hidden).SetActive(false);
     // Hidden until a plant is selected; the menu manager shows it.
     parts.Object(kScreen).SetActive(false);

@@ -2,8 +2,12 @@
 
 #include <utility>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/VisiblePoint.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
@@ -14,7 +18,9 @@
 #include "game/plants/PlantSpawnManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
+#include "game/ui/ShopMenu.h"
 #include "game/ui/SpecialOfferMenu.h"
+#include "game/upgrading/PlantUpgrading.h"
 #include "game/util/Timer.h"
 #include "game/util/TransformUtils.h"
 
@@ -128,6 +134,13 @@ void GameTutorialManager::OnFirstEnable() {
 
 void GameTutorialManager::OnFrame() {
     _stateMachine.Update();
+}
+
+void GameTutorialManager::OnLateFrame() {
+    if (!_stateMachine.initialized())
+        return;
+    if (const Step late = Scripts()[static_cast<int>(State())].late)
+        (this->*late)();
 }
 
 // ---- Changes and queries ----
@@ -262,8 +275,11 @@ GameTutorialManager::Scripts() {
             .later = {{1.0f, {&T::upgradePlantUpgradingHide}}, {2.0f, {&T::upgradePlantHint}}},
             .remove = {&T::upgradePlantHint}};
         at(S::PlantUpgrading02) = {.show = {&T::headerMoneyHide, &T::moneyTimePlantUpgradingHide}};
-        at(S::PlantUpgrading03) = {
-            .show = {&T::tapPlantHint}, .then = &T::PlaceTapHint, .remove = {&T::tapPlantHint}};
+        at(S::PlantUpgrading03) = {.first = &T::ForgetTapHintView,
+                                   .show = {&T::tapPlantHint},
+                                   .then = &T::PlaceTapHint,
+                                   .late = &T::PlaceTapHint,
+                                   .remove = {&T::tapPlantHint}};
         at(S::PlantUpgrading05) = {
             .show = {&T::levelPlantUpgradingHide, &T::headerLevelHide, &T::upgradePlantLevelHint},
             .remove = {&T::upgradePlantLevelHint}};
@@ -278,9 +294,13 @@ GameTutorialManager::Scripts() {
                         .update = &T::FollowBalloon,
                         .remove = {&T::balloonHintGroup}};
         at(S::Map05) = {.show = {&T::balloonSelectHint}, .remove = {&T::balloonSelectHint}};
+        // The build hint outlives Map06: Back from the shop leaves the purchase to do, and the
+        // map shows again where to tap.
         at(S::Map06) = {.later = {{5.0f, {&T::plantBuildGroup, &T::plantBuildHint}}},
-                        .remove = {&T::plantBuildGroup, &T::plantBuildHint}};
-        at(S::Map07) = {.later = {{1.0f, {&T::shopBuyHint}}}, .remove = {&T::shopBuyHint}};
+                        .exit = &T::HideBuildHint};
+        at(S::Map07) = {.then = &T::ShowBuyHintLater,
+                        .late = &T::KeepHintsWithTheShop,
+                        .remove = {&T::shopBuyHint, &T::plantBuildGroup, &T::plantBuildHint}};
         at(S::Map08) = {.later = {{2.0f, {&T::upgradePlantEndHint}}},
                         .update = &T::FinishOnReleaseOverEndHint,
                         .remove = {&T::upgradePlantEndHint}};
@@ -354,13 +374,75 @@ void GameTutorialManager::GiveFreePlant() {
 }
 
 void GameTutorialManager::PlaceTapHint() {
-    if (engine::Transform* anchor = Hub().PlantManager()->GetTreeViewMiniPopup())
+    // On a point of the plant as it is drawn: the marker of its mini popup floats above the
+    // crown of a grown tree, over empty grass above a sapling. Followed every frame, as the
+    // screen's shape and the camera decide where the plant shows; searched again only when
+    // they have moved it.
+    GameManager& hub = Hub();
+    PlantManager& plants = *hub.PlantManager();
+    const PlantUpgrading* screen = hub.MenuManager()->plantUpgrading.get();
+    const Plant* plant = screen ? screen->CurrentPlant() : nullptr;
+    engine::GameObject* go = plant ? plant->GO() : nullptr;
+    const auto* collider = go ? go->GetComponent<engine::Collider>() : nullptr;
+    const engine::Camera* camera = hub.MainCamera();
+    engine::Canvas* canvas = mainUICanvas.get();
+    engine::GameObject* hint = tapPlantHint.get();
+    auto* rect = hint ? hint->GetComponent<engine::RectTransform>() : nullptr;
+    if (collider == nullptr || camera == nullptr || canvas == nullptr || rect == nullptr) {
+        if (engine::Transform* anchor = plants.GetTreeViewMiniPopup())
+            PlaceOver(tapPlantHint, anchor->position());
+        return;
+    }
+    const engine::Bounds bounds = collider->bounds();
+    const glm::vec3 centre = camera->WorldToScreenPoint(bounds.center);
+    const glm::vec3 top =
+        camera->WorldToScreenPoint(glm::vec3(bounds.center.x, bounds.max().y, bounds.center.z));
+    const TapHintView view{engine::Screen::width(), engine::Screen::height(), centre, top};
+    if (_tapHintView && *_tapHintView == view)
+        return;
+    _tapHintView = view;
+    if (auto point = engine::VisibleScreenPoint(*camera, *collider, plants.plantLayer, centre)) {
+        const glm::vec3 at = engine::ui::ScreenToCanvasPosition(*canvas, {*point, 0.0f});
+        rect->SetAnchoredPosition({at.x, at.y});
+    } else if (engine::Transform* anchor = plants.GetTreeViewMiniPopup()) {
         PlaceOver(tapPlantHint, anchor->position());
+    }
+}
+
+void GameTutorialManager::ForgetTapHintView() {
+    _tapHintView.reset();
 }
 
 void GameTutorialManager::MoveToBalloon() {
     After(
         1.0f, [this] { SwitchState(States::Map04); }, /*forced=*/true);
+}
+
+void GameTutorialManager::HideBuildHint() {
+    Hide(plantBuildGroup);
+    Hide(plantBuildHint);
+}
+
+void GameTutorialManager::ShowBuyHintLater() {
+    _shopBuyHintDue = false;
+    After(1.0f, [this] {
+        _shopBuyHintDue = true;
+        KeepHintsWithTheShop();
+    });
+}
+
+void GameTutorialManager::KeepHintsWithTheShop() {
+    // Each hint shows only over the screen it is about: the buy hint over the shop, the build
+    // hint over the map the player went back to.
+    const MenuManager& menus = *Hub().MenuManager();
+    const auto shown = [&menus](const Menu* menu) {
+        return menu != nullptr && menus.HasOpenMenu() && menus.CurrentMenu() == menu &&
+               menu->gameObject().activeInHierarchy();
+    };
+    Show(shopBuyHint, _shopBuyHintDue && shown(menus.shopMenu.get()));
+    const bool map = shown(menus.mainMenu.get());
+    Show(plantBuildGroup, map);
+    Show(plantBuildHint, map);
 }
 
 void GameTutorialManager::BringInBalloon() {

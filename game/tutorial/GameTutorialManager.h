@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ class GameTutorialManager : public engine::Component {
     void OnFirstEnable() override;
     // The current state's update handler.
     void OnFrame() override;
+    // The current state's late step: after every component's frame step, so what it keeps in
+    // step with the menus is right in the frame that is drawn.
+    void OnLateFrame() override;
 
     // ---- Changes and queries ----
 
@@ -149,7 +153,8 @@ class GameTutorialManager : public engine::Component {
         std::vector<ObjectField> show{};
     };
     // What a state does. Enter: `first`, then `hide`, `show`, each of `later`, then `then`.
-    // Exit: `exit`, then `remove`, then the "_exit" event when `logExit`.
+    // Each frame: `update`, and `late` after every component's frame step. Exit: `exit`, then
+    // `remove`, then the "_exit" event when `logExit`.
     struct StateScript {
         Step first = nullptr;
         std::vector<ObjectField> show{};
@@ -157,6 +162,7 @@ class GameTutorialManager : public engine::Component {
         std::vector<Later> later{};
         Step then = nullptr;
         Step update = nullptr;
+        Step late = nullptr;
         Step exit = nullptr;
         std::vector<ObjectField> remove{};
         bool logExit = true;
@@ -170,8 +176,12 @@ class GameTutorialManager : public engine::Component {
     void CloseMenu();
     void PlayMusic();
     void GiveFreePlant();
+    void ForgetTapHintView();
     void PlaceTapHint();
     void MoveToBalloon();
+    void HideBuildHint();
+    void ShowBuyHintLater();
+    void KeepHintsWithTheShop();
     void BringInBalloon();
     void FollowBalloon();
     void FinishOnReleaseOverEndHint();
@@ -193,6 +203,16 @@ class GameTutorialManager : public engine::Component {
     void After(float delay, std::function<void()> action, bool forced = false);
 
     engine::StateMachine<States> _stateMachine;
+    // Where the plant showed when the tap hint was last placed: the screen's size and the
+    // screen points of its collider's centre and top.
+    struct TapHintView {
+        int width = 0, height = 0;
+        glm::vec3 centre{0.0f}, top{0.0f};
+        bool operator==(const TapHintView&) const = default;
+    };
+    std::optional<TapHintView> _tapHintView;
+    // The shop's buy hint is due: its delay after the shop first opened has passed.
+    bool _shopBuyHintDue = false;
 };
 
 }  // namespace game

@@ -182,11 +182,25 @@ void MenuManager::ShowTimedPopup(PopupMenu& popup, bool interstitialAfter) {
     const bool handling = CameraHandleEnabled();
     CameraHandle(false);
     popup.gameObject().SetActive(true);
-    engine::Ref<PopupMenu> ref(&popup);
+    CloseTimedPopupLater(&popup, TimedPopupSeconds, popup.HiddenSeconds(), handling,
+                         interstitialAfter);
+}
+
+void MenuManager::CloseTimedPopupLater(engine::Ref<PopupMenu> popup, float delay,
+                                       float hiddenBefore, bool handling, bool interstitialAfter) {
     Timer::DelayedCall(
-        5.0f,
-        [this, ref, handling, interstitialAfter] {
-            if (PopupMenu* p = ref.get())
+        delay,
+        [this, popup, hiddenBefore, handling, interstitialAfter] {
+            PopupMenu* p = popup.get();
+            // The time it spent covered (a popup over it, an ad) was no stay: it stays as much
+            // longer, so that it is seen, say the level-up opened under the balloon's popup.
+            const float hidden = p ? p->HiddenSeconds() - hiddenBefore : 0.0f;
+            if (p && p->gameObject().activeSelf() && hidden > 0.0f) {
+                CloseTimedPopupLater(popup, hidden, p->HiddenSeconds(), handling,
+                                     interstitialAfter);
+                return;
+            }
+            if (p)
                 p->gameObject().SetActive(false);
             CameraHandle(handling);
             if (interstitialAfter)
@@ -253,7 +267,7 @@ void MenuManager::OnBack() {
         menu->OnBack();
 }
 
-void MenuManager::BackOrAskToQuit() {
+void MenuManager::BackControl(bool canQuit) {
     // An ad covers the whole screen and takes its own taps: the game under it stays as it is.
     if (auto* ads = engine::Runtime::Current().FindService<engine::AdNetwork>();
         ads && ads->showing() != engine::AdNetwork::Showing::None)
@@ -272,7 +286,8 @@ void MenuManager::BackOrAskToQuit() {
     MainMenu* map = mainMenu.get();
     const bool onMap = map && _currentMenu.get() == map && map->gameObject().activeSelf();
     if (onMap && OpenPopupNames().empty() && !ConversationOpen()) {
-        DisplayQuitConfirmPopup();
+        if (canQuit)
+            DisplayQuitConfirmPopup();
         return;
     }
     OnBack();

@@ -49,6 +49,8 @@ class MenuManager : public engine::Component {
     engine::Ref<engine::GameObject> notice;
     engine::Ref<engine::Text> noticeText;
     static constexpr float NoticeSeconds = 2.5f;
+    // How long a timed popup (level-up, reward, map unlock) stays, counted while it is seen.
+    static constexpr float TimedPopupSeconds = 5.0f;
 
     void OnCreate() override;
     // Every authored reference above, by its field's name, with whether it is bound, then the
@@ -76,7 +78,10 @@ class MenuManager : public engine::Component {
     // one as that control does; on the upgrade screen while the tutorial hides its back
     // control, does nothing; on the map with nothing over it (no popup, no tutorial
     // conversation), asks whether to quit; otherwise OnBack().
-    void BackOrAskToQuit();
+    void BackOrAskToQuit() { BackControl(/*canQuit=*/true); }
+    // The back control of an app that cannot quit (the browser): the same, except that on the
+    // map with nothing over it there is nothing to go back to.
+    void Back() { BackControl(/*canQuit=*/false); }
     // The open popup drawn on top among those with a close control (the upgrade screen's sale
     // question included); nullptr when none is open.
     PopupMenu* TopClosablePopup() const;
@@ -100,9 +105,14 @@ class MenuManager : public engine::Component {
     std::vector<std::string> OpenPopupNames() const;
 
   private:
+    void BackControl(bool canQuit);
     PopupMenu* ResetConfirmPopup() const;
     PopupMenu* SellConfirmPopup() const;
     void ShowTimedPopup(PopupMenu& popup, bool interstitialAfter);
+    // Closes `popup` `delay` seconds from now, unless it was covered meanwhile (its hidden
+    // seconds grew past `hiddenBefore`): then it waits that much longer.
+    void CloseTimedPopupLater(engine::Ref<PopupMenu> popup, float delay, float hiddenBefore,
+                              bool handling, bool interstitialAfter);
 
     std::array<engine::Ref<Menu>, 5> _menus;
     engine::Ref<Menu> _currentMenu;

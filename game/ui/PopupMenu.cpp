@@ -1,6 +1,9 @@
 #include "game/ui/PopupMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
+#include "engine/services/AdNetwork.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -39,11 +42,35 @@ void TakeBalloon(PopupMenu& popup, bool purchaseEvent) {
 }  // namespace
 
 void PopupMenu::OnEnable() {
+    _hiddenSeconds = 0.0f;
     GameManager* hub = GameManager::Instance();
     if (hub == nullptr || hub->MenuManager() == nullptr)
         return;
     _cameraHandleEnabled = hub->MenuManager()->CameraHandleEnabled();
     hub->MenuManager()->CameraHandle(false);
+}
+
+void PopupMenu::OnFrame() {
+    if (Covered())
+        _hiddenSeconds += engine::Time::unscaledDeltaTime();
+}
+
+bool PopupMenu::Covered() const {
+    if (auto* ads = engine::Runtime::Current().FindService<engine::AdNetwork>();
+        ads && ads->showing() != engine::AdNetwork::Showing::None)
+        return true;
+    // Later siblings draw on top; every popup covers the whole screen with its backdrop.
+    const engine::Transform* parent = transform().parent();
+    if (parent == nullptr)
+        return false;
+    bool above = false;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        const engine::GameObject& sibling = parent->GetChild(i).gameObject();
+        if (above && sibling.activeSelf() && sibling.GetComponent<PopupMenu>() != nullptr)
+            return true;
+        above = above || &sibling == &gameObject();
+    }
+    return false;
 }
 
 void PopupMenu::Close() {

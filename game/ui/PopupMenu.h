@@ -16,6 +16,13 @@ class PopupMenu : public Menu {
   public:
     // Remembers camera handling and switches it off (when the hub exists).
     void OnEnable() override;
+    // Counts the time the popup spends covered.
+    void OnFrame() override;
+    // Real seconds spent open since it was last shown while it could not be seen: under an ad
+    // or under an open popup drawn over it. A timed popup does not count them as its stay.
+    float HiddenSeconds() const { return _hiddenSeconds; }
+    // An ad shows, or an open popup (or conversation) is drawn over this one.
+    bool Covered() const;
     // Restores camera handling and hides the popup, except in the tutorial's balloon step,
     // which only taking the balloon ends.
     virtual void Close();
@@ -24,6 +31,7 @@ class PopupMenu : public Menu {
 
   private:
     bool _cameraHandleEnabled = true;
+    float _hiddenSeconds = 0.0f;
 };
 
 // Shows the money granted by a rewarded video.

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "TestRuntime.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VisiblePoint.h"
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/ModelCollider.h"
 #include "engine/physics/Physics.h"
 
@@ -96,6 +100,37 @@ TEST_F(ModelColliderTest, ARayPastTheFrontTreesTrunkTakesTheTreeBehind) {
     RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({from, glm::normalize(to - from)}, hit));
     EXPECT_EQ(hit.collider, &back);
+}
+
+// Where a tree shows on the screen: the point asked for when a tap there takes the tree, else
+// the nearest point that does, with a margin; none when its model is hidden. What the game's
+// hints and the drivers' taps aim at.
+TEST_F(ModelColliderTest, VisibleScreenPointIsWhereTheTreeIsDrawn) {
+    engine::Screen::SetSize(800, 600);
+    GameObject& eye = rt.world().CreateObject("camera");
+    eye.transform().SetPosition({0.0f, 1.0f, -10.0f});  // looking along +z at the tree
+    const auto& camera = eye.AddComponent<engine::Camera>();
+    ModelCollider& tree = Tree("tree", {0, 0, 0});
+    const auto at = [&](glm::vec3 world) { return glm::vec2(camera.WorldToScreenPoint(world)); };
+    const auto takes = [&](glm::vec2 p) {
+        RaycastHit hit;
+        return engine::Physics::Raycast(camera.ScreenPointToRay({p, 0.0f}), hit) &&
+               hit.collider == &tree;
+    };
+    const glm::vec2 trunk = at({0.0f, 1.0f, 0.0f}), beside = at({1.2f, 1.0f, 0.0f});
+    ASSERT_TRUE(takes(trunk));
+    ASSERT_FALSE(takes(beside));  // inside the box, off the model
+
+    EXPECT_EQ(engine::VisibleScreenPoint(camera, tree, ~0, trunk), trunk);
+    const auto found = engine::VisibleScreenPoint(camera, tree, ~0, beside);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(takes(*found) && takes(*found + glm::vec2(2.0f, 0.0f)) &&
+                takes(*found - glm::vec2(2.0f, 0.0f)))
+        << found->x << ", " << found->y << " is not well on the trunk";
+    EXPECT_LT(std::abs(found->x - trunk.x), std::abs(beside.x - trunk.x));
+
+    tree.gameObject().FindInHierarchy("Model")->SetActive(false);
+    EXPECT_FALSE(engine::VisibleScreenPoint(camera, tree, ~0, trunk).has_value());
 }
 
 }  // namespace

@@ -123,6 +123,54 @@ TEST_F(MenuManagerTest, TimedPopupsCloseAfterFiveSecondsRestoringCameraHandling)
         Seconds(0.2);
         EXPECT_TRUE(menus().OpenPopupNames().empty()) << what;
         EXPECT_EQ(menus().CameraHandleEnabled(), c.cameraBefore) << what;
+        // The interstitial a map unlock asks for comes and goes before the next case.
+        Seconds(2.5);
+        if (auto& net = runtime->GetService<engine::AdNetwork>();
+            net.showing() != engine::AdNetwork::Showing::None)
+            net.Close();
+        Frames(1);
+    }
+}
+
+// A timed popup stays its five seconds in sight: the time it spends under a popup drawn over
+// it, or under an ad, does not count. Before, a level-up that came while the balloon's popup
+// was open closed unseen under it (and under the reward that followed), its reward paid.
+TEST_F(MenuManagerTest, TimedPopupsStayFiveSecondsInSight) {
+    auto& net = runtime->GetService<engine::AdNetwork>();
+    Seconds(1.0);  // the first video is loaded
+    struct Case {
+        const char* name;
+        std::function<void()> cover, uncover;
+    };
+    const Case cases[] = {
+        {"the balloon's popup", [&] { menus().DisplayBalloonPopup(); },
+         [&] { menus().balloonPopup->Close(); }},
+        {"a rewarded video", [&] { hub().GameAdsManager()->ShowRewardedVideo("balloon", 100); },
+         [&] {
+             net.Close();
+             Frames(1);
+             if (menus().rewardPopup->gameObject().activeSelf())  // what the video earned
+                 menus().rewardPopup->Close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& levelUp = menus().levelUpPopup->gameObject();
+        c.cover();
+        Frames(1);
+        menus().DisplayLevelUpPopup();
+        ASSERT_TRUE(levelUp.activeSelf());
+        EXPECT_TRUE(menus().levelUpPopup->Covered());
+        Seconds(7.0);
+        EXPECT_TRUE(levelUp.activeSelf()) << "closed unseen";
+        c.uncover();
+        Frames(1);
+        EXPECT_FALSE(menus().levelUpPopup->Covered());
+        Seconds(4.8);
+        EXPECT_TRUE(levelUp.activeSelf()) << "closed before it was seen five seconds";
+        Seconds(0.3);
+        EXPECT_FALSE(levelUp.activeSelf());
+        ASSERT_TRUE(menus().OpenPopupNames().empty());
     }
 }
 
@@ -281,6 +329,28 @@ TEST_F(MenuManagerTest, BackClosesTheTopmostPopupThatHasACloseControl) {
     menus().DisplayRewardPopup(10);
     menus().BackOrAskToQuit();
     EXPECT_EQ(menus().OpenPopupNames(), Names{"rewardPopup"});
+    EXPECT_FALSE(quit.activeSelf());
+}
+
+// The browser's back is the window's Escape without the quit question: it closes the topmost
+// popup and goes back from a menu, and on the map with nothing over it does nothing.
+TEST_F(MenuManagerTest, TheBrowsersBackIsEscapeWithNothingToQuit) {
+    engine::GameObject& quit = menus().quitConfirmPopup->gameObject();
+    menus().Back();
+    EXPECT_FALSE(quit.activeSelf());
+    EXPECT_TRUE(menus().OpenPopupNames().empty());
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
+
+    menus().DisplayBattleConfirmPopup();
+    menus().DisplayLevelUpPopup();  // drawn over the battle question
+    menus().Back();
+    EXPECT_EQ(menus().OpenPopupNames(), Names{"battleConfirmPopup"});
+    menus().Back();
+    EXPECT_TRUE(menus().OpenPopupNames().empty());
+
+    menus().DisplayShopMenu(false);
+    menus().Back();
+    EXPECT_EQ(ActiveMenus(), Names{"mainMenu"});
     EXPECT_FALSE(quit.activeSelf());
 }
 

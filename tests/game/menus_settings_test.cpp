@@ -10,11 +10,13 @@
 #include "game/feedback/GameHapticManager.h"
 #include "game/feedback/GameSoundManager.h"
 #include "game/plants/PlantManager.h"
+#include "game/plants/PlantSpawnManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PopupMenu.h"
 #include "game/ui/SettingMenu.h"
+#include "game/upgrading/PlantUpgrading.h"
 
 using engine::AudioState;
 
@@ -111,6 +113,42 @@ TEST_F(SettingsTest, BackOverAnUpgradeScreenReturnsThereWithoutCameraHandling) {
     EXPECT_FALSE(settings().gameObject().activeSelf());
     EXPECT_NE(hub().MenuManager()->VisibleMenuName(), "mainMenu");
     EXPECT_FALSE(hub().MenuManager()->CameraHandleEnabled());
+}
+
+// In a game whose battle part is still to come, Reset then Cancel then Back goes back where
+// the settings were opened: over a plant's upgrade screen (their gear shows there too) to that
+// screen with its plant, from the map to the map; the tutorial waits as it was, and leaving the
+// upgrade screen then starts the battle part.
+TEST_F(SettingsTest, ResetCancelBackReturnsWhereTheSettingsWereOpenedInATutorialGame) {
+    for (const bool overScreen : {true, false}) {
+        SCOPED_TRACE(overScreen ? "over an upgrade screen" : "from the map");
+        std::string save = ReturningSave();
+        save.replace(save.find("\"BattleTutorialViewed\":true"), 27,
+                     "\"BattleTutorialViewed\":false");
+        MakeRuntime();
+        StartReturningPlayer(save);
+        Frames(1);
+        game::MenuManager& menus = *hub().MenuManager();
+        game::Plant& plant = hub().PlantSpawnManager()->SpawnPlant(
+            hub().PlantManager()->PlantSODatabase()[0],
+            hub().LevelManager()->GetIslandBlock(0).transform(), {}, false);
+        if (overScreen)
+            hub().PlantManager()->PlantCameraSelected(*plant.GO(), false);
+        Frames(1);
+        const std::string openedOver = menus.VisibleMenuName();
+        menus.DisplaySettingMenu();
+        Click("Reset");
+        game::testing::ClickBelow(settings().resetConfirmPopup->gameObject(), "CancelReset");
+        Click("OnBack");
+        EXPECT_EQ(menus.VisibleMenuName(), openedOver);
+        EXPECT_EQ(hub().GameTutorialManager()->State(), game::GameTutorialManager::States::Empty);
+        if (!overScreen)
+            continue;
+        EXPECT_EQ(menus.plantUpgrading->CurrentPlant(), &plant);
+        menus.OnBack();
+        EXPECT_EQ(hub().GameTutorialManager()->State(),
+                  game::GameTutorialManager::States::Battle01);
+    }
 }
 
 TEST_F(SettingsTest, ResetAsksFirstThenRebuildsTheWorldFromANewGame) {

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/services/AnalyticsSdk.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SaveManager.h"
@@ -177,19 +178,112 @@ TEST_F(TutorialTest, AnInterruptedFirstPartStartsOverOnAResetGame) {
 
 // Escape (the back control) on the upgrade screen waits, as the screen's back button does,
 // until the tutorial shows that button: before, it left a hint pointing at nothing on the map.
+// The browser's back waits the same way.
 TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
+    for (void (game::MenuManager::*back)() :
+         {&game::MenuManager::BackOrAskToQuit, &game::MenuManager::Back}) {
+        SCOPED_TRACE(back == &game::MenuManager::Back ? "the browser's back" : "Escape");
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        StartGame();
+        Frames(1);
+        game::MenuManager& menus = *hub().MenuManager();
+        ClickOn(tutorial().introCutscene);
+        ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
+        Seconds(1.1);
+        PlantUpgrading& screen = *menus.plantUpgrading;
+        (menus.*back)();
+        Frames(1);
+        EXPECT_EQ(tutorial().State(), States::PlantUpgrading01);
+        EXPECT_TRUE(screen.gameObject().activeSelf());
+        EXPECT_FALSE(menus.mainMenu->gameObject().activeSelf());
+
+        ClickOn(&screen.btnUpgrade->gameObject());
+        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                                "an income second flying in"));
+        ClickAt(kOverThePlant);
+        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                                "the tap's coin landing"));
+        state().Money = 100000;
+        for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
+            ClickOn(&screen.btnUpgrade->gameObject());
+        ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
+        (menus.*back)();
+        EXPECT_EQ(tutorial().State(), States::PlantUpgrading06);
+        Seconds(8.0);  // the back button shows
+        ASSERT_TRUE(tutorial().backPlantUpgradingHide->activeSelf());
+        (menus.*back)();
+        EXPECT_EQ(tutorial().State(), States::Map01);
+    }
+}
+
+// Back from the tutorial's shop, by its button, the window's Escape or the browser's back,
+// takes the buy hint with it: the map shows where to tap instead, and the shop opened again
+// shows the buy hint again until the purchase ends both.
+TEST_F(TutorialTest, BackFromTheTutorialsShopTakesItsBuyHintAlong) {
+    struct Case {
+        const char* name;
+        std::function<void()> back;
+    };
+    game::MenuManager* menus = nullptr;
+    const Case cases[] = {
+        {"the shop's Back button",
+         [&] { ClickOn(FindBelow(menus->shopMenu->gameObject(), "OnBack")); }},
+        {"Escape", [&] { menus->BackOrAskToQuit(); }},
+        {"the browser's back", [&] { menus->Back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        StartGame();
+        Frames(1);
+        tutorial().IntroCutsceneFinished();
+        menus = hub().MenuManager();
+        menus->plantUpgrading->BackToMap(false, nullptr);  // on the map, as after the balloon
+        tutorial().SwitchState(States::Map06);
+        Seconds(2.0);  // the camera back over the island
+        const engine::Ref<engine::GameObject> buy = tutorial().shopBuyHint;
+        const engine::Ref<engine::GameObject> build = tutorial().plantBuildGroup;
+        ASSERT_TRUE(buy && build);
+        engine::Transform& island = hub().LevelManager()->GetIslandBlock(0).transform();
+        const glm::vec2 tile = ScreenPointOf(island.TransformPoint({0.0f, 0.0f, -6.0f}));
+        ClickAt(tile);
+        ASSERT_EQ(tutorial().State(), States::Map07);
+        Seconds(1.1);
+        ASSERT_TRUE(buy->activeInHierarchy()) << "the buy hint did not show over the shop";
+        EXPECT_FALSE(build->activeInHierarchy());
+
+        c.back();
+        Frames(1);
+        EXPECT_EQ(menus->VisibleMenuName(), "mainMenu");
+        EXPECT_EQ(tutorial().State(), States::Map07);
+        EXPECT_FALSE(buy->activeInHierarchy()) << "the buy hint stayed over the map";
+        EXPECT_TRUE(build->activeInHierarchy()) << "the map does not say where to tap";
+
+        ClickAt(tile);
+        ASSERT_EQ(menus->VisibleMenuName(), "shopMenu");
+        EXPECT_TRUE(buy->activeInHierarchy()) << "the buy hint did not come back with the shop";
+        EXPECT_FALSE(build->activeInHierarchy());
+        ClickOn(FindBelow(menus->shopMenu->gameObject(), "Purchase"));
+        EXPECT_EQ(tutorial().State(), States::Map08);
+        Frames(1);
+        EXPECT_FALSE(buy);
+        EXPECT_FALSE(build);
+    }
+}
+
+// The player's first level-up comes three seconds after the range level-up. A player who
+// left the screen at once (as the browser's back could before it waited for the back button)
+// caught the balloon meanwhile: the level-up opened under the balloon's popup, then under the
+// reward, and closed unseen, its reward paid. It is seen for its five seconds now.
+TEST_F(TutorialTest, TheFirstLevelUpIsSeenEvenUnderTheBalloonsPopup) {
     StartGame();
     Frames(1);
-    ClickOn(tutorial().introCutscene);
-    ASSERT_EQ(tutorial().State(), States::PlantUpgrading01);
+    game::MenuManager& menus = *hub().MenuManager();
+    tutorial().IntroCutsceneFinished();
     Seconds(1.1);
-    PlantUpgrading& screen = *hub().MenuManager()->plantUpgrading;
-    hub().MenuManager()->BackOrAskToQuit();
-    Frames(1);
-    EXPECT_EQ(tutorial().State(), States::PlantUpgrading01);
-    EXPECT_TRUE(screen.gameObject().activeSelf());
-    EXPECT_FALSE(hub().MenuManager()->mainMenu->gameObject().activeSelf());
-
+    PlantUpgrading& screen = *menus.plantUpgrading;
     ClickOn(&screen.btnUpgrade->gameObject());
     ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
                             "an income second flying in"));
@@ -197,15 +291,31 @@ TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
     ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
                             "the tap's coin landing"));
     state().Money = 100000;
-    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
+    for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i) {
         ClickOn(&screen.btnUpgrade->gameObject());
+        Seconds(2.1);  // each upgrade's own check finds the player short of the next level
+    }
     ASSERT_EQ(tutorial().State(), States::PlantUpgrading06);
-    hub().MenuManager()->BackOrAskToQuit();
-    EXPECT_EQ(tutorial().State(), States::PlantUpgrading06);
-    Seconds(8.0);  // the back button shows
-    ASSERT_TRUE(tutorial().backPlantUpgradingHide->activeSelf());
-    hub().MenuManager()->BackOrAskToQuit();
-    EXPECT_EQ(tutorial().State(), States::Map01);
+    ASSERT_EQ(state().Level, 1);
+    menus.OnBack();  // the screen's back, before its button shows
+    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::Map04); }, 120, "Map04"));
+    menus.DisplayBalloonPopup();  // the balloon caught
+    ASSERT_EQ(tutorial().State(), States::Map05);
+
+    game::PopupMenu& levelUp = *menus.levelUpPopup;
+    int seen = 0;
+    const auto count = [&](int frames) {
+        for (int i = 0; i < frames; ++i, Frames(1))
+            seen += levelUp.gameObject().activeInHierarchy() && !levelUp.Covered();
+    };
+    ASSERT_TRUE(FramesUntil([&] { return state().Level == 2; }, 180, "the level-up"));
+    EXPECT_TRUE(levelUp.gameObject().activeSelf());
+    count(30);
+    ClickOn(FindBelow(menus.balloonPopup->gameObject(), "BalloonClicked"));
+    ASSERT_EQ(tutorial().State(), States::Map06);
+    count(60 * 15);
+    EXPECT_FALSE(levelUp.gameObject().activeSelf());
+    EXPECT_GE(seen, 60 * 5 - 6) << "the level-up popup was seen " << seen << " frames";
 }
 
 TEST_F(TutorialTest, FirstPartPlayedByTapsLogsEveryStateWithItsExitInOrder) {
@@ -319,6 +429,59 @@ TEST_F(TutorialTest, UpgradeHintsPointAtTheUpgradeButtonOnEveryScreenShape) {
         tutorial().SwitchState(States::PlantUpgrading05);
         Frames(1);
         expectPointsAtTheButton(tutorial().upgradePlantLevelHint, glm::vec2(screen));
+    }
+}
+
+// The "Tap!" hint marks a point of the free plant as drawn (where a tap on the map would take
+// the plant) and its arrow comes down onto it, on every screen shape, and again once the
+// screen has changed its shape (a phone turned, a browser zoomed).
+TEST_F(TutorialTest, TapHintPointsAtThePlantOnEveryScreenShape) {
+    const auto onThePlant = [this](glm::vec2 p) {
+        const game::Plant* plant = hub().MenuManager()->plantUpgrading->CurrentPlant();
+        const auto* collider = plant->GO()->GetComponent<engine::Collider>();
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(hub().MainCamera()->ScreenPointToRay({p, 0.0f}), hit, 1e30f,
+                                        hub().PlantManager()->plantLayer) &&
+               hit.collider == collider;
+    };
+    const auto expectOnThePlant = [&](const char* when) {
+        engine::GameObject* hint = tutorial().tapPlantHint.get();
+        ASSERT_TRUE(hint && hint->activeInHierarchy()) << "tapPlantHint not shown";
+        engine::GameObject* arrow = FindBelow(*hint, "Arrow");
+        ASSERT_NE(arrow, nullptr);
+        const glm::vec2 mark = ScreenRectOf(*hint).center();
+        EXPECT_TRUE(onThePlant(mark))
+            << when << ": the hint marks " << mark.x << ", " << mark.y << ", off the plant";
+        // The arrow's tip at the bottom of its bob, over one bob (0.9 s).
+        glm::vec2 tip(0.0f, 1e30f);
+        for (int frame = 0; frame < 60; ++frame, Frames(1)) {
+            const Rect r = ScreenRectOf(*arrow);
+            if (r.y < tip.y)
+                tip = {r.center().x, r.y};
+        }
+        EXPECT_TRUE(onThePlant(tip))
+            << when << ": the arrow comes down to " << tip.x << ", " << tip.y << ", off the plant";
+    };
+    for (const glm::ivec2 screen :
+         {glm::ivec2(1080, 1920), glm::ivec2(540, 960), glm::ivec2(390, 844), glm::ivec2(360, 640),
+          glm::ivec2(768, 1024)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        std::filesystem::remove(SavePath());
+        MakeRuntime();
+        auto& input = runtime->GetService<engine::InputSystem>();
+        input.SetScreenSize(screen.x, screen.y);
+        StartGame();
+        Frames(1);
+        tutorial().IntroCutsceneFinished();
+        Seconds(1.1);
+        ClickOn(&hub().MenuManager()->plantUpgrading->btnUpgrade->gameObject());
+        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                                "an income second flying in"));
+        Frames(1);
+        expectOnThePlant("shown");
+        input.SetScreenSize(screen.y * 3 / 4, screen.y);  // wider
+        Frames(1);
+        expectOnThePlant("the screen widened");
     }
 }
 

@@ -1182,3 +1182,75 @@ TEST_F(StageMarkerTest, AsManyStageMarkersAsTheKindHasRanges) {
 }
 
 }  // namespace
+
+// The info card (a stage's income and tap figures) opens in the column of its marker, and
+// neither it nor a row of the panel covers the other: not the income row with its figures,
+// not the name and level, not SELL at the top level, not the markers or the buttons; and it
+// stays on the screen. At a range level-up, and for the first and last markers of a kind with
+// five ranges at its top level, on the phone shapes and the window's.
+TEST_F(StageMarkerTest, TheInfoCardCoversNoRowOfThePanel) {
+    using engine::ui::Rect;
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+    };
+    const auto rectOf = [](engine::GameObject& go) {
+        return go.GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    const auto expectClear = [&](glm::ivec2 size) {
+        engine::GameObject* card = game::testing::FindBelow(*screen().plantInfoPopup, "Bubble");
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->activeInHierarchy()) << "the info card is not shown";
+        const Rect c = rectOf(*card);
+        EXPECT_TRUE(c.x >= 0.0f && c.y >= 0.0f && c.max().x <= size.x && c.max().y <= size.y)
+            << "the card leaves the screen";
+        engine::GameObject& next = screen().plantIncomeNext->gameObject();
+        std::vector<engine::GameObject*> rows = {
+            &screen().plantIncomeNow->gameObject(),
+            &next,
+            game::testing::FindBelow(next, "Arrow"),
+            &screen().moneyGen->gameObject(),
+            &screen().plantNameText->gameObject(),
+            &screen().plantLevelText->transform().parent()->gameObject(),
+            screen().btnPlantSell.get(),
+            &screen().btnUpgrade->gameObject()};
+        for (const auto& marker : screen().plantLevelCurrentNode)
+            rows.push_back(marker->transform().parent()
+                               ? &marker->transform().parent()->gameObject()
+                               : nullptr);
+        for (engine::GameObject* row : rows) {
+            if (row == nullptr || !row->activeInHierarchy())
+                continue;
+            EXPECT_FALSE(overlap(c, rectOf(*row))) << "the card covers " << row->name();
+        }
+    };
+    const auto start = [&](glm::ivec2 size) {
+        MakeRuntime();
+        runtime->resources().SetText("Plants", Plants());
+        runtime->resources().SetText("Levels", kLevels);
+        input().SetScreenSize(size.x, size.y);
+        StartReturningPlayer();
+        Frames(1);
+    };
+    for (const glm::ivec2 size :
+         {glm::ivec2(360, 640), glm::ivec2(390, 844), glm::ivec2(540, 960)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        start(size);
+        state().Money = 1000000;
+        Open(9, 2);  // a Birch one upgrade short of its second range
+        screen().UpgradeClicked();
+        Frames(2);
+        expectClear(size);
+        screen().BackToMap(false, nullptr);
+
+        game::Plant& top = Open(49, 8);  // a Baobab at its top level: SELL shows
+        Frames(1);
+        ASSERT_TRUE(screen().btnPlantSell->activeInHierarchy());
+        for (size_t marker : {size_t{0}, size_t{4}}) {
+            SCOPED_TRACE("marker " + std::to_string(marker + 1));
+            screen().PlantInfoClicked(screen().plantLevelCurrentNode[marker]->transform());
+            Frames(1);
+            expectClear(size);
+        }
+        ASSERT_EQ(PlantUpgrading::RangeCount(top), 5);
+    }
+}

@@ -560,6 +560,13 @@ async function playFirstPart(page) {
   await touchUntilTutorial(page, named('BalloonClicked', true), 'Map06');
   // The reward popup closes by itself; then an empty tile opens the shop.
   await touchUntilTutorial(page, groundAt(0, -6, 0), 'Map07');
+  // The browser's back from the shop takes its buy hint along; a tile opens the shop again.
+  const buyHint = () => window.grove.texts().some((t) => t.text === 'Buy this tree');
+  await waitFor(page, 'the buy hint over the shop', buyHint);
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'the map', () => window.grove.dump().menu === 'mainMenu');
+  check(!(await page.evaluate(buyHint)), 'the buy hint stayed over the map after Escape');
+  await touchTo(page, groundAt(0, -6, 0), 'shopMenu');
   await touchUntilTutorial(page, named('Purchase'), 'Map08');
   await touchUntilState(page, named('upgradePlantEndHint'), 'the first part to end',
                         () => window.grove.dump().state.TutorialViewed);
