@@ -1,5 +1,6 @@
 #include "game/progression/LevelManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -85,6 +86,7 @@ void LevelManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
     VisitAuthoredList(visit, "Castle", Castle);
     VisitAuthoredList(visit, "IslandBlock", IslandBlock);
     VisitAuthoredList(visit, "MiniFightingButton", MiniFightingButton);
+    VisitAuthoredList(visit, "BattleCamera", BattleCamera);
     visit("victoryBanner", static_cast<bool>(victoryBanner));
     visit("defeatBanner", static_cast<bool>(defeatBanner));
 }
@@ -101,16 +103,22 @@ void LevelManager::Battle() {
     const int open = UserLevelDatabase::GetUserLevel(state.Level).MapIDOpen;
 
     _inBattle = true;
+    _battle = b;
+    _battleWon = state.UnlockMap < open;
     hub->GameAnalyticsManager()->GameBattleStart();
     hub->MenuManager()->SetVisibleMenu(nullptr);
+    // The island view holds still under the battle's shot; the main menu's return frees it.
+    hub->MenuManager()->CameraHandle(false);
     hub->GameSoundManager()->StopAllBackgroundMusic(musicFadeOutSeconds);
     // The castle's badge goes with the fight; the readiness check after it shows it again.
     if (b < Count(MiniFightingButton))
         SetActiveIfAlive(MiniFightingButton[b], false);
+    if (b < Count(BattleCamera))
+        SetActiveIfAlive(BattleCamera[b], true);
     engine::Ref<LevelManager> self(this);
-    const bool won = state.UnlockMap < open;
+    const bool won = _battleWon;
     Timer::DelayedCall(
-        BattleSeconds - BannerLead,
+        std::clamp(outcomeShownSeconds, 0.0f, BattleSeconds),
         [self, won] {
             if (self)
                 SetActiveIfAlive(won ? self->victoryBanner : self->defeatBanner, true);
@@ -159,6 +167,8 @@ void LevelManager::BattleWon(int b) {
 void LevelManager::CastleFallen(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(victoryBanner, false);
+    if (b < Count(BattleCamera))
+        SetActiveIfAlive(BattleCamera[b], false);
     DestroyIfAlive(Castle[b]);
     UnlockMap(hub->GameState().UnlockMap);
     _inBattle = false;
@@ -172,6 +182,8 @@ void LevelManager::BattleLost(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(FightLoseIsland[b], false);
     SetActiveIfAlive(defeatBanner, false);
+    if (b < Count(BattleCamera))
+        SetActiveIfAlive(BattleCamera[b], false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
     hub->GameHapticManager()->BattleLose();
@@ -205,6 +217,13 @@ bool LevelManager::BattleWins() const {
     const GameState& state = GameManager::Instance()->GameState();
     return UserLevelDatabase::Contains(state.Level) &&
            state.UnlockMap < UserLevelDatabase::GetUserLevel(state.Level).MapIDOpen;
+}
+
+const engine::GameObject* LevelManager::ShownBanner() const {
+    for (const auto* banner : {&victoryBanner, &defeatBanner})
+        if (const engine::GameObject* go = banner->get(); go && go->activeSelf())
+            return go;
+    return nullptr;
 }
 
 engine::GameObject& LevelManager::GetIslandBlock(int id) const {

@@ -2,6 +2,7 @@
 // The islands and their battles: which islands show, which battle button is up, and the
 // battle that unlocks the next island.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,14 +26,19 @@ class LevelManager : public engine::Component {
     ObjectList Castle;
     ObjectList IslandBlock;
     ObjectList MiniFightingButton;
+    // Battle i's shot of its island and castle: an object with a virtual camera ranked above
+    // the island view's, shown from the battle's start to its end. The island view's rig stays
+    // where the player left it, so the view goes back there after the battle.
+    ObjectList BattleCamera;
     float musicFadeInSeconds = 1.0f;
     float musicFadeOutSeconds = 1.0f;
-    // Interface banners shown over the end of a battle's presentation, from BannerLead
-    // seconds before its outcome: the defeat banner until the loss is applied, the victory
-    // banner until the new island's popup.
+    // Interface banners that say how a battle went, from the moment its view shows it
+    // (outcomeShownSeconds into the battle) to the battle's end: the defeat banner until the
+    // loss is applied, the victory banner until the new island's popup.
     engine::Ref<engine::GameObject> victoryBanner;
     engine::Ref<engine::GameObject> defeatBanner;
-    static constexpr float BannerLead = 3.0f;
+    // When the battle views show who won; authored with their presentation.
+    float outcomeShownSeconds = 12.0f;
 
     void OnFirstEnable() override;
     // Every authored list and banner above, by its field's name, with whether it is bound.
@@ -49,6 +55,11 @@ class LevelManager : public engine::Component {
     // beyond UnlockMap. False when the level has no row.
     bool BattleWins() const;
     bool IsBattle() const { return _inBattle; }
+    // The index of the battle under way, whether it is won and which banner shows now
+    // (nullptr before the outcome shows); -1, false and nullptr outside a battle.
+    int CurrentBattle() const { return _inBattle ? _battle : -1; }
+    bool CurrentBattleWon() const { return _inBattle && _battleWon; }
+    const engine::GameObject* ShownBanner() const;
     // Island `id`'s ground object; throws for an id outside the list or a destroyed ground.
     engine::GameObject& GetIslandBlock(int id) const;
     const ObjectList& GetIslandBlocks() const { return IslandBlock; }
@@ -64,6 +75,8 @@ class LevelManager : public engine::Component {
     void BattleLost(int b);
 
     bool _inBattle = false;
+    int _battle = -1;
+    bool _battleWon = false;
 };
 
 }  // namespace game

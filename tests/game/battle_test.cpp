@@ -107,15 +107,44 @@ TEST_F(BattleTest, WonBattleFellsTheCastleThenOpensTheIslandWithItsPopup) {
     EXPECT_EQ(interstitials(), before + 1);
 }
 
-// The end of the presentation says how it went: a banner for the outcome only, from three
-// seconds before it; the defeat banner goes with the loss, the victory banner when the new
-// island's popup comes.
-TEST_F(BattleTest, ABannerSaysVictoryOrDefeatOverTheEndOfTheBattle) {
+// How a battle went shows from the moment its view shows it to the battle's end: the defeat
+// banner until the loss is applied, which is 2 s before the interstitial; the victory banner
+// through the castle's fall until the new island's popup. The outcome reads for at least five
+// seconds before it is applied.
+TEST_F(BattleTest, ABannerSaysVictoryOrDefeatFromTheOutcomeShownToTheBattlesEnd) {
+    Start(1, 0);
+    const double outcome = levels().outcomeShownSeconds;
+    ASSERT_GT(outcome, 0.0);
+    ASSERT_LE(outcome, 15.0);
+    struct Sample {
+        double at;  // seconds into the battle
+        bool banner, inBattle;
+        int interstitials;  // asked for since the battle began
+    };
     struct Case {
         int level;
         bool won;
+        std::vector<Sample> samples;
     };
-    for (const Case c : {Case{5, true}, Case{1, false}}) {
+    const Case cases[] = {
+        {1,
+         false,
+         {{outcome - 0.1, false, true, 0},
+          {outcome + 0.1, true, true, 0},
+          {19.9, true, true, 0},
+          {20.1, false, false, 0},
+          {21.9, false, false, 0},
+          {22.1, false, false, 1}}},
+        {5,
+         true,
+         {{outcome - 0.1, false, true, 0},
+          {outcome + 0.1, true, true, 0},
+          {19.9, true, true, 0},
+          {20.1, true, true, 0},
+          {24.9, true, true, 0},
+          {25.1, false, false, 0}}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.won);
         MakeRuntime();
         Start(c.level, 0);
@@ -126,17 +155,19 @@ TEST_F(BattleTest, ABannerSaysVictoryOrDefeatOverTheEndOfTheBattle) {
         engine::Ref<engine::GameObject> other =
             c.won ? levels().defeatBanner : levels().victoryBanner;
         EXPECT_EQ(levels().BattleWins(), c.won);
+        const int before = interstitials();
         levels().Battle();
-        Seconds(16.9);
-        EXPECT_FALSE(Shown(shown));
-        Seconds(0.2);
-        EXPECT_TRUE(shown->activeInHierarchy());
-        EXPECT_FALSE(Shown(other));
-        Seconds(3.0);  // 20.1 s: the outcome is applied
-        EXPECT_EQ(Shown(shown), c.won);
-        Seconds(5.0);  // 25.1 s: a won battle's island and popup are there
-        EXPECT_FALSE(Shown(shown));
-        EXPECT_FALSE(Shown(other));
+        double now = 0.0;
+        for (const Sample& s : c.samples) {
+            SCOPED_TRACE(testing::Message() << s.at << " s");
+            Seconds(s.at - now);
+            now = s.at;
+            EXPECT_EQ(shown && shown->activeInHierarchy(), s.banner);
+            EXPECT_EQ(levels().ShownBanner(), s.banner ? shown.get() : nullptr);
+            EXPECT_FALSE(Shown(other));
+            EXPECT_EQ(levels().IsBattle(), s.inBattle);
+            EXPECT_EQ(interstitials() - before, s.interstitials);
+        }
     }
 }
 
