@@ -391,6 +391,16 @@ engine::GameObject& BuildBattleCamera(engine::GameObject& root, int i, glm::vec3
     return shot;
 }
 
+// The battle's level label under its bar: the level the battle needs, the next goal on the
+// map, in the map's counter look (white on a night-blue pill, at least 14 px on a phone).
+engine::Text& BuildLevelLabel(engine::RectTransform& holder, int i) {
+    using namespace layout;
+    engine::RectTransform& pill =
+        Element("BattleLevel" + std::to_string(i), holder, {0.0f, -60.0f}, {170.0f, 66.0f});
+    AddSprite(pill, sprite::kPill, palette::kNightPill);
+    return Outlined(AddText(pill, "", 46), 3.0f);
+}
+
 // The battle's level bar; `holder` receives its frame, which follows the button on screen.
 engine::Image& BuildBar(engine::Canvas& canvas, int i, engine::RectTransform*& holderOut) {
     using namespace layout;
@@ -477,6 +487,7 @@ void BuildIslands(GameLevelContext& ctx) {
 
         engine::RectTransform* holder = nullptr;
         levels.BattleFillButton.emplace_back(&BuildBar(ctx.canvas, i, holder));
+        levels.BattleLevelText.emplace_back(&BuildLevelLabel(*holder, i));
         dressing.bars.push_back({&button, holder});
         levels.BattleCamera.emplace_back(&BuildBattleCamera(root, i, castleAt));
     }

@@ -71,6 +71,12 @@ void LevelManager::UserLevelChanged() {
     if (u >= 0 && u < Count(BattleFillButton))
         if (engine::Image* bar = BattleFillButton[u].get())
             bar->SetFillAmount(static_cast<float>(state.Level) / static_cast<float>(need));
+    // The next goal reads on the map, not only in the battle's confirmation.
+    if (u >= 0 && u < Count(BattleLevelText))
+        if (engine::Text* label = BattleLevelText[u].get()) {
+            label->text = LevelLabel(need);
+            label->gameObject().SetActive(!label->text.empty());
+        }
     if (state.Level < need)
         return;
     if (u >= 0 && u < Count(MiniFightingButton))
@@ -87,6 +93,7 @@ void LevelManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
     VisitAuthoredList(visit, "IslandBlock", IslandBlock);
     VisitAuthoredList(visit, "MiniFightingButton", MiniFightingButton);
     VisitAuthoredList(visit, "BattleCamera", BattleCamera);
+    VisitAuthoredList(visit, "BattleLevelText", BattleLevelText);
     visit("victoryBanner", static_cast<bool>(victoryBanner));
     visit("defeatBanner", static_cast<bool>(defeatBanner));
 }
@@ -224,6 +231,10 @@ const engine::GameObject* LevelManager::ShownBanner() const {
         if (const engine::GameObject* go = banner->get(); go && go->activeSelf())
             return go;
     return nullptr;
+}
+
+std::string LevelManager::LevelLabel(int need) {
+    return need > 0 ? "Lv " + std::to_string(need) : std::string();
 }
 
 engine::GameObject& LevelManager::GetIslandBlock(int id) const {

@@ -30,6 +30,8 @@ class LevelManager : public engine::Component {
     // the island view's, shown from the battle's start to its end. The island view's rig stays
     // where the player left it, so the view goes back there after the battle.
     ObjectList BattleCamera;
+    // Battle i's label under its button: the level that battle needs.
+    std::vector<engine::Ref<engine::Text>> BattleLevelText;
     float musicFadeInSeconds = 1.0f;
     float musicFadeOutSeconds = 1.0f;
     // Interface banners that say how a battle went, from the moment its view shows it
@@ -60,6 +62,8 @@ class LevelManager : public engine::Component {
     int CurrentBattle() const { return _inBattle ? _battle : -1; }
     bool CurrentBattleWon() const { return _inBattle && _battleWon; }
     const engine::GameObject* ShownBanner() const;
+    // "Lv N": the label of a battle that needs player level N; empty when no level opens it.
+    static std::string LevelLabel(int need);
     // Island `id`'s ground object; throws for an id outside the list or a destroyed ground.
     engine::GameObject& GetIslandBlock(int id) const;
     const ObjectList& GetIslandBlocks() const { return IslandBlock; }

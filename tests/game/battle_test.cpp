@@ -242,6 +242,63 @@ TEST_F(BattleTest, BarFillsWithTheLevelAndTheMiniButtonShowsOnceItIsReached) {
     }
 }
 
+// The battle button carries the level its battle needs, as the level table has it, while its
+// island is locked; it goes with the button (the upgrade screen hides both).
+TEST_F(BattleTest, TheBattleButtonSaysTheLevelItsBattleNeedsFromTheTable) {
+    Start(1, 0);  // loads the shipped tables
+    const std::string shipped1 =
+        "Lv " + std::to_string(game::UserLevelDatabase::GetLevelToUnlockMap(1));
+    const std::string shipped2 =
+        "Lv " + std::to_string(game::UserLevelDatabase::GetLevelToUnlockMap(2));
+    struct Case {
+        const char* levels;  // nullptr: the shipped table
+        int level, unlockMap;
+        std::string label;  // empty: no label
+    };
+    const Case cases[] = {
+        {nullptr, 1, 0, shipped1},       {nullptr, 1, 1, shipped2}, {kLevelsNeedFour, 3, 0, "Lv 4"},
+        {kLevelsNeedFour, 5, 0, "Lv 4"},  // reached: the mini button shows, the goal stays
+        {kLevelsNeverOpen, 3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " unlock " << c.unlockMap);
+        MakeRuntime();
+        if (c.levels)
+            runtime->resources().SetText("Levels", c.levels);
+        Start(c.level, c.unlockMap);
+        Frames(1);
+        ASSERT_LT(c.unlockMap, static_cast<int>(levels().BattleLevelText.size()));
+        engine::Text* label = levels().BattleLevelText[c.unlockMap].get();
+        ASSERT_NE(label, nullptr) << "authored BattleLevelText missing";
+        EXPECT_EQ(label->gameObject().activeInHierarchy(), !c.label.empty());
+        if (!c.label.empty()) {
+            EXPECT_EQ(label->text, c.label);
+        }
+        levels().EnterUpgrading();
+        Frames(1);
+        EXPECT_FALSE(label->gameObject().activeInHierarchy());
+        levels().ExitUpgrading();
+        Frames(1);
+        EXPECT_EQ(label->gameObject().activeInHierarchy(), !c.label.empty());
+    }
+}
+
+// A won battle opens the next island, whose button then says what the next battle needs.
+TEST_F(BattleTest, AWonBattlesNextButtonSaysTheNextLevel) {
+    Start(1, 0);
+    const int need1 = game::UserLevelDatabase::GetLevelToUnlockMap(1);
+    const int need2 = game::UserLevelDatabase::GetLevelToUnlockMap(2);
+    MakeRuntime();
+    Start(need1, 0);
+    levels().Battle();
+    Seconds(25.1);
+    ASSERT_EQ(state().UnlockMap, 1);
+    engine::Text* label = levels().BattleLevelText[1].get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->gameObject().activeInHierarchy());
+    EXPECT_EQ(label->text, "Lv " + std::to_string(need2));
+}
+
 TEST_F(BattleTest, UpgradeScreenHidesEveryBattleButtonAndClosingShowsOnlyTheCurrentOne) {
     Start(16, 1);  // level 16 is past battle 1's need, so its mini button shows
     ASSERT_TRUE(Shown(levels().MiniFightingButton[1]));
