@@ -42,14 +42,16 @@ constexpr float kRetreat = 4.0f;
 constexpr int kSoldiers = 5;
 constexpr float kSoldierSpacing = 1.3f;
 
-// A battle's shot: from behind the island, looking down on the clash in front of the castle.
-// The castle stands in the upper half, clear of the head-up strip, the fight above the banner
-// that says how it went, the island's lawn below: at 9:16 and, as the world keeps its width on
-// taller phones and its height on wider screens, at every shape.
-constexpr float kShotAhead = 8.0f;  // the point looked at, this far before the castle
-constexpr float kShotPitch = 40.0f;
-constexpr float kShotDistance = 31.0f;
-constexpr float kShotFov = 50.0f;
+// A battle's shot: the island view's height and slope (WorldInteraction.cpp), looking at the
+// clash in front of the castle, zoomed in a little. The castle stands in the upper half, clear
+// of the head-up strip, the fight above the banner that says how it went, the island's lawn
+// below: at 9:16 and, as the world keeps its width on taller phones and its height on wider
+// screens, at every shape. A lower eye brings the sea too close to the beaches for some GPUs'
+// depth (a software one drops the sand and the lagoons).
+constexpr float kShotAhead = 8.5f;  // the point looked at, this far before the castle
+constexpr float kShotPitch = 42.0f;
+constexpr float kShotHeight = 24.0f;
+constexpr float kShotFov = 46.0f;
 
 // Bright, sunny colours: a checked lawn on a sand beach in a turquoise lagoon.
 constexpr glm::vec4 kGrass{0.40f, 0.76f, 0.26f, 1.0f};
@@ -381,7 +383,7 @@ engine::GameObject& BuildButton(engine::GameObject& root, const std::string& nam
 engine::GameObject& BuildBattleCamera(engine::GameObject& root, int i, glm::vec3 castleAt) {
     const glm::vec3 look = castleAt - glm::vec3(0.0f, 0.0f, kShotAhead);
     const float pitch = glm::radians(kShotPitch);
-    const glm::vec3 eye = look + kShotDistance * glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch));
+    const glm::vec3 eye = look + glm::vec3(0.0f, kShotHeight, -kShotHeight / std::tan(pitch));
     engine::GameObject& shot = Child(root, "BattleCamera" + std::to_string(i), eye);
     shot.transform().SetLocalEulerAngles({kShotPitch, 0.0f, 0.0f});
     auto& vcam = shot.AddComponent<engine::VirtualCamera>();
