@@ -41,9 +41,9 @@ Json Plants(const game::PlantManager& manager) {
     return list;
 }
 
-// The battle under way: its index, its outcome, the banner that says it (null until the view
-// shows it) and the shot the camera is on. Absent outside a battle, so that the dumps of
-// everything else read as they always have.
+// The battle on screen (under way, or its banner still up): its index, its outcome, the banner
+// that says it (null until the view shows it) and the shot the camera is on. Absent otherwise,
+// so that the dumps of everything else read as they always have.
 Json Battle(const game::LevelManager& levels) {
     const engine::GameObject* banner = levels.ShownBanner();
     const engine::Camera* camera = engine::Camera::main();
@@ -74,7 +74,8 @@ std::string MakeStateDump() {
     dump["popups"] = hub->MenuManager()->OpenPopupNames();
     dump["tutorial"] = game::GameTutorialManager::StatesString[static_cast<int>(
         hub->GameTutorialManager()->State())];
-    if (const game::LevelManager* levels = hub->LevelManager(); levels && levels->IsBattle())
+    if (const game::LevelManager* levels = hub->LevelManager();
+        levels && levels->CurrentBattle() >= 0)
         dump["battle"] = Battle(*levels);
     dump["plants"] = Plants(*hub->PlantManager());
     const game::GameAdsManager& ads = *hub->GameAdsManager();

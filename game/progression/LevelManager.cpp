@@ -111,6 +111,9 @@ void LevelManager::Battle() {
 
     _inBattle = true;
     _battle = b;
+    // A new battle's outcome is its own: a banner left from the last one goes.
+    SetActiveIfAlive(victoryBanner, false);
+    SetActiveIfAlive(defeatBanner, false);
     _battleWon = state.UnlockMap < open;
     hub->GameAnalyticsManager()->GameBattleStart();
     hub->MenuManager()->SetVisibleMenu(nullptr);
@@ -188,13 +191,21 @@ void LevelManager::CastleFallen(int b) {
 void LevelManager::BattleLost(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(FightLoseIsland[b], false);
-    SetActiveIfAlive(defeatBanner, false);
     if (b < Count(BattleCamera))
         SetActiveIfAlive(BattleCamera[b], false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
     hub->GameHapticManager()->BattleLose();
     hub->GameAnalyticsManager()->GameBattleLose();
+    // The defeat stays said over the map until the interstitial's moment, and goes first.
+    engine::Ref<LevelManager> self(this);
+    Timer::DelayedCall(
+        InterstitialDelay,
+        [self] {
+            if (self)
+                SetActiveIfAlive(self->defeatBanner, false);
+        },
+        this, true);
     // Read before ExitBattle sets it: the player's very first battle shows no advert.
     if (hub->GameState().BattleTutorialInterstitialSkiped)
         Timer::DelayedCall(

@@ -35,8 +35,9 @@ class LevelManager : public engine::Component {
     float musicFadeInSeconds = 1.0f;
     float musicFadeOutSeconds = 1.0f;
     // Interface banners that say how a battle went, from the moment its view shows it
-    // (outcomeShownSeconds into the battle) to the battle's end: the defeat banner until the
-    // loss is applied, the victory banner until the new island's popup.
+    // (outcomeShownSeconds into the battle) to the battle's end: the defeat banner through the
+    // loss's outcome until the moment of its interstitial (2 s on, gone before it shows), the
+    // victory banner through the castle's fall until the new island's popup.
     engine::Ref<engine::GameObject> victoryBanner;
     engine::Ref<engine::GameObject> defeatBanner;
     // When the battle views show who won; authored with their presentation.
@@ -57,10 +58,10 @@ class LevelManager : public engine::Component {
     // beyond UnlockMap. False when the level has no row.
     bool BattleWins() const;
     bool IsBattle() const { return _inBattle; }
-    // The index of the battle under way, whether it is won and which banner shows now
-    // (nullptr before the outcome shows); -1, false and nullptr outside a battle.
-    int CurrentBattle() const { return _inBattle ? _battle : -1; }
-    bool CurrentBattleWon() const { return _inBattle && _battleWon; }
+    // The battle on screen (under way, or its banner still up), whether it is won and which
+    // banner shows now (nullptr before the outcome shows); -1, false and nullptr otherwise.
+    int CurrentBattle() const { return _inBattle || ShownBanner() ? _battle : -1; }
+    bool CurrentBattleWon() const { return CurrentBattle() >= 0 && _battleWon; }
     const engine::GameObject* ShownBanner() const;
     // "Lv N": the label of a battle that needs player level N; empty when no level opens it.
     static std::string LevelLabel(int need);

@@ -1,7 +1,7 @@
 """A battle as the dump shows it, fought by tapping its button and the fight button: which
 battle, its outcome, the shot the camera is on and the banner that says how it went, from the
 moment the battle's view shows it to the battle's end, before any interstitial. The dump has
-its "battle" member only while a battle is under way."""
+its "battle" member only while a battle is under way or its banner still shows."""
 
 import json
 
@@ -10,7 +10,7 @@ from core_loop_test import prepared_save
 
 FIGHT = ["frames 5", "tap BattleButton{b}", "wait 0.5", "tap FightingConfirmClicked"]
 # Seconds into the battle of each dump (the fight button's tap is at 0).
-LOST_AT = [1, 11.5, 12.5, 19.8, 20.2, 22.2]
+LOST_AT = [1, 11.5, 12.5, 19.8, 20.2, 21.8, 22.2]
 WON_AT = [1, 12.5, 19.8, 20.2, 24.8, 25.2]
 
 
@@ -41,11 +41,15 @@ class Battle(harness.GameCase):
         self.assertEqual(d[2]["battle"], dict(battle, banner="defeatBanner"))
         self.assertEqual(d[3]["battle"], dict(battle, banner="defeatBanner"))
         self.assertNotIn("AdClose", d[3]["visible"])
-        # The loss is applied: the battle is over, the map is back; the interstitial 2 s on.
-        self.assertNotIn("battle", d[4])
-        self.assertEqual(d[4]["menu"], "mainMenu")
-        self.assertNotIn("AdClose", d[4]["visible"])
-        self.assertIn("AdClose", d[5]["visible"])
+        # The loss is applied: the map is back, its view again the island view's, and the
+        # banner stays until the interstitial's moment, 2 s on; it goes before the interstitial.
+        for i in (4, 5):
+            self.assertEqual(d[i]["battle"], dict(battle, banner="defeatBanner",
+                                                  camera="ScrollCamera"), LOST_AT[i])
+            self.assertEqual(d[i]["menu"], "mainMenu")
+            self.assertNotIn("AdClose", d[i]["visible"])
+        self.assertNotIn("battle", d[6])
+        self.assertIn("AdClose", d[6]["visible"])
 
     def test_a_won_battle_says_victory_while_the_castle_falls(self):
         level = next(int(k) for k, row in sorted(harness.read_table("Levels").items(),

@@ -108,9 +108,10 @@ TEST_F(BattleTest, WonBattleFellsTheCastleThenOpensTheIslandWithItsPopup) {
 }
 
 // How a battle went shows from the moment its view shows it to the battle's end: the defeat
-// banner until the loss is applied, which is 2 s before the interstitial; the victory banner
-// through the castle's fall until the new island's popup. The outcome reads for at least five
-// seconds before it is applied.
+// banner through the loss's outcome over the map until the interstitial's moment, 2 s on, and
+// gone before the interstitial (the first battle ever has none); the victory banner through the
+// castle's fall until the new island's popup. The outcome reads for at least five seconds
+// before it is applied.
 TEST_F(BattleTest, ABannerSaysVictoryOrDefeatFromTheOutcomeShownToTheBattlesEnd) {
     Start(1, 0);
     const double outcome = levels().outcomeShownSeconds;
@@ -122,21 +123,34 @@ TEST_F(BattleTest, ABannerSaysVictoryOrDefeatFromTheOutcomeShownToTheBattlesEnd)
         int interstitials;  // asked for since the battle began
     };
     struct Case {
+        const char* what;
         int level;
-        bool won;
+        bool won, firstBattle;
         std::vector<Sample> samples;
     };
     const Case cases[] = {
-        {1,
+        {"lost",
+         1,
+         false,
          false,
          {{outcome - 0.1, false, true, 0},
           {outcome + 0.1, true, true, 0},
           {19.9, true, true, 0},
-          {20.1, false, false, 0},
-          {21.9, false, false, 0},
+          {20.1, true, false, 0},
+          {21.9, true, false, 0},
           {22.1, false, false, 1}}},
-        {5,
+        {"the first ever, lost",
+         1,
+         false,
          true,
+         {{outcome + 0.1, true, true, 0},
+          {20.1, true, false, 0},
+          {21.9, true, false, 0},
+          {22.1, false, false, 0}}},
+        {"won",
+         5,
+         true,
+         false,
          {{outcome - 0.1, false, true, 0},
           {outcome + 0.1, true, true, 0},
           {19.9, true, true, 0},
@@ -145,9 +159,9 @@ TEST_F(BattleTest, ABannerSaysVictoryOrDefeatFromTheOutcomeShownToTheBattlesEnd)
           {25.1, false, false, 0}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.won);
+        SCOPED_TRACE(c.what);
         MakeRuntime();
-        Start(c.level, 0);
+        Start(c.level, 0, !c.firstBattle);
         ASSERT_TRUE(levels().victoryBanner) << "authored object victoryBanner missing";
         ASSERT_TRUE(levels().defeatBanner) << "authored object defeatBanner missing";
         engine::Ref<engine::GameObject> shown =
@@ -166,6 +180,7 @@ TEST_F(BattleTest, ABannerSaysVictoryOrDefeatFromTheOutcomeShownToTheBattlesEnd)
             EXPECT_EQ(levels().ShownBanner(), s.banner ? shown.get() : nullptr);
             EXPECT_FALSE(Shown(other));
             EXPECT_EQ(levels().IsBattle(), s.inBattle);
+            EXPECT_EQ(levels().CurrentBattle(), s.banner || s.inBattle ? 0 : -1);
             EXPECT_EQ(interstitials() - before, s.interstitials);
         }
     }

@@ -1252,14 +1252,22 @@ async function checkBattle(opened, size, report, faults) {
   check(shown.battle.camera === 'BattleCamera1', 'the camera during the battle: ' + shown.battle.camera);
   check(shown.time - start.time < 15, `the banner ${(shown.time - start.time).toFixed(1)} s in`);
   await checkScreen(page, size, 'battle', report, faults);
-  // To the battle's end, the banner up and no interstitial; the interstitial after it.
-  const end = await waitFor(page, 'the battle\'s end', () => {
+  // The loss applied, the map back: the banner still up, no interstitial yet; then the
+  // banner goes before the interstitial comes.
+  const broken = (d) => d.battle && (d.battle.banner !== 'defeatBanner' || d.visible.includes('AdClose'));
+  const outcome = await waitFor(page, 'the loss\'s outcome', () => {
     const d = window.grove.dump();
-    if (d.battle) return d.battle.banner !== 'defeatBanner' || d.visible.includes('AdClose') ? 'broken' : null;
-    return d;
+    return d.menu === 'mainMenu' && d;
   });
-  check(end !== 'broken', 'the banner went, or an interstitial came, before the battle\'s end');
-  check(!end.visible.includes('AdClose'), 'an interstitial at the battle\'s end');
+  check(outcome.battle && !broken(outcome), 'at the outcome: ' + JSON.stringify(outcome.battle));
+  check(outcome.battle.camera === 'ScrollCamera', 'the view after the battle: ' + outcome.battle.camera);
+  const end = await waitFor(page, 'the banner gone', () => {
+    const d = window.grove.dump();
+    const early = d.battle && (d.battle.banner !== 'defeatBanner' || d.visible.includes('AdClose'));
+    return (!d.battle || early) && d;
+  });
+  check(!end.battle, 'the banner went, or an interstitial came, before its time: ' +
+        JSON.stringify(end.battle));
   await waitFor(page, 'the interstitial after the loss', () => !!window.grove.rect('AdClose'));
 }
 
