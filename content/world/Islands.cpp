@@ -489,9 +489,9 @@ void BuildIslands(GameLevelContext& ctx) {
 
         engine::RectTransform* holder = nullptr;
         levels.BattleFillButton.emplace_back(&BuildBar(ctx.canvas, i, holder));
-        levels.BattleLevelText.emplace_back(&BuildLevelLabel(*holder, i));
+        levels.battleLevelText.emplace_back(&BuildLevelLabel(*holder, i));
         dressing.bars.push_back({&button, holder});
-        levels.BattleCamera.emplace_back(&BuildBattleCamera(root, i, castleAt));
+        levels.battleCamera.emplace_back(&BuildBattleCamera(root, i, castleAt));
     }
     BuildBattleBanners(ctx.canvas, levels);
 }

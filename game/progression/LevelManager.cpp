@@ -72,8 +72,8 @@ void LevelManager::UserLevelChanged() {
         if (engine::Image* bar = BattleFillButton[u].get())
             bar->SetFillAmount(static_cast<float>(state.Level) / static_cast<float>(need));
     // The next goal reads on the map, not only in the battle's confirmation.
-    if (u >= 0 && u < Count(BattleLevelText))
-        if (engine::Text* label = BattleLevelText[u].get()) {
+    if (u >= 0 && u < Count(battleLevelText))
+        if (engine::Text* label = battleLevelText[u].get()) {
             label->text = LevelLabel(need);
             label->gameObject().SetActive(!label->text.empty());
         }
@@ -92,8 +92,8 @@ void LevelManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
     VisitAuthoredList(visit, "Castle", Castle);
     VisitAuthoredList(visit, "IslandBlock", IslandBlock);
     VisitAuthoredList(visit, "MiniFightingButton", MiniFightingButton);
-    VisitAuthoredList(visit, "BattleCamera", BattleCamera);
-    VisitAuthoredList(visit, "BattleLevelText", BattleLevelText);
+    VisitAuthoredList(visit, "battleCamera", battleCamera);
+    VisitAuthoredList(visit, "battleLevelText", battleLevelText);
     visit("victoryBanner", static_cast<bool>(victoryBanner));
     visit("defeatBanner", static_cast<bool>(defeatBanner));
 }
@@ -123,8 +123,8 @@ void LevelManager::Battle() {
     // The castle's badge goes with the fight; the readiness check after it shows it again.
     if (b < Count(MiniFightingButton))
         SetActiveIfAlive(MiniFightingButton[b], false);
-    if (b < Count(BattleCamera))
-        SetActiveIfAlive(BattleCamera[b], true);
+    if (b < Count(battleCamera))
+        SetActiveIfAlive(battleCamera[b], true);
     engine::Ref<LevelManager> self(this);
     const bool won = _battleWon;
     Timer::DelayedCall(
@@ -177,8 +177,8 @@ void LevelManager::BattleWon(int b) {
 void LevelManager::CastleFallen(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(victoryBanner, false);
-    if (b < Count(BattleCamera))
-        SetActiveIfAlive(BattleCamera[b], false);
+    if (b < Count(battleCamera))
+        SetActiveIfAlive(battleCamera[b], false);
     DestroyIfAlive(Castle[b]);
     UnlockMap(hub->GameState().UnlockMap);
     _inBattle = false;
@@ -191,8 +191,8 @@ void LevelManager::CastleFallen(int b) {
 void LevelManager::BattleLost(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(FightLoseIsland[b], false);
-    if (b < Count(BattleCamera))
-        SetActiveIfAlive(BattleCamera[b], false);
+    if (b < Count(battleCamera))
+        SetActiveIfAlive(battleCamera[b], false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
     hub->GameHapticManager()->BattleLose();

@@ -29,9 +29,9 @@ class LevelManager : public engine::Component {
     // Battle i's shot of its island and castle: an object with a virtual camera ranked above
     // the island view's, shown from the battle's start to its end. The island view's rig stays
     // where the player left it, so the view goes back there after the battle.
-    ObjectList BattleCamera;
+    ObjectList battleCamera;
     // Battle i's label under its button: the level that battle needs.
-    std::vector<engine::Ref<engine::Text>> BattleLevelText;
+    std::vector<engine::Ref<engine::Text>> battleLevelText;
     float musicFadeInSeconds = 1.0f;
     float musicFadeOutSeconds = 1.0f;
     // Interface banners that say how a battle went, from the moment its view shows it

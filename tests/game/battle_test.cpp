@@ -282,9 +282,9 @@ TEST_F(BattleTest, TheBattleButtonSaysTheLevelItsBattleNeedsFromTheTable) {
             runtime->resources().SetText("Levels", c.levels);
         Start(c.level, c.unlockMap);
         Frames(1);
-        ASSERT_LT(c.unlockMap, static_cast<int>(levels().BattleLevelText.size()));
-        engine::Text* label = levels().BattleLevelText[c.unlockMap].get();
-        ASSERT_NE(label, nullptr) << "authored BattleLevelText missing";
+        ASSERT_LT(c.unlockMap, static_cast<int>(levels().battleLevelText.size()));
+        engine::Text* label = levels().battleLevelText[c.unlockMap].get();
+        ASSERT_NE(label, nullptr) << "authored battleLevelText missing";
         EXPECT_EQ(label->gameObject().activeInHierarchy(), !c.label.empty());
         if (!c.label.empty()) {
             EXPECT_EQ(label->text, c.label);
@@ -308,7 +308,7 @@ TEST_F(BattleTest, AWonBattlesNextButtonSaysTheNextLevel) {
     levels().Battle();
     Seconds(25.1);
     ASSERT_EQ(state().UnlockMap, 1);
-    engine::Text* label = levels().BattleLevelText[1].get();
+    engine::Text* label = levels().battleLevelText[1].get();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->gameObject().activeInHierarchy());
     EXPECT_EQ(label->text, "Lv " + std::to_string(need2));

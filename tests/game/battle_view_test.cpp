@@ -21,11 +21,13 @@
 
 namespace {
 
-// Screens in CSS pixels: two phones, the window's 9:16 and two landscape desktop windows.
+// Screens in CSS pixels: three phones (9:16, 9:19.5, 9:20), the window's 9:16 and two landscape
+// desktop windows.
 struct ScreenSize {
     int width, height;
 };
-constexpr ScreenSize kScreens[] = {{360, 640}, {390, 844}, {540, 960}, {1280, 720}, {1920, 1080}};
+constexpr ScreenSize kScreens[] = {{360, 640}, {390, 844},  {360, 800},
+                                   {540, 960}, {1280, 720}, {1920, 1080}};
 // The shortest a soldier may stand on screen, in CSS pixels.
 constexpr float kMinSoldierPx = 24.0f;
 
@@ -103,7 +105,7 @@ TEST_F(BattleViewTest, EveryBattleFramesItsCastleAndIslandClearOfTheHudWithReada
             SCOPED_TRACE(testing::Message()
                          << "battle " << b << " at " << size.width << "x" << size.height);
             Start(b, size);
-            ASSERT_EQ(static_cast<int>(levels().BattleCamera.size()), 4);
+            ASSERT_EQ(static_cast<int>(levels().battleCamera.size()), 4);
             engine::GameObject& rig = *hub().ScrollCamera();
             engine::VirtualCamera* islandView = LiveShot();
             ASSERT_NE(islandView, nullptr);
@@ -116,7 +118,7 @@ TEST_F(BattleViewTest, EveryBattleFramesItsCastleAndIslandClearOfTheHudWithReada
             Seconds(2.0);  // the blend to the battle's shot is over
             engine::VirtualCamera* shot = LiveShot();
             ASSERT_NE(shot, nullptr);
-            EXPECT_EQ(&shot->gameObject(), levels().BattleCamera[b].get());
+            EXPECT_EQ(&shot->gameObject(), levels().battleCamera[b].get());
 
             const ScreenBox castle = Drawn(*levels().Castle[b], "Castle");
             EXPECT_TRUE(Inside(castle, size))
