@@ -5,13 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless/Locator.h"
+#include "engine/camera/Camera.h"
 #include "engine/json/Record.h"
+#include "engine/rig/CameraBrain.h"
 #include "engine/runtime/Time.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveManager.h"
 #include "game/plants/PlantManager.h"
+#include "game/progression/LevelManager.h"
 #include "game/tutorial/GameTutorialManager.h"
 #include "game/ui/MenuManager.h"
 
@@ -38,6 +41,20 @@ Json Plants(const game::PlantManager& manager) {
     return list;
 }
 
+// The battle on screen (under way, or its banner still up): its index, its outcome, the banner
+// that says it (null until the view shows it) and the shot the camera is on. Absent otherwise,
+// so that the dumps of everything else read as they always have.
+Json Battle(const game::LevelManager& levels) {
+    const engine::GameObject* banner = levels.ShownBanner();
+    const engine::Camera* camera = engine::Camera::main();
+    const auto* brain = camera ? camera->gameObject().GetComponent<engine::CameraBrain>() : nullptr;
+    const engine::VirtualCamera* shot = brain ? brain->activeVirtualCamera() : nullptr;
+    return Json{{"index", levels.CurrentBattle()},
+                {"outcome", levels.CurrentBattleWon() ? "won" : "lost"},
+                {"banner", banner ? Json(banner->name()) : Json(nullptr)},
+                {"camera", shot ? Json(shot->gameObject().name()) : Json(nullptr)}};
+}
+
 }  // namespace
 
 std::string MakeStateDump() {
@@ -57,6 +74,9 @@ std::string MakeStateDump() {
     dump["popups"] = hub->MenuManager()->OpenPopupNames();
     dump["tutorial"] = game::GameTutorialManager::StatesString[static_cast<int>(
         hub->GameTutorialManager()->State())];
+    if (const game::LevelManager* levels = hub->LevelManager();
+        levels && levels->CurrentBattle() >= 0)
+        dump["battle"] = Battle(*levels);
     dump["plants"] = Plants(*hub->PlantManager());
     const game::GameAdsManager& ads = *hub->GameAdsManager();
     dump["boosts"] = Json{{"autoTapRemaining", ads.AutoTapRemaining()},

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/rig/VirtualCamera.h"
 #include "game/ads/GameAdsManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/WorldBattleButton.h"
@@ -29,6 +30,28 @@ static_assert(kIslandSize == 5.0f * kBuildCell, "the lawn is five build cells ac
 constexpr float kCastleOffset = 13.5f;  // from the island's centre, along +z
 // How far a fallen castle sinks: more than its height with the banner on the keep (6.1).
 constexpr float kCastleSink = 8.0f;
+
+// A battle's presentation: the soldiers march from the island's far edge on the castle, clash
+// with it, and from kOutcomeShown on either cheer (won) or fall back (lost).
+constexpr float kBattleFront = 6.0f;  // where the march starts, in front of the castle
+constexpr float kMarchSeconds = 8.0f;
+constexpr float kMarch = 2.5f;
+constexpr float kOutcomeShown = 12.0f;
+constexpr float kRetreatSeconds = 6.0f;
+constexpr float kRetreat = 4.0f;
+constexpr int kSoldiers = 5;
+constexpr float kSoldierSpacing = 1.3f;
+
+// A battle's shot: the island view's height and slope (WorldInteraction.cpp), looking at the
+// clash in front of the castle, zoomed in a little. The castle stands in the upper half, clear
+// of the head-up strip, the fight above the banner that says how it went, the island's lawn
+// below: at 9:16 and, as the world keeps its width on taller phones and its height on wider
+// screens, at every shape. A lower eye brings the sea too close to the beaches for some GPUs'
+// depth (a software one drops the sand and the lagoons).
+constexpr float kShotAhead = 8.5f;  // the point looked at, this far before the castle
+constexpr float kShotPitch = 42.0f;
+constexpr float kShotHeight = 24.0f;
+constexpr float kShotFov = 46.0f;
 
 // Bright, sunny colours: a checked lawn on a sand beach in a turquoise lagoon.
 constexpr glm::vec4 kGrass{0.40f, 0.76f, 0.26f, 1.0f};
@@ -60,7 +83,8 @@ constexpr glm::vec4 kSkin{0.98f, 0.80f, 0.64f, 1.0f};
 // Shows each follower exactly while its leader is alive and active, so an island's
 // decorations and a battle's bar come and go with the objects the game switches. The
 // followers cannot be children of their leaders: an island's children are its plants, and
-// a bar lives on the canvas.
+// a bar lives on the canvas. The bars stand down while a battle is fought, clear of the
+// soldiers in front of the castle.
 class IslandDressing : public engine::Component {
   public:
     struct Bar {
@@ -71,6 +95,7 @@ class IslandDressing : public engine::Component {
     std::vector<Bar> bars;
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::Camera> camera;
+    engine::Ref<game::LevelManager> levels;
 
     void OnLateFrame() override {
         for (auto& [leader, follower] : follow)
@@ -80,7 +105,7 @@ class IslandDressing : public engine::Component {
             engine::RectTransform* rect = b.bar.get();
             if (rect == nullptr)
                 continue;
-            const bool shown = Shown(b.button);
+            const bool shown = Shown(b.button) && !(levels && levels->IsBattle());
             rect->gameObject().SetActive(shown);
             if (!shown || !canvas || !camera)
                 continue;
@@ -206,12 +231,15 @@ Meshes BuildMeshes() {
     BuildCastleMeshes(m);
 
     LowPolyBuilder b;
-    b.Box(Place({0, 0.35f, 0}, {0.35f, 0.5f, 0.25f}), kAlly);
-    b.Blob(Place({0, 0.75f, 0}, glm::vec3(0.16f)), 5, 3, kSkin);
-    b.Box(Place({0.25f, 0.55f, 0.1f}, {0.05f, 0.6f, 0.05f}), kSteel);
+    // A soldier stands 1.85 tall, a third of the castle: big enough to read in a battle's shot
+    // on a small phone. A blue tunic, a steel helmet and a spear.
+    b.Box(Place({0, 0.7f, 0}, {0.7f, 1.0f, 0.5f}), kAlly);
+    b.Blob(Place({0, 1.5f, 0}, glm::vec3(0.32f)), 5, 3, kSkin);
+    b.Blob(Place({0, 1.7f, 0}, {0.36f, 0.16f, 0.36f}), 5, 2, kSteel);
+    b.Box(Place({0.5f, 1.1f, 0.2f}, {0.1f, 1.3f, 0.1f}), kSteel);
     m.soldier = b.Build("Soldier");
-    b.Frustum(Place({0, 0, 0}), 4, 0.05f, 0.05f, 2.2f, kSteel);
-    b.Box(Place({0.4f, 1.9f, 0}, {0.8f, 0.5f, 0.04f}), kAlly);
+    b.Frustum(Place({0, 0, 0}), 4, 0.07f, 0.07f, 3.3f, kSteel);
+    b.Box(Place({0.6f, 2.9f, 0}, {1.2f, 0.75f, 0.05f}), kAlly);
     m.flag = b.Build("Flag");
 
     // Round badges with crossed swords; the disc faces up its local y.
@@ -275,25 +303,36 @@ void BuildDecorations(engine::GameObject& holder, const Meshes& m, int island) {
     }
 }
 
-// The pose of one soldier of a battle view: it marches on the castle, bobbing; on a lost
-// battle it falls back after the clash.
+// The pose of one soldier of a battle view: it marches on the castle, bobbing, and clashes
+// with it; then, won, it jumps for joy, or, lost, it falls back.
 glm::vec3 SoldierPose(int k, float t, bool won) {
-    const float advance = std::fmin(t / 8.0f, 1.0f) * 3.0f;
-    const float retreat = won ? 0.0f : std::fmax(0.0f, std::fmin((t - 12.0f) / 6.0f, 1.0f)) * 4.0f;
-    const float bob = 0.15f * std::fabs(std::sin(t * 7.0f + static_cast<float>(k)));
-    return {-2.0f + static_cast<float>(k), bob, advance - retreat};
+    const float phase = static_cast<float>(k);
+    const float advance = std::fmin(t / kMarchSeconds, 1.0f) * kMarch;
+    float z = advance;
+    float bob = 0.25f * std::fabs(std::sin(t * 7.0f + phase));
+    if (t >= kMarchSeconds && t < kOutcomeShown)
+        z += 0.35f * std::sin((t - kMarchSeconds) * 9.0f + phase);  // the clash
+    if (t >= kOutcomeShown && won)
+        bob = 0.9f * std::fabs(std::sin((t - kOutcomeShown) * 5.0f + phase));
+    if (t >= kOutcomeShown && !won)
+        z -= std::fmin((t - kOutcomeShown) / kRetreatSeconds, 1.0f) * kRetreat;
+    return {(phase - 0.5f * (kSoldiers - 1)) * kSoldierSpacing, bob, z};
+}
+
+// The flag goes with the line, a step behind its middle soldier.
+glm::vec3 FlagPose(float t, bool won) {
+    return {0.0f, 0.0f, SoldierPose(kSoldiers / 2, t, won).z - 1.2f};
 }
 
 engine::GameObject& BuildBattleView(engine::GameObject& root, const std::string& name, glm::vec3 at,
                                     const Meshes& m, bool won) {
     engine::GameObject& view = Child(root, name, at);
-    constexpr int kSoldiers = 5;
     for (int k = 0; k < kSoldiers; ++k) {
         engine::GameObject& soldier =
             Child(view, "Soldier" + std::to_string(k), SoldierPose(k, 0, won));
         AddRenderer(soldier, m.soldier);
     }
-    engine::GameObject& flag = Child(view, "Flag", {0.0f, 0.0f, -0.8f});
+    engine::GameObject& flag = Child(view, "Flag", FlagPose(0, won));
     AddRenderer(flag, m.flag);
     auto& animator = view.AddComponent<engine::Animator>();
     animator.AddState({"Battle", 20.0f, false, "", [won](engine::GameObject& go, float t) {
@@ -301,6 +340,9 @@ engine::GameObject& BuildBattleView(engine::GameObject& root, const std::string&
                                go.transform()
                                    .GetChild(static_cast<size_t>(k))
                                    .SetLocalPosition(SoldierPose(k, t, won));
+                           go.transform()
+                               .GetChild(static_cast<size_t>(kSoldiers))
+                               .SetLocalPosition(FlagPose(t, won));
                        }});
     view.SetActive(false);
     return view;
@@ -337,6 +379,30 @@ engine::GameObject& BuildButton(engine::GameObject& root, const std::string& nam
     return button;
 }
 
+// A battle's shot of its island and castle, off until the battle; the castle at `castleAt`.
+engine::GameObject& BuildBattleCamera(engine::GameObject& root, int i, glm::vec3 castleAt) {
+    const glm::vec3 look = castleAt - glm::vec3(0.0f, 0.0f, kShotAhead);
+    const float pitch = glm::radians(kShotPitch);
+    const glm::vec3 eye = look + glm::vec3(0.0f, kShotHeight, -kShotHeight / std::tan(pitch));
+    engine::GameObject& shot = Child(root, "BattleCamera" + std::to_string(i), eye);
+    shot.transform().SetLocalEulerAngles({kShotPitch, 0.0f, 0.0f});
+    auto& vcam = shot.AddComponent<engine::VirtualCamera>();
+    vcam.lens.fieldOfView = kShotFov;
+    vcam.SetPriority(kBattleCameraPriority);
+    shot.SetActive(false);
+    return shot;
+}
+
+// The battle's level label under its bar: the level the battle needs, the next goal on the
+// map, in the map's counter look (white on a night-blue pill, at least 14 px on a phone).
+engine::Text& BuildLevelLabel(engine::RectTransform& holder, int i) {
+    using namespace layout;
+    engine::RectTransform& pill =
+        Element("BattleLevel" + std::to_string(i), holder, {0.0f, -60.0f}, {170.0f, 66.0f});
+    AddSprite(pill, sprite::kPill, palette::kNightPill);
+    return Outlined(AddText(pill, "", 46), 3.0f);
+}
+
 // The battle's level bar; `holder` receives its frame, which follows the button on screen.
 engine::Image& BuildBar(engine::Canvas& canvas, int i, engine::RectTransform*& holderOut) {
     using namespace layout;
@@ -370,6 +436,8 @@ void BuildIslands(GameLevelContext& ctx) {
     auto& dressing = root.AddComponent<IslandDressing>();
     dressing.canvas = &ctx.canvas;
     dressing.camera = &ctx.mainCamera;
+    dressing.levels = &levels;
+    levels.outcomeShownSeconds = kOutcomeShown;
 
     for (int i = 0; i < kIslandCount; ++i) {
         const std::string n = std::to_string(i);
@@ -403,7 +471,7 @@ void BuildIslands(GameLevelContext& ctx) {
         const glm::vec3 castleAt(0.0f, 0.0f,
                                  kIslandSpacing * static_cast<float>(i) + kCastleOffset);
         levels.Castle.emplace_back(&BuildCastle(root, i, castleAt, meshes));
-        const glm::vec3 front = castleAt - glm::vec3(0.0f, 0.0f, 5.0f);
+        const glm::vec3 front = castleAt - glm::vec3(0.0f, 0.0f, kBattleFront);
         levels.FightWinIsland.emplace_back(
             &BuildBattleView(root, "FightWinIsland" + n, front, meshes, true));
         levels.FightLoseIsland.emplace_back(
@@ -421,7 +489,9 @@ void BuildIslands(GameLevelContext& ctx) {
 
         engine::RectTransform* holder = nullptr;
         levels.BattleFillButton.emplace_back(&BuildBar(ctx.canvas, i, holder));
+        levels.battleLevelText.emplace_back(&BuildLevelLabel(*holder, i));
         dressing.bars.push_back({&button, holder});
+        levels.battleCamera.emplace_back(&BuildBattleCamera(root, i, castleAt));
     }
     BuildBattleBanners(ctx.canvas, levels);
 }

@@ -34,7 +34,6 @@ constexpr float kRigHeight = 24.0f;
 constexpr float kRigPitch = 42.0f;
 constexpr float kRigBehind = 26.65f;  // kRigHeight / tan(kRigPitch)
 constexpr float kIslandViewFov = 50.0f;
-constexpr int kIslandCameraPriority = 10;
 
 // The tree view: behind and above the plant, looking down on it; the plant's foot stands just
 // above the upgrade panel and the tallest top range (6 units) just below the top bar.

@@ -1,5 +1,6 @@
 #include "game/progression/LevelManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -70,6 +71,12 @@ void LevelManager::UserLevelChanged() {
     if (u >= 0 && u < Count(BattleFillButton))
         if (engine::Image* bar = BattleFillButton[u].get())
             bar->SetFillAmount(static_cast<float>(state.Level) / static_cast<float>(need));
+    // The next goal reads on the map, not only in the battle's confirmation.
+    if (u >= 0 && u < Count(battleLevelText))
+        if (engine::Text* label = battleLevelText[u].get()) {
+            label->text = LevelLabel(need);
+            label->gameObject().SetActive(!label->text.empty());
+        }
     if (state.Level < need)
         return;
     if (u >= 0 && u < Count(MiniFightingButton))
@@ -85,6 +92,8 @@ void LevelManager::ForEachAuthoredRef(const AuthoredRefVisitor& visit) const {
     VisitAuthoredList(visit, "Castle", Castle);
     VisitAuthoredList(visit, "IslandBlock", IslandBlock);
     VisitAuthoredList(visit, "MiniFightingButton", MiniFightingButton);
+    VisitAuthoredList(visit, "battleCamera", battleCamera);
+    VisitAuthoredList(visit, "battleLevelText", battleLevelText);
     visit("victoryBanner", static_cast<bool>(victoryBanner));
     visit("defeatBanner", static_cast<bool>(defeatBanner));
 }
@@ -101,16 +110,25 @@ void LevelManager::Battle() {
     const int open = UserLevelDatabase::GetUserLevel(state.Level).MapIDOpen;
 
     _inBattle = true;
+    _battle = b;
+    // A new battle's outcome is its own: a banner left from the last one goes.
+    SetActiveIfAlive(victoryBanner, false);
+    SetActiveIfAlive(defeatBanner, false);
+    _battleWon = state.UnlockMap < open;
     hub->GameAnalyticsManager()->GameBattleStart();
     hub->MenuManager()->SetVisibleMenu(nullptr);
+    // The island view holds still under the battle's shot; the main menu's return frees it.
+    hub->MenuManager()->CameraHandle(false);
     hub->GameSoundManager()->StopAllBackgroundMusic(musicFadeOutSeconds);
     // The castle's badge goes with the fight; the readiness check after it shows it again.
     if (b < Count(MiniFightingButton))
         SetActiveIfAlive(MiniFightingButton[b], false);
+    if (b < Count(battleCamera))
+        SetActiveIfAlive(battleCamera[b], true);
     engine::Ref<LevelManager> self(this);
-    const bool won = state.UnlockMap < open;
+    const bool won = _battleWon;
     Timer::DelayedCall(
-        BattleSeconds - BannerLead,
+        std::clamp(outcomeShownSeconds, 0.0f, BattleSeconds),
         [self, won] {
             if (self)
                 SetActiveIfAlive(won ? self->victoryBanner : self->defeatBanner, true);
@@ -159,6 +177,8 @@ void LevelManager::BattleWon(int b) {
 void LevelManager::CastleFallen(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(victoryBanner, false);
+    if (b < Count(battleCamera))
+        SetActiveIfAlive(battleCamera[b], false);
     DestroyIfAlive(Castle[b]);
     UnlockMap(hub->GameState().UnlockMap);
     _inBattle = false;
@@ -171,11 +191,21 @@ void LevelManager::CastleFallen(int b) {
 void LevelManager::BattleLost(int b) {
     GameManager* hub = GameManager::Instance();
     SetActiveIfAlive(FightLoseIsland[b], false);
-    SetActiveIfAlive(defeatBanner, false);
+    if (b < Count(battleCamera))
+        SetActiveIfAlive(battleCamera[b], false);
     hub->MenuManager()->DisplayMainMenu();
     _inBattle = false;
     hub->GameHapticManager()->BattleLose();
     hub->GameAnalyticsManager()->GameBattleLose();
+    // The defeat stays said over the map until the interstitial's moment, and goes first.
+    engine::Ref<LevelManager> self(this);
+    Timer::DelayedCall(
+        InterstitialDelay,
+        [self] {
+            if (self)
+                SetActiveIfAlive(self->defeatBanner, false);
+        },
+        this, true);
     // Read before ExitBattle sets it: the player's very first battle shows no advert.
     if (hub->GameState().BattleTutorialInterstitialSkiped)
         Timer::DelayedCall(
@@ -205,6 +235,17 @@ bool LevelManager::BattleWins() const {
     const GameState& state = GameManager::Instance()->GameState();
     return UserLevelDatabase::Contains(state.Level) &&
            state.UnlockMap < UserLevelDatabase::GetUserLevel(state.Level).MapIDOpen;
+}
+
+const engine::GameObject* LevelManager::ShownBanner() const {
+    for (const auto* banner : {&victoryBanner, &defeatBanner})
+        if (const engine::GameObject* go = banner->get(); go && go->activeSelf())
+            return go;
+    return nullptr;
+}
+
+std::string LevelManager::LevelLabel(int need) {
+    return need > 0 ? "Lv " + std::to_string(need) : std::string();
 }
 
 engine::GameObject& LevelManager::GetIslandBlock(int id) const {

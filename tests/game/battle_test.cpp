@@ -107,18 +107,61 @@ TEST_F(BattleTest, WonBattleFellsTheCastleThenOpensTheIslandWithItsPopup) {
     EXPECT_EQ(interstitials(), before + 1);
 }
 
-// The end of the presentation says how it went: a banner for the outcome only, from three
-// seconds before it; the defeat banner goes with the loss, the victory banner when the new
-// island's popup comes.
-TEST_F(BattleTest, ABannerSaysVictoryOrDefeatOverTheEndOfTheBattle) {
-    struct Case {
-        int level;
-        bool won;
+// How a battle went shows from the moment its view shows it to the battle's end: the defeat
+// banner through the loss's outcome over the map until the interstitial's moment, 2 s on, and
+// gone before the interstitial (the first battle ever has none); the victory banner through the
+// castle's fall until the new island's popup. The outcome reads for at least five seconds
+// before it is applied.
+TEST_F(BattleTest, ABannerSaysVictoryOrDefeatFromTheOutcomeShownToTheBattlesEnd) {
+    Start(1, 0);
+    const double outcome = levels().outcomeShownSeconds;
+    ASSERT_GT(outcome, 0.0);
+    ASSERT_LE(outcome, 15.0);
+    struct Sample {
+        double at;  // seconds into the battle
+        bool banner, inBattle;
+        int interstitials;  // asked for since the battle began
     };
-    for (const Case c : {Case{5, true}, Case{1, false}}) {
-        SCOPED_TRACE(c.won);
+    struct Case {
+        const char* what;
+        int level;
+        bool won, firstBattle;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {"lost",
+         1,
+         false,
+         false,
+         {{outcome - 0.1, false, true, 0},
+          {outcome + 0.1, true, true, 0},
+          {19.9, true, true, 0},
+          {20.1, true, false, 0},
+          {21.9, true, false, 0},
+          {22.1, false, false, 1}}},
+        {"the first ever, lost",
+         1,
+         false,
+         true,
+         {{outcome + 0.1, true, true, 0},
+          {20.1, true, false, 0},
+          {21.9, true, false, 0},
+          {22.1, false, false, 0}}},
+        {"won",
+         5,
+         true,
+         false,
+         {{outcome - 0.1, false, true, 0},
+          {outcome + 0.1, true, true, 0},
+          {19.9, true, true, 0},
+          {20.1, true, true, 0},
+          {24.9, true, true, 0},
+          {25.1, false, false, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         MakeRuntime();
-        Start(c.level, 0);
+        Start(c.level, 0, !c.firstBattle);
         ASSERT_TRUE(levels().victoryBanner) << "authored object victoryBanner missing";
         ASSERT_TRUE(levels().defeatBanner) << "authored object defeatBanner missing";
         engine::Ref<engine::GameObject> shown =
@@ -126,17 +169,20 @@ TEST_F(BattleTest, ABannerSaysVictoryOrDefeatOverTheEndOfTheBattle) {
         engine::Ref<engine::GameObject> other =
             c.won ? levels().defeatBanner : levels().victoryBanner;
         EXPECT_EQ(levels().BattleWins(), c.won);
+        const int before = interstitials();
         levels().Battle();
-        Seconds(16.9);
-        EXPECT_FALSE(Shown(shown));
-        Seconds(0.2);
-        EXPECT_TRUE(shown->activeInHierarchy());
-        EXPECT_FALSE(Shown(other));
-        Seconds(3.0);  // 20.1 s: the outcome is applied
-        EXPECT_EQ(Shown(shown), c.won);
-        Seconds(5.0);  // 25.1 s: a won battle's island and popup are there
-        EXPECT_FALSE(Shown(shown));
-        EXPECT_FALSE(Shown(other));
+        double now = 0.0;
+        for (const Sample& s : c.samples) {
+            SCOPED_TRACE(testing::Message() << s.at << " s");
+            Seconds(s.at - now);
+            now = s.at;
+            EXPECT_EQ(shown && shown->activeInHierarchy(), s.banner);
+            EXPECT_EQ(levels().ShownBanner(), s.banner ? shown.get() : nullptr);
+            EXPECT_FALSE(Shown(other));
+            EXPECT_EQ(levels().IsBattle(), s.inBattle);
+            EXPECT_EQ(levels().CurrentBattle(), s.banner || s.inBattle ? 0 : -1);
+            EXPECT_EQ(interstitials() - before, s.interstitials);
+        }
     }
 }
 
@@ -209,6 +255,63 @@ TEST_F(BattleTest, BarFillsWithTheLevelAndTheMiniButtonShowsOnceItIsReached) {
         EXPECT_FLOAT_EQ(levels().BattleFillButton[0]->fillAmount(), c.fill);
         EXPECT_EQ(Shown(levels().MiniFightingButton[0]), c.mini);
     }
+}
+
+// The battle button carries the level its battle needs, as the level table has it, while its
+// island is locked; it goes with the button (the upgrade screen hides both).
+TEST_F(BattleTest, TheBattleButtonSaysTheLevelItsBattleNeedsFromTheTable) {
+    Start(1, 0);  // loads the shipped tables
+    const std::string shipped1 =
+        "Lv " + std::to_string(game::UserLevelDatabase::GetLevelToUnlockMap(1));
+    const std::string shipped2 =
+        "Lv " + std::to_string(game::UserLevelDatabase::GetLevelToUnlockMap(2));
+    struct Case {
+        const char* levels;  // nullptr: the shipped table
+        int level, unlockMap;
+        std::string label;  // empty: no label
+    };
+    const Case cases[] = {
+        {nullptr, 1, 0, shipped1},       {nullptr, 1, 1, shipped2}, {kLevelsNeedFour, 3, 0, "Lv 4"},
+        {kLevelsNeedFour, 5, 0, "Lv 4"},  // reached: the mini button shows, the goal stays
+        {kLevelsNeverOpen, 3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " unlock " << c.unlockMap);
+        MakeRuntime();
+        if (c.levels)
+            runtime->resources().SetText("Levels", c.levels);
+        Start(c.level, c.unlockMap);
+        Frames(1);
+        ASSERT_LT(c.unlockMap, static_cast<int>(levels().battleLevelText.size()));
+        engine::Text* label = levels().battleLevelText[c.unlockMap].get();
+        ASSERT_NE(label, nullptr) << "authored battleLevelText missing";
+        EXPECT_EQ(label->gameObject().activeInHierarchy(), !c.label.empty());
+        if (!c.label.empty()) {
+            EXPECT_EQ(label->text, c.label);
+        }
+        levels().EnterUpgrading();
+        Frames(1);
+        EXPECT_FALSE(label->gameObject().activeInHierarchy());
+        levels().ExitUpgrading();
+        Frames(1);
+        EXPECT_EQ(label->gameObject().activeInHierarchy(), !c.label.empty());
+    }
+}
+
+// A won battle opens the next island, whose button then says what the next battle needs.
+TEST_F(BattleTest, AWonBattlesNextButtonSaysTheNextLevel) {
+    Start(1, 0);
+    const int need1 = game::UserLevelDatabase::GetLevelToUnlockMap(1);
+    const int need2 = game::UserLevelDatabase::GetLevelToUnlockMap(2);
+    MakeRuntime();
+    Start(need1, 0);
+    levels().Battle();
+    Seconds(25.1);
+    ASSERT_EQ(state().UnlockMap, 1);
+    engine::Text* label = levels().battleLevelText[1].get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->gameObject().activeInHierarchy());
+    EXPECT_EQ(label->text, "Lv " + std::to_string(need2));
 }
 
 TEST_F(BattleTest, UpgradeScreenHidesEveryBattleButtonAndClosingShowsOnlyTheCurrentOne) {

@@ -118,16 +118,16 @@ const pageFrames = (page, n) => page.evaluate(([count, limit]) => new Promise((r
   setTimeout(() => reject(new Error(`only ${seen} of ${count} animation frames`)), limit);
 }), [n, waitLimit()]);
 
-// Waits until the camera has stopped moving: two ground points of the first island keep still
-// for a few frames and a third of a second of game time.
-async function cameraSettled(page) {
+// Waits until the camera has stopped moving: two ground points of island `map` (the first
+// unless given) keep still for a few frames and a third of a second of game time.
+async function cameraSettled(page, map = 0) {
   let since = null;
   await poll(page, 'the camera to settle', async () => {
-    const s = await ask(page, () => {
+    const s = await ask(page, (m) => {
       const d = window.grove.dump();
-      const a = window.grove.groundPoint(0, -3, 0), b = window.grove.groundPoint(0, 3, 0);
+      const a = window.grove.groundPoint(m, -3, 0), b = window.grove.groundPoint(m, 3, 0);
       return d && a && b && { frame: d.frame, time: d.time, at: [a.x, a.y, b.x, b.y] };
-    });
+    }, map);
     if (!s) {
       since = null;
       return false;
@@ -1404,6 +1404,108 @@ test('every control takes a finger and every text reads on a phone', async (open
                    faults.length ? faults.join('\n') + '\n' : 'none\n');
   check(faults.length === 0, `${faults.length} faults: ${faults.slice(0, 6).join(' | ')}` +
         ' (build/web-test/touch-faults.txt, controls-*.txt, texts-*.txt)');
+});
+
+// ---- A battle on a phone ----
+
+// One finger from `from` to `to` (fractions of the canvas from its top left), as real touch
+// events: a pan of the map.
+async function swipe(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+  const at = (f) => [{ x: r.x + f[0] * r.w, y: r.y + f[1] * r.h, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+  for (let i = 1; i <= 12; i++) {
+    await page.waitForTimeout(30);
+    const f = [from[0] + (to[0] - from[0]) * i / 12, from[1] + (to[1] - from[1]) * i / 12];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(f) });
+  }
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// The level the battle from `island` needs, by the level table: its first row that opens the
+// island after it.
+function levelToOpen(island) {
+  const rows = JSON.parse(fs.readFileSync(path.join(root, 'content', 'tables', 'Levels.json')));
+  return Math.min(...Object.entries(rows).filter(([, r]) => r.Map_ID_open >= island + 1)
+    .map(([level]) => Number(level)));
+}
+
+// The battle fought from island 1 on a phone of `size`, lost: its button says the level it
+// needs, the camera goes to its shot, the defeat banner shows before the outcome and stays to
+// the battle's end, and only then comes the interstitial; every text there reads.
+async function checkBattle(opened, size, report, faults) {
+  const { page } = await newPhone(opened);
+  await page.setViewportSize(size);
+  await page.goto(url);
+  await waitFor(page, 'the introduction',
+                () => { const d = window.grove.dump(); return d && d.tutorial === 'Intro'; });
+  await importDirect(page, savedGame([{ id: 1, level: 3, map: 1, x: 0, z: 0 }],
+                                     { UnlockMap: 1, BattleTutorialInterstitialSkiped: true }));
+  await cameraSettled(page);
+  await swipe(page, [0.5, 0.3], [0.5, 0.6]);  // the finger down: on to island 1
+  await cameraSettled(page, 1);
+  const tag = `${size.width}x${size.height}`;
+  const want = 'Lv ' + levelToOpen(1);
+  const label = (await page.evaluate(() => window.grove.texts()))
+    .find((t) => t.path.endsWith('BattleLevel1'));
+  check(label && label.text === want, `${tag}: the battle button's label: ` + JSON.stringify(label));
+  await checkScreen(page, size, 'battlebtn', report, faults);
+  await touchUntilState(page, named('BattleButton1'), 'the battle confirmation',
+                        () => window.grove.dump().popups.includes('battleConfirmPopup'));
+  const start = await touchUntilState(page, named('FightingConfirmClicked', true), 'the battle',
+                                      () => { const d = window.grove.dump(); return d.battle && d; });
+  check(start.battle.index === 1 && start.battle.outcome === 'lost', JSON.stringify(start.battle));
+  const shown = await waitFor(page, 'the defeat banner', () => {
+    const d = window.grove.dump();
+    return d.battle && d.battle.banner === 'defeatBanner' && d;
+  });
+  check(shown.battle.camera === 'BattleCamera1', 'the camera during the battle: ' + shown.battle.camera);
+  check(shown.time - start.time < 15, `the banner ${(shown.time - start.time).toFixed(1)} s in`);
+  await checkScreen(page, size, 'battle', report, faults);
+  // The loss applied, the map back: the banner still up, no interstitial yet; then the
+  // banner goes before the interstitial comes.
+  const broken = (d) => d.battle && (d.battle.banner !== 'defeatBanner' || d.visible.includes('AdClose'));
+  const outcome = await waitFor(page, 'the loss\'s outcome', () => {
+    const d = window.grove.dump();
+    return d.menu === 'mainMenu' && d;
+  });
+  check(outcome.battle && !broken(outcome), 'at the outcome: ' + JSON.stringify(outcome.battle));
+  check(outcome.battle.camera === 'ScrollCamera', 'the view after the battle: ' + outcome.battle.camera);
+  const end = await waitFor(page, 'the banner gone', () => {
+    const d = window.grove.dump();
+    const early = d.battle && (d.battle.banner !== 'defeatBanner' || d.visible.includes('AdClose'));
+    return (!d.battle || early) && d;
+  });
+  check(!end.battle, 'the banner went, or an interstitial came, before its time: ' +
+        JSON.stringify(end.battle));
+  await waitFor(page, 'the interstitial after the loss', () => !!window.grove.rect('AdClose'));
+}
+
+test('a battle button says its level; a battle shows its island and how it went', async (opened) => {
+  const faults = [];
+  for (const size of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
+    const report = { controls: [], texts: [] };
+    const tag = `${size.width}x${size.height}`;
+    try {
+      await checkBattle(opened, size, report, faults);
+    } finally {
+      fs.writeFileSync(path.join(artifacts, `battle-${tag}.txt`),
+                       `${pad('screen', 10)} ${pad('control', 34)} ${pad('width', 7)} ` +
+                       `${pad('height', 7)} verdict\n` + report.controls.join('\n') + '\n\n' +
+                       `${pad('screen', 10)} ${pad('text', 50)} ${pad('shows', 26)} ${pad('px', 6)} ` +
+                       `${pad('contr', 6)} ${pad('outl', 5)} ${pad('on-out', 6)} ${pad('thru', 4)} ` +
+                       `${pad('wraps', 5)} verdict\n` + report.texts.join('\n') + '\n');
+    }
+    await opened.pop().close();
+  }
+  check(faults.length === 0, `${faults.length} faults: ${faults.slice(0, 6).join(' | ')}` +
+        ' (build/web-test/battle-*.txt)');
 });
 
 // Runs one step on phones of its own, closed after it; a step passes only if no page of its
