@@ -16,6 +16,8 @@
 #include "engine/audio/Headroom.h"
 #include "engine/audio/PeakEnvelope.h"
 #include "engine/audio/RenderedOutput.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/services/SoundLibrary.h"
 
@@ -372,6 +374,55 @@ TEST(HeadroomOutput, ANewVoiceBeyondTheLimitReplacesTheOldestEffectNeverTheMusic
     out.SetPaused(101, true);
     out.End(101);
     EXPECT_EQ(out.voiceCount(), 2u);
+}
+
+// Plays `perFrame` effects each frame, from the game logic's part of the frame.
+class Tapper : public engine::Component {
+  public:
+    std::shared_ptr<AudioClip> clip;
+    int perFrame = 0;
+    std::vector<int> played;
+    void OnFrame() override {
+        auto& library = engine::Runtime::Current().GetService<engine::SoundLibrary>();
+        for (int n = 0; n < perFrame; ++n)
+            played.push_back(library.PlaySound(clip));
+    }
+};
+
+// The sound library on the in-memory device at frames of 250 ms and of 1 s: each voice plays
+// through on its own between frames, so nothing gaps, no effect is cut short, nothing clips.
+TEST(HeadroomOutput, SlowFramesLeaveNoGapAndNoClip) {
+    const auto music = ClipOf(Bursts(0.25f, 0.6f, 2.0, 0.5, 0.05), "music");
+    const auto effect = ClipOf(Bursts(0.2f, 0.5f, 0.3, 0.1, 0.03, 700.0), "effect");
+    for (int fps : {4, 1}) {
+        engine::Runtime rt{engine::testing::QuietOptions()};
+        engine::HeadlessHost host{rt, fps};
+        auto& lib = rt.GetService<engine::SoundLibrary>();
+        auto owned = std::make_unique<RenderedOutput>(kRate, 512, 2.0 * 512 / kRate + 0.005);
+        RenderedOutput& out = *owned;
+        lib.SetOutput(std::move(owned));
+        auto& tapper = rt.world().CreateObject("Tapper").AddComponent<Tapper>();
+        tapper.clip = effect;
+        const int musicId = lib.PlayMusic(music, 1.0f, true, false);
+        // Each frame: the game's step (sounds begin), then the frame's time passes.
+        tapper.perFrame = 6;
+        for (int frame = 0; frame < 3 * fps; ++frame) {
+            host.Frame();
+            out.Advance(host.frameTime());
+        }
+        tapper.perFrame = 0;
+        host.Frame();
+        out.Advance(0.5);
+        EXPECT_EQ(out.PlayedFrames(musicId), out.heard().size()) << fps << " fps";
+        EXPECT_EQ(out.Starts(musicId), 1) << fps << " fps";
+        ASSERT_EQ(tapper.played.size(), static_cast<size_t>(18 * fps));
+        for (int id : tapper.played) {
+            EXPECT_EQ(out.Starts(id), 1) << fps << " fps, voice " << id;
+            EXPECT_EQ(out.PlayedFrames(id), effect->samples.size()) << fps << " fps, voice " << id;
+        }
+        EXPECT_LE(Peak(out.heard()), kMixCeiling) << fps << " fps";
+        EXPECT_GT(Peak(out.heard()), 0.7f) << fps << " fps";
+    }
 }
 
 }  // namespace
