@@ -37,6 +37,7 @@ class HeadroomOutput : public AudioOutput {
     void SetPaused(int id, bool paused) final;
     void End(int id) final;
 
+    double slackSeconds() const { return slack_; }
     // Voices begun and not ended (paused ones too).
     size_t voiceCount() const { return voices_.size(); }
     // The gain voice `id` plays at, or nullopt when there is no such voice.

@@ -1,5 +1,6 @@
 #include "engine/audio/RenderedOutput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::audio {
@@ -69,11 +70,17 @@ void RenderedOutput::Snapshot() {
 }
 
 void RenderedOutput::Advance(double seconds) {
-    if (seconds > 0.0)
-        AdvanceFrames(static_cast<size_t>(std::llround(seconds * rate_)));
+    if (!(seconds > 0.0))
+        return;
+    // Rounded as a whole, so that many short steps add up to their sum.
+    seconds_ += seconds;
+    const auto until = static_cast<size_t>(std::llround(seconds_ * rate_));
+    if (until > heard_.size())
+        AdvanceFrames(until - heard_.size());
 }
 
 void RenderedOutput::AdvanceFrames(size_t frames) {
+    seconds_ = std::max(seconds_, static_cast<double>(heard_.size() + frames) / rate_);
     for (size_t n = 0; n < frames; ++n) {
         if (period_ != 0 && heard_.size() % period_ == 0) {
             for (const Command& c : pending_)

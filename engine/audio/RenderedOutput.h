@@ -24,7 +24,7 @@ class RenderedOutput final : public HeadroomOutput {
                             double slackSeconds = 0.0, float ceiling = kMixCeiling);
 
     int sampleRate() const { return rate_; }
-    // Mixes the next `seconds` (rounded to whole samples) onto heard().
+    // Mixes the next `seconds` onto heard(), to the sample nearest the time mixed so far.
     void Advance(double seconds);
     void AdvanceFrames(size_t frames);
     const std::vector<float>& heard() const { return heard_; }
@@ -79,6 +79,7 @@ class RenderedOutput final : public HeadroomOutput {
     std::map<int, int> starts_;
     std::map<int, size_t> played_;
     std::vector<float> heard_;
+    double seconds_ = 0.0;  // the time asked for so far
 };
 
 }  // namespace engine::audio
