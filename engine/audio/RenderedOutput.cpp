@@ -35,6 +35,8 @@ void RenderedOutput::Apply(const Command& c) {
             v.loop = c.loop;
             voices_[c.id] = v;
             ++starts_[c.id];
+            clips_[c.id] = c.clip;
+            startedAt_[c.id] = heard_.size();
             break;
         }
         case Change::Gain:
@@ -151,6 +153,11 @@ size_t RenderedOutput::PlayedFrames(int id) const {
     if (auto it = voices_.find(id); it != voices_.end())
         n += it->second.played;
     return n;
+}
+
+size_t RenderedOutput::StartedAt(int id) const {
+    auto it = startedAt_.find(id);
+    return it == startedAt_.end() ? 0 : it->second;
 }
 
 int RenderedOutput::Starts(int id) const {

@@ -32,8 +32,12 @@ class RenderedOutput final : public HeadroomOutput {
     // Samples voice `id` has played so far (0 for none): a voice played without a gap has
     // played every sample since it started, less its pauses.
     size_t PlayedFrames(int id) const;
-    // Times the device started voice `id`.
+    // Times the device started voice `id`, and the sample of heard() it last started at.
     int Starts(int id) const;
+    size_t StartedAt(int id) const;
+    // Every voice the device started, in the order of their ids, with the clip it last
+    // played (a dipping voice's own copy: as long as the clip and named alike).
+    const std::map<int, std::shared_ptr<const AudioClip>>& started() const { return clips_; }
 
   protected:
     bool StartVoice(int id, const std::shared_ptr<AudioClip>& clip, float gain, bool loop) override;
@@ -77,6 +81,8 @@ class RenderedOutput final : public HeadroomOutput {
     std::vector<Command> pending_;
     std::map<int, Seen> seen_;
     std::map<int, int> starts_;
+    std::map<int, std::shared_ptr<const AudioClip>> clips_;
+    std::map<int, size_t> startedAt_;
     std::map<int, size_t> played_;
     std::vector<float> heard_;
     double seconds_ = 0.0;  // the time asked for so far
