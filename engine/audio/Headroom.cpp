@@ -89,6 +89,7 @@ std::vector<float> ApplyGainCurve(const std::vector<float>& samples,
         return out;
     const size_t block = PeakEnvelope::kBlock;
     const size_t n = curve.size();
+    const float scale = 1.0f / wanted;
     // At a boundary the lower of the two blocks' gains, so a glide inside a block never
     // rises above that block's own.
     auto boundary = [&](size_t k) {
@@ -98,13 +99,18 @@ std::vector<float> ApplyGainCurve(const std::vector<float>& samples,
             return curve[n - 1];
         return std::min(curve[k - 1], curve[k]);
     };
-    for (size_t i = 0; i < out.size(); ++i) {
-        const size_t k = std::min(i / block, n - 1);
-        const float from = boundary(k);
-        const float to = boundary(k + 1);
-        const float u = static_cast<float>(i - k * block) / static_cast<float>(block);
-        const float gain = i / block < n ? from + (to - from) * u : curve[n - 1];
-        out[i] *= gain / wanted;
+    for (size_t k = 0; k * block < out.size(); ++k) {
+        const size_t from = k * block;
+        const size_t to = std::min(out.size(), from + block);
+        if (k >= n) {
+            for (size_t i = from; i < to; ++i)
+                out[i] *= curve[n - 1] * scale;
+            continue;
+        }
+        const float start = boundary(k) * scale;
+        const float step = (boundary(k + 1) * scale - start) / static_cast<float>(block);
+        for (size_t i = from; i < to; ++i)
+            out[i] *= start + step * static_cast<float>(i - from);
     }
     return out;
 }

@@ -158,8 +158,11 @@ void HeadroomOutput::SetVolume(int id, float volume) {
         v.target = asked;  // fading down: no longer heading for the old target
     v.asked = asked;
     if (v.paused) {
-        v.gain = std::min(v.asked, v.plan);  // planned again when it resumes
-        SetVoiceGain(id, v.gain);
+        const float gain = std::min(v.asked, v.plan);  // planned again when it resumes
+        if (gain != v.gain) {
+            v.gain = gain;
+            SetVoiceGain(id, gain);
+        }
         return;
     }
     if (v.wanted() > v.plan) {

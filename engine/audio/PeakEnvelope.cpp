@@ -8,28 +8,41 @@ namespace engine::audio {
 namespace {
 
 constexpr long long kBlock = static_cast<long long>(PeakEnvelope::kBlock);
+constexpr float kHalfStep = 0.5f / 32767.0f;  // the most 16-bit rounding adds
 
 long long FloorDiv(long long a, long long b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Each block's peak widened by `radius` blocks either side, straight or round a loop.
+// Each block's peak widened by `radius` blocks either side, straight (silence past the ends)
+// or round a loop. The largest of each window of 2 * radius + 1 in one pass either way
+// over the blocks (van Herk's method).
 std::vector<float> Widen(const std::vector<float>& raw, long long radius, bool round) {
     const long long n = static_cast<long long>(raw.size());
-    std::vector<float> out(raw.size(), 0.0f);
-    for (long long k = 0; k < n; ++k) {
-        float m = 0.0f;
-        if (round && 2 * radius + 1 >= n) {
-            m = *std::max_element(raw.begin(), raw.end());
-        } else {
-            for (long long j = k - radius; j <= k + radius; ++j) {
-                const long long at = round ? (j % n + n) % n : j;
-                if (at >= 0 && at < n)
-                    m = std::max(m, raw[static_cast<size_t>(at)]);
-            }
-        }
-        out[static_cast<size_t>(k)] = m;
+    const long long width = 2 * radius + 1;
+    if (n == 0)
+        return {};
+    if (round && width >= n)
+        return std::vector<float>(raw.size(), *std::max_element(raw.begin(), raw.end()));
+    // The blocks with `radius` more on either side: silence, or the loop's other end.
+    std::vector<float> ext(static_cast<size_t>(n + 2 * radius), 0.0f);
+    for (long long i = 0; i < n + 2 * radius; ++i) {
+        const long long at = i - radius;
+        if (at >= 0 && at < n)
+            ext[static_cast<size_t>(i)] = raw[static_cast<size_t>(at)];
+        else if (round)
+            ext[static_cast<size_t>(i)] = raw[static_cast<size_t>((at % n + n) % n)];
     }
+    const size_t m = ext.size();
+    const size_t w = static_cast<size_t>(width);
+    std::vector<float> fromStart(m), toEnd(m);
+    for (size_t i = 0; i < m; ++i)
+        fromStart[i] = i % w == 0 ? ext[i] : std::max(fromStart[i - 1], ext[i]);
+    for (size_t i = m; i-- > 0;)
+        toEnd[i] = i + 1 == m || (i + 1) % w == 0 ? ext[i] : std::max(toEnd[i + 1], ext[i]);
+    std::vector<float> out(raw.size());
+    for (size_t k = 0; k < raw.size(); ++k)
+        out[k] = std::max(toEnd[k], fromStart[k + w - 1]);
     return out;
 }
 
@@ -43,14 +56,20 @@ PeakEnvelope::PeakEnvelope(const std::vector<float>& samples, int sampleRate, do
       slackBlocks_(
           static_cast<long long>(std::ceil(slack_ * rate_ / static_cast<double>(kBlock)))) {
     raw_.assign(static_cast<size_t>((samples_ + kBlock - 1) / kBlock), 0.0f);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const float v = samples[i];
+    for (size_t k = 0; k < raw_.size(); ++k) {
+        const size_t from = k * PeakEnvelope::kBlock;
+        const size_t to = std::min(samples.size(), from + PeakEnvelope::kBlock);
+        float block = 0.0f;
+        for (size_t i = from; i < to; ++i) {
+            // Past full scale (infinity too) the device clamps; NaN it plays as silence.
+            const float a = std::fabs(samples[i]);
+            block = std::max(block, a <= 1.0f ? a : (a > 1.0f ? 1.0f : 0.0f));
+        }
         // As the device gets it: 16 bits, rounded to the nearest step.
-        const float a = std::isfinite(v) ? std::min(1.0f, std::fabs(v)) : 0.0f;
-        const float device = static_cast<float>(std::lrint(a * 32767.0f)) / 32767.0f;
-        float& block = raw_[i / PeakEnvelope::kBlock];
-        block = std::max(block, std::max(a, device));
-        peak_ = std::max(peak_, std::max(a, device));
+        if (block > 0.0f)
+            block = std::min(1.0f, block + kHalfStep);
+        raw_[k] = block;
+        peak_ = std::max(peak_, block);
     }
     line_ = Widen(raw_, slackBlocks_, false);
     loop_ = Widen(raw_, slackBlocks_ + 1, true);

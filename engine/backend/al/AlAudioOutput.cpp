@@ -62,7 +62,7 @@ double SlackOf(ALCdevice* device) {
     alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
     if (refresh <= 0)
         return 0.05;
-    return std::clamp(2.0 / refresh + 0.005, 0.01, 0.1);
+    return std::clamp(2.0 / refresh + 0.005, 0.01, 0.25);
 #endif
 }
 
