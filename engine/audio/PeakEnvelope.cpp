@@ -7,7 +7,7 @@ namespace engine::audio {
 
 namespace {
 
-constexpr long long kBlock = static_cast<long long>(PeakEnvelope::kBlock);
+constexpr long long kBlockFrames = static_cast<long long>(PeakEnvelope::kBlock);
 constexpr float kHalfStep = 0.5f / 32767.0f;  // the most 16-bit rounding adds
 
 long long FloorDiv(long long a, long long b) {
@@ -54,8 +54,8 @@ PeakEnvelope::PeakEnvelope(const std::vector<float>& samples, int sampleRate, do
       seconds_(static_cast<double>(samples.size()) / rate_),
       slack_(std::isfinite(slackSeconds) ? std::max(0.0, slackSeconds) : 0.0),
       slackBlocks_(
-          static_cast<long long>(std::ceil(slack_ * rate_ / static_cast<double>(kBlock)))) {
-    raw_.assign(static_cast<size_t>((samples_ + kBlock - 1) / kBlock), 0.0f);
+          static_cast<long long>(std::ceil(slack_ * rate_ / static_cast<double>(kBlockFrames)))) {
+    raw_.assign(static_cast<size_t>((samples_ + kBlockFrames - 1) / kBlockFrames), 0.0f);
     for (size_t k = 0; k < raw_.size(); ++k) {
         const size_t from = k * PeakEnvelope::kBlock;
         const size_t to = std::min(samples.size(), from + PeakEnvelope::kBlock);
@@ -87,8 +87,8 @@ float PeakEnvelope::Largest(const std::vector<float>& blocks, long long first, l
 
 float PeakEnvelope::Within(long long from, long long to, bool loop, bool slack) const {
     const long long n = static_cast<long long>(raw_.size());
-    const long long first = FloorDiv(from, kBlock);
-    const long long last = FloorDiv(to - 1, kBlock);
+    const long long first = FloorDiv(from, kBlockFrames);
+    const long long last = FloorDiv(to - 1, kBlockFrames);
     const long long reach = slack ? slackBlocks_ : 0;
     if (last < -reach || first > n - 1 + reach)
         return 0.0f;
