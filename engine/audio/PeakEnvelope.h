@@ -13,8 +13,9 @@ class PeakEnvelope {
   public:
     static constexpr size_t kBlock = 64;  // samples per block: 3 ms at 22050 Hz
 
-    // Samples as the device gets them: non-finite ones count as silence, the rest at most 1
-    // and rounded to 16 bits (the bound takes the larger of the two).
+    // Bounds what the device plays: NaN counts as silence, anything past full scale (the
+    // device clamps it, or silences infinity) as full scale, and each block's peak allows
+    // for the rounding to 16 bits.
     PeakEnvelope(const std::vector<float>& samples, int sampleRate, double slackSeconds);
 
     double seconds() const { return seconds_; }
