@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "engine/audio/RenderedOutput.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Runtime.h"
@@ -102,5 +104,40 @@ void BM_WorldChurnFrame(benchmark::State& st) {
 BENCHMARK(BM_WorldChurnFrame)->Arg(10000)->Apply([](auto* b) {
                                              MinMedian(b, 5);
                                          }) -> Unit(benchmark::kMicrosecond);
+
+// A clip of `seconds` at 22050 Hz: a tone whose loudness comes and goes every `every` s.
+std::shared_ptr<engine::AudioClip> PulsingClip(double seconds, double every) {
+    std::vector<float> s(static_cast<size_t>(seconds * 22050));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / 22050;
+        s[i] =
+            static_cast<float>(0.3 * std::sin(2000.0 * t) * (std::fmod(t, every) < 0.05 ? 2 : 1));
+    }
+    return std::make_shared<engine::AudioClip>("c", std::move(s), 22050);
+}
+
+// Starting a voice on the game's thread, with the 16 s music and that many effects sounding:
+// the gain planning, and the voice's own copy of its clip when it dips. Arg 1: the voice is
+// a 1.5 s effect (0) or the music coming back (1).
+void BM_HeadroomVoiceStart(benchmark::State& st) {
+    const auto music = PulsingClip(16.0, 0.5);
+    const auto effect = PulsingClip(1.5, 0.2);
+    engine::audio::RenderedOutput out(22050, 0, 0.05);
+    out.Begin({1, engine::AudioKind::Music, music, 1.0f, 1.0f, true});
+    for (int id = 2; id < 2 + st.range(0); ++id)
+        out.Begin({id, engine::AudioKind::Sound, effect, 1.0f, 1.0f, false});
+    const bool loop = st.range(1) != 0;
+    const auto clip = loop ? music : effect;
+    for (auto _ : st) {
+        out.Begin({100, loop ? engine::AudioKind::Music : engine::AudioKind::Sound, clip, 1.0f,
+                   1.0f, loop});
+        out.End(100);
+    }
+}
+BENCHMARK(BM_HeadroomVoiceStart)
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Apply([](auto* b) { MinMedian(b, 5); }) -> Unit(benchmark::kMicrosecond);
 
 }  // namespace

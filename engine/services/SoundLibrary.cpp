@@ -192,6 +192,9 @@ int SoundLibrary::Add(AudioKind kind, std::shared_ptr<AudioClip> clip, float vol
     auto audio = std::make_unique<Audio>(*this, id, kind, std::move(clip), volume, loop, persist);
     Audio& ref = *audio;
     audios_.emplace(id, std::move(audio));
+    if (Runtime* r = Runtime::TryCurrent();
+        r && r->inFrame() && steppedFrame_ != Time::frameCount())
+        begunThisFrame_.insert(id);
     ref.Play(volume);
     return id;
 }
@@ -258,8 +261,13 @@ void SoundLibrary::NoticeLevelLoad() {
 void SoundLibrary::OnFrame() {
     NoticeLevelLoad();
     const float dt = Time::unscaledDeltaTime();
+    steppedFrame_ = Time::frameCount();
+    // Without this a slow frame would count its whole length against a sound begun at its
+    // end: at 1 frame a second every effect would end the moment it began.
     for (auto& [id, audio] : audios_)
-        audio->Advance(dt);
+        if (begunThisFrame_.count(id) == 0)
+            audio->Advance(dt);
+    begunThisFrame_.clear();
     // Finished sounds go; music stays so its handle can play again.
     std::erase_if(audios_, [](auto& entry) {
         return entry.second->kind() != AudioKind::Music &&

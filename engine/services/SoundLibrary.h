@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/runtime/Service.h"
@@ -185,6 +186,10 @@ class SoundLibrary : public Service {
     int nextId_ = 1;  // 0 stands for "no sound"
     int seenLevel_ = -1;
     std::string seenLevelName_;
+    // Sounds begun by this frame's game logic, before the library's own step: the frame's
+    // time passed before they began, so that step leaves them where they are.
+    std::set<int> begunThisFrame_;
+    long long steppedFrame_ = -1;  // the frame whose step last ran
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "TestRuntime.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/io/Log.h"
 #include "engine/runtime/Time.h"
@@ -131,6 +133,32 @@ TEST_F(SoundLibraryTest, FinishedSoundsAreForgottenMusicIsNot) {
     Seconds(0.2);
     EXPECT_EQ(lib.GetAudio(sfx), nullptr);
     EXPECT_TRUE(out.playing().empty());
+}
+
+// The game's step begins a sound after the frame's time has passed: the library's own step
+// in that frame leaves it be, so even at one frame a second an effect lasts its length.
+TEST(SoundLibrary, ASoundBegunDuringAFrameCountsFromTheNextFrame) {
+    Runtime rt(engine::testing::QuietOptions());
+    HeadlessHost host(rt, 1);
+    auto& lib = rt.GetService<SoundLibrary>();
+    struct Player : Component {
+        std::shared_ptr<AudioClip> clip;
+        int id = 0;
+        void OnFrame() override {
+            if (id == 0)
+                id = Runtime::Current().GetService<SoundLibrary>().PlaySound(clip);
+        }
+    };
+    auto& player = rt.world().CreateObject("Player").AddComponent<Player>();
+    player.clip = Clip("Pop", 0.3f);
+    host.Frame();
+    ASSERT_NE(player.id, 0);
+    ASSERT_NE(lib.GetAudio(player.id), nullptr);
+    EXPECT_TRUE(lib.GetAudio(player.id)->IsPlaying());
+    EXPECT_EQ(lib.recorder()->playing().size(), 1u);
+    host.Frame();  // a second later it is over
+    EXPECT_EQ(lib.GetAudio(player.id), nullptr);
+    EXPECT_TRUE(lib.recorder()->playing().empty());
 }
 
 TEST_F(SoundLibraryTest, LoadingALevelEndsWhatDoesNotPersist) {

@@ -41,6 +41,31 @@ class QuietStderr {
     int saved_;
 };
 
+// ALC_SOFT_loopback, declared here: the browser's OpenAL has no AL/alext.h.
+constexpr ALCint kFormatChannels = 0x1990;
+constexpr ALCint kFormatType = 0x1991;
+constexpr ALCint kMono = 0x1500;
+constexpr ALCint kFloat = 0x1406;
+using LoopbackOpen = ALCdevice* (*)(const ALCchar*);
+using LoopbackRender = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+
+// How far a source's reported position may be from where it really plays against a source
+// started now: OpenAL Soft starts it at its next mixing period and reports positions as of
+// the last one, so two periods, and a little more. The browser's OpenAL starts sources and
+// reports positions on the page's audio clock, to within a render quantum or two.
+double SlackOf(ALCdevice* device) {
+#ifdef __EMSCRIPTEN__
+    (void)device;
+    return 0.02;
+#else
+    ALCint refresh = 0;
+    alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    if (refresh <= 0)
+        return 0.05;
+    return std::clamp(2.0 / refresh + 0.005, 0.01, 0.25);
+#endif
+}
+
 }  // namespace
 
 struct AlAudioOutput::Device {
@@ -49,24 +74,23 @@ struct AlAudioOutput::Device {
         std::weak_ptr<AudioClip> clip;  // the buffer goes once the clip is gone and unused
         int voices = 0;
     };
-    struct Voice {
-        ALuint source = 0;
+    struct Source {
+        ALuint name = 0;
         int32_t clipId = 0;
-        AudioKind kind = AudioKind::Sound;
-        uint64_t order = 0;  // when it began: the oldest gives way first
+        int sampleRate = 1;
     };
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    LoopbackRender render = nullptr;  // set on a loopback device only
     // By the clip's instance id, which no other clip of the run shares: a new clip at a dead
     // one's address never finds the dead one's samples.
     std::map<int32_t, Buffer> buffers;
-    std::map<int, Voice> voices;
-    uint64_t began = 0;
+    std::map<int, Source> sources;  // by voice id
 
     ~Device() {
-        while (!voices.empty())
-            Release(voices.begin());
+        while (!sources.empty())
+            Release(sources.begin());
         for (auto& [id, buffer] : buffers)
             alDeleteBuffers(1, &buffer.name);
         alcMakeContextCurrent(nullptr);
@@ -76,34 +100,14 @@ struct AlAudioOutput::Device {
             alcCloseDevice(device);
     }
 
-    void Release(std::map<int, Voice>::iterator it) {
-        ALuint source = it->second.source;
+    void Release(std::map<int, Source>::iterator it) {
+        ALuint source = it->second.name;
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);
         alDeleteSources(1, &source);
         if (auto b = buffers.find(it->second.clipId); b != buffers.end())
             --b->second.voices;
-        voices.erase(it);
-    }
-
-    // Frees one source for a new voice: a finished one first, else the oldest that is not music.
-    bool MakeRoom() {
-        auto pick = voices.end();
-        for (auto it = voices.begin(); it != voices.end(); ++it) {
-            ALint state = AL_PLAYING;
-            alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-            if (state == AL_STOPPED) {
-                pick = it;
-                break;
-            }
-            if (it->second.kind != AudioKind::Music &&
-                (pick == voices.end() || it->second.order < pick->second.order))
-                pick = it;
-        }
-        if (pick == voices.end())
-            return false;
-        Release(pick);
-        return true;
+        sources.erase(it);
     }
 
     void CollectBuffers() {
@@ -142,19 +146,20 @@ struct AlAudioOutput::Device {
         }
         return &buffers.emplace(id, Buffer{name, clip, 0}).first->second;
     }
-
-    bool NewSource(ALuint& source) {
-        alGetError();
-        alGenSources(1, &source);
-        if (alGetError() == AL_NO_ERROR)
-            return true;
-        // The device may offer fewer sources than kMaxVoices.
-        if (!MakeRoom())
-            return false;
-        alGenSources(1, &source);
-        return alGetError() == AL_NO_ERROR;
-    }
 };
+
+std::unique_ptr<AlAudioOutput> AlAudioOutput::Finish(std::unique_ptr<Device> device,
+                                                     const std::string& deviceName,
+                                                     std::string& info) {
+    if (device->context == nullptr || alcMakeContextCurrent(device->context) == ALC_FALSE) {
+        info = "AL: the sound device \"" + deviceName +
+               "\" gave no context; the game goes on without sound";
+        return nullptr;
+    }
+    info = "AL: sound on \"" + deviceName + "\"";
+    const double slack = SlackOf(device->device);
+    return std::unique_ptr<AlAudioOutput>(new AlAudioOutput(std::move(device), slack));
+}
 
 std::unique_ptr<AlAudioOutput> AlAudioOutput::Open(std::string& info) {
     auto device = std::make_unique<Device>();
@@ -169,56 +174,74 @@ std::unique_ptr<AlAudioOutput> AlAudioOutput::Open(std::string& info) {
     const ALCchar* name = alcGetString(device->device, ALC_DEVICE_SPECIFIER);
     const std::string deviceName = name != nullptr ? name : "?";
     device->context = alcCreateContext(device->device, nullptr);
-    if (device->context == nullptr || alcMakeContextCurrent(device->context) == ALC_FALSE) {
-        info = "AL: the sound device \"" + deviceName +
-               "\" gave no context; the game goes on without sound";
-        return nullptr;
-    }
-    info = "AL: sound on \"" + deviceName + "\"";
-    return std::unique_ptr<AlAudioOutput>(new AlAudioOutput(std::move(device)));
+    return Finish(std::move(device), deviceName, info);
 }
 
-AlAudioOutput::AlAudioOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+std::unique_ptr<AlAudioOutput> AlAudioOutput::OpenLoopback(int sampleRate, std::string& info) {
+    auto open =
+        reinterpret_cast<LoopbackOpen>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LoopbackRender>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE || open == nullptr ||
+        render == nullptr) {
+        info = "AL: no loopback device (ALC_SOFT_loopback)";
+        return nullptr;
+    }
+    auto device = std::make_unique<Device>();
+    device->device = open(nullptr);
+    if (device->device == nullptr) {
+        info = "AL: the loopback device could not be opened";
+        return nullptr;
+    }
+    device->render = render;
+    const ALCint attributes[] = {kFormatChannels, kMono, kFormatType, kFloat, ALC_FREQUENCY,
+                                 sampleRate,      0};
+    device->context = alcCreateContext(device->device, attributes);
+    return Finish(std::move(device), "loopback", info);
+}
+
+AlAudioOutput::AlAudioOutput(std::unique_ptr<Device> device, double slackSeconds)
+    : HeadroomOutput(slackSeconds), device_(std::move(device)) {}
 
 AlAudioOutput::~AlAudioOutput() = default;
 
-void AlAudioOutput::Begin(const AudioVoice& voice) {
+bool AlAudioOutput::StartVoice(int id, const std::shared_ptr<AudioClip>& clip, float gain,
+                               bool loop) {
     Device& d = *device_;
-    if (auto it = d.voices.find(voice.id); it != d.voices.end())
-        d.Release(it);  // begun again: from the start
-    if (!voice.clip)
-        return;
+    if (auto it = d.sources.find(id); it != d.sources.end())
+        d.Release(it);
     d.CollectBuffers();
-    Device::Buffer* buffer = d.BufferFor(voice.clip);
+    Device::Buffer* buffer = d.BufferFor(clip);
     if (buffer == nullptr)
-        return;  // nothing to hear; later calls for this id find no voice
-    if (d.voices.size() >= kMaxVoices && !d.MakeRoom())
-        return;
+        return true;  // nothing to hear: the voice has no source and counts as ended
+    alGetError();
     ALuint source = 0;
-    if (!d.NewSource(source))
-        return;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR)
+        return false;  // the device may offer fewer sources than kMaxVoices
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer->name));
-    alSourcei(source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     // Mono and unplaced: heard from straight ahead, at full level.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcef(source, AL_GAIN, std::max(0.0f, voice.volume));
+    alSourcef(source, AL_GAIN, gain);
     alSourcePlay(source);
     ++buffer->voices;
-    d.voices[voice.id] = {source, voice.clip->GetInstanceID(), voice.kind, ++d.began};
+    d.sources[id] = {source, clip->GetInstanceID(), clip->sampleRate};
+    return true;
 }
 
-void AlAudioOutput::SetVolume(int id, float volume) {
-    if (auto it = device_->voices.find(id); it != device_->voices.end())
-        alSourcef(it->second.source, AL_GAIN, std::max(0.0f, volume));
+void AlAudioOutput::SetVoiceGain(int id, float gain) {
+    if (auto it = device_->sources.find(id); it != device_->sources.end())
+        alSourcef(it->second.name, AL_GAIN, gain);
 }
 
-void AlAudioOutput::SetPaused(int id, bool paused) {
-    auto it = device_->voices.find(id);
-    if (it == device_->voices.end())
+void AlAudioOutput::PauseVoice(int id, bool paused) {
+    auto it = device_->sources.find(id);
+    if (it == device_->sources.end())
         return;
-    const ALuint source = it->second.source;
+    const ALuint source = it->second.name;
     if (paused) {
         alSourcePause(source);
         return;
@@ -230,9 +253,23 @@ void AlAudioOutput::SetPaused(int id, bool paused) {
         alSourcePlay(source);
 }
 
-void AlAudioOutput::End(int id) {
-    if (auto it = device_->voices.find(id); it != device_->voices.end())
+void AlAudioOutput::StopVoice(int id) {
+    if (auto it = device_->sources.find(id); it != device_->sources.end())
         device_->Release(it);
+}
+
+std::optional<double> AlAudioOutput::VoicePosition(int id) {
+    auto it = device_->sources.find(id);
+    if (it == device_->sources.end())
+        return std::nullopt;
+    // The offset first: the browser's OpenAL brings a source's state up to date as it tells it.
+    ALint offset = 0;
+    alGetSourcei(it->second.name, AL_SAMPLE_OFFSET, &offset);
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second.name, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED || state == AL_INITIAL)
+        return std::nullopt;
+    return static_cast<double>(std::max<ALint>(0, offset)) / it->second.sampleRate;
 }
 
 void AlAudioOutput::SetDevicePaused(bool paused) {
@@ -247,8 +284,15 @@ void AlAudioOutput::SetDevicePaused(bool paused) {
         call(device);
 }
 
-size_t AlAudioOutput::voiceCount() const {
-    return device_->voices.size();
+bool AlAudioOutput::Render(float* out, size_t frames) {
+    if (device_->render == nullptr || frames > static_cast<size_t>(INT_MAX))
+        return false;
+    device_->render(device_->device, out, static_cast<ALCsizei>(frames));
+    return true;
+}
+
+size_t AlAudioOutput::sourceCount() const {
+    return device_->sources.size();
 }
 
 size_t AlAudioOutput::bufferCount() const {
