@@ -45,9 +45,25 @@ using game::PlantUpgrading;
 using game::testing::FindBelow;
 using Names = std::vector<std::string>;
 
+// Over the plant on its upgrade screen, clear of the controls.
+constexpr glm::vec2 kOverThePlant{540.0f, 1152.0f};
+
 class TutorialTest : public game::testing::GameTest {
   protected:
     GameTutorialManager& tutorial() { return *hub().GameTutorialManager(); }
+
+    // The tutorial's free upgrade, then its tap once the income second has flown in: on to
+    // PlantUpgrading05 once the tap's coin lands.
+    ::testing::AssertionResult FreeUpgradeAndTap(PlantUpgrading& screen) {
+        ClickOn(&screen.btnUpgrade->gameObject());
+        if (auto in = FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
+                                  "an income second flying in");
+            !in)
+            return in;
+        ClickAt(kOverThePlant);
+        return FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
+                           "the tap's coin landing");
+    }
 
     // The script's own events, in order: state names, "_exit" events, upgrade-screen events.
     Names TutorialEvents() {
@@ -133,9 +149,6 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
 }
 
-// Over the plant on its upgrade screen, clear of the controls.
-constexpr glm::vec2 kOverThePlant{540.0f, 1152.0f};
-
 TEST_F(TutorialTest, NewGameHidesTheInterfaceAndPlaysTheIntroductionThenGivesAPlant) {
     StartGame();
     Frames(1);
@@ -198,12 +211,7 @@ TEST_F(TutorialTest, BackOnTheTutorialsUpgradeScreenWaitsForItsBackButton) {
         EXPECT_TRUE(screen.gameObject().activeSelf());
         EXPECT_FALSE(menus.mainMenu->gameObject().activeSelf());
 
-        ClickOn(&screen.btnUpgrade->gameObject());
-        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
-                                "an income second flying in"));
-        ClickAt(kOverThePlant);
-        ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
-                                "the tap's coin landing"));
+        ASSERT_TRUE(FreeUpgradeAndTap(screen));
         state().Money = 100000;
         for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i)
             ClickOn(&screen.btnUpgrade->gameObject());
@@ -284,12 +292,7 @@ TEST_F(TutorialTest, TheFirstLevelUpIsSeenEvenUnderTheBalloonsPopup) {
     tutorial().IntroCutsceneFinished();
     Seconds(1.1);
     PlantUpgrading& screen = *menus.plantUpgrading;
-    ClickOn(&screen.btnUpgrade->gameObject());
-    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading03); }, 180,
-                            "an income second flying in"));
-    ClickAt(kOverThePlant);
-    ASSERT_TRUE(FramesUntil([&] { return tutorial().IsStage(States::PlantUpgrading05); }, 120,
-                            "the tap's coin landing"));
+    ASSERT_TRUE(FreeUpgradeAndTap(screen));
     state().Money = 100000;
     for (int i = 0; i < 12 && !tutorial().IsStage(States::PlantUpgrading06); ++i) {
         ClickOn(&screen.btnUpgrade->gameObject());
